@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// Every modal box and dialog of the program goes through this one seam, so that tests
+// can script the answers and the headless converter can print the messages instead.
+class Dialogs
+{
+public:
+    struct Message
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QWidget *parent = nullptr;
+        std::optional<QFont> font;
+    };
+
+    virtual ~Dialogs();
+
+    virtual void message(const Message &message) = 0;
+    // Shows a question with the given button captions; returns the index of the button
+    // chosen, or -1 when the box was closed without choosing one.
+    virtual int ask(QWidget *parent,
+                    const QString &title,
+                    const QString &text,
+                    const QStringList &buttons)
+            = 0;
+    // Both return an empty string when the user cancels.
+    virtual QString openFileName(const QString &caption, const QString &start, const QString &filter)
+            = 0;
+    virtual QString saveFileName(const QString &caption, const QString &start, const QString &filter)
+            = 0;
+    // Returns an invalid colour when the user cancels.
+    virtual QColor colour(const QColor &initial) = 0;
+
+    static Dialogs &instance();
+    // Replaces the process-wide implementation and returns the previous one.
+    static std::unique_ptr<Dialogs> install(std::unique_ptr<Dialogs> dialogs);
+};

@@ -1,0 +1,153 @@
+#include "Preferences.h"
+
+#include "AppConstants.h"
+#include "Dialogs.h"
+#include "SafeFile.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScreen>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+// Larger scales make pictures too big to allocate; they count as unset.
+constexpr float largestScale = 4.0f;
+
+// The JSON object in a file, or nothing when the file cannot be opened. Content that is
+// not a JSON object reads as an empty object.
+std::optional<QJsonObject> readJsonObject(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qDebug() << "Can't open preferences file: " << path;
+        return std::nullopt;
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QRect primaryAvailableGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
+QString Preferences::perUserFolder()
+{
+    return QDir::homePath() + QLatin1Char('/') + AppConstants::applicationName + QLatin1Char('/');
+}
+
+QString Preferences::defaultBuildFolder()
+{
+    return QDir::toNativeSeparators(perUserFolder());
+}
+
+QString Preferences::languageFilePath()
+{
+    return perUserFolder() + AppConstants::languageFileName;
+}
+
+QString Preferences::preferencesFilePath()
+{
+    return perUserFolder() + AppConstants::preferencesBaseName + QStringLiteral(".json");
+}
+
+void Preferences::load(const QString &path, const QRect &availableGeometry)
+{
+    buildFolder = defaultBuildFolder();
+    const std::optional<QJsonObject> file = readJsonObject(path);
+    if (!file) {
+        loaded = false;
+        return;
+    }
+    const QJsonObject &json = *file;
+    const int w = availableGeometry.width();
+    const int h = availableGeometry.height();
+    windowX = std::min(w - 300, std::max(0, json.value(QStringLiteral("window_position_x")).toInt()));
+    windowY = std::min(h - 200, std::max(0, json.value(QStringLiteral("window_position_y")).toInt()));
+    windowWidth = std::min(w, std::max(300, json.value(QStringLiteral("window_width")).toInt()));
+    windowHeight = std::min(h, std::max(200, json.value(QStringLiteral("window_height")).toInt()));
+
+    lastSelectedSerialPort = json.value(QStringLiteral("last_selected_serial_port")).toString();
+    lastSelectedBoard = json.value(QStringLiteral("last_selected_board")).toString();
+    lastProjectPath = json.value(QStringLiteral("last_project_path")).toString();
+
+    uiScaleFactor = float(json.value(QStringLiteral("ui_scale_factor")).toDouble());
+    if (!(uiScaleFactor > 0.01f && uiScaleFactor <= largestScale))
+        uiScaleFactor = 1.0f;
+
+    if (json.contains(QStringLiteral("last_selected_programmer")))
+        lastSelectedProgrammer = json.value(QStringLiteral("last_selected_programmer")).toString();
+    if (json.contains(QStringLiteral("background_color")))
+        backgroundColor = QColor(json.value(QStringLiteral("background_color")).toString());
+    if (json.contains(QStringLiteral("build_folder"))) {
+        const QString folder = QDir::toNativeSeparators(json.value(QStringLiteral("build_folder")).toString());
+        buildFolder = QDir::isRelativePath(folder) ? defaultBuildFolder() : folder;
+    }
+    loaded = true;
+}
+
+bool Preferences::save(const QString &path) const
+{
+    QJsonObject json;
+    json.insert(QStringLiteral("window_position_x"), windowX);
+    json.insert(QStringLiteral("window_position_y"), windowY);
+    json.insert(QStringLiteral("window_width"), windowWidth);
+    json.insert(QStringLiteral("window_height"), windowHeight);
+    json.insert(QStringLiteral("last_selected_serial_port"), lastSelectedSerialPort);
+    json.insert(QStringLiteral("last_selected_board"), lastSelectedBoard);
+    json.insert(QStringLiteral("last_selected_programmer"), lastSelectedProgrammer);
+    json.insert(QStringLiteral("last_project_path"), lastProjectPath);
+    json.insert(QStringLiteral("ui_scale_factor"), double(uiScaleFactor));
+    json.insert(QStringLiteral("studio_version"), AppConstants::studioVersion);
+    json.insert(QStringLiteral("commit_hash"), AppConstants::commitHash);
+    json.insert(QStringLiteral("build_folder"), buildFolder);
+    json.insert(QStringLiteral("background_color"), backgroundColor.name());
+
+    QString errorText;
+    if (writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), errorText))
+        return true;
+    Dialogs::instance().message(
+            {QStringLiteral("Preferences json file open error!"), errorText, QMessageBox::Information});
+    return false;
+}
+
+Preferences &preferences()
+{
+    static Preferences store;
+    return store;
+}
+
+QString readUiLanguage()
+{
+    preferences().buildFolder = Preferences::defaultBuildFolder();
+    const std::optional<QJsonObject> file = readJsonObject(Preferences::languageFilePath());
+    if (!file) {
+        preferences().loaded = false;
+        return QStringLiteral("Russian");
+    }
+    return file->value(QStringLiteral("ui_lang")).toString();
+}
+
+void loadPreferences()
+{
+    preferences().load(Preferences::preferencesFilePath(), primaryAvailableGeometry());
+}
+
+void savePreferences()
+{
+    preferences().save(Preferences::preferencesFilePath());
+}
+
+bool preferencesLoaded()
+{
+    return preferences().loaded;
+}

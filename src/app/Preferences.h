@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+// The user's settings: read from the per-user preferences file when the main window is
+// built, changed by the program while it runs, written back at a normal exit.
+class Preferences
+{
+public:
+    // The home folder, the application name and a slash.
+    static QString perUserFolder();
+    // The per-user folder in native separators, with a trailing separator.
+    static QString defaultBuildFolder();
+    static QString languageFilePath();
+    static QString preferencesFilePath();
+
+    // Reads the file, clamping the window to the available screen area. Values the file
+    // lacks keep what they had; `loaded` tells whether the file could be read at all.
+    void load(const QString &path, const QRect &availableGeometry);
+    // Writes every value; a failure is shown to the user and the old file is kept.
+    bool save(const QString &path) const;
+
+    int windowX = 0;
+    int windowY = 0;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    QString lastSelectedSerialPort;
+    QString lastSelectedBoard;
+    QString lastSelectedProgrammer;
+    QString lastProjectPath;
+    float uiScaleFactor = 1.0f;
+    QString buildFolder = defaultBuildFolder();
+    QColor backgroundColor{57, 57, 57};
+    bool loaded = false;
+};
+
+// The process-wide store.
+Preferences &preferences();
+// The interface language of the language file; "Russian" when there is none.
+QString readUiLanguage();
+void loadPreferences();
+void savePreferences();
+bool preferencesLoaded();

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Dialogs.h"
+
+// The real Qt boxes and dialogs.
+class QtDialogs : public Dialogs
+{
+public:
+    void message(const Message &message) override;
+    int ask(QWidget *parent,
+            const QString &title,
+            const QString &text,
+            const QStringList &buttons) override;
+    QString openFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QColor colour(const QColor &initial) override;
+};

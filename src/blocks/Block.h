@@ -1,0 +1,149 @@
+#pragma once
+
+#include "BlockView.h"
+#include "build/SourceCodeError.h"
+
+#include <QColor>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Block;
+
+// Whoever owns a block owns the chain that hangs below it through `next`: deleting a
+// stack deletes its blocks one after the other (iteratively, so long chains are fine).
+struct StackDeleter
+{
+    void operator()(Block *head) const;
+};
+using StackPtr = std::unique_ptr<Block, StackDeleter>;
+using BlockList = std::vector<StackPtr>;
+
+// One block on the workspace or in the palette. Statements are chained through
+// next/prev; a compound block is followed in its chain by its body and its end bar (and
+// else bar); value blocks sit in the argument slots of other blocks.
+class Block
+{
+public:
+    enum ObjectType {
+        WhileLoop = 0,
+        If = 1,
+        IfElse = 2,
+        VariableBlock = 3,
+        StartHead = 4,
+        Assignment = 5,
+        ObjectVariable = 6,
+        ObjectSetup = 7,
+        Call = 8,
+        Comparison = 9,
+        Connective = 10,
+        PlainValue = 11,
+        Arithmetic = 12,
+        EndBar = 13,
+        ElseBar = 14,
+        SlotPlaceholder = 15,
+        FunctionHeader = 16,
+        Return = 17,
+    };
+
+    // An empty block, to be initialised by the project reader.
+    Block();
+    Block(int objectType,
+          int x,
+          int y,
+          const QString &signature,
+          const QString &codeCall,
+          const QColor &colour);
+    // A copy has fresh empty slots: slot texts, plugged values, selection, error and links
+    // are not copied.
+    Block(const Block &source);
+    Block(const Block &source, int objectType);
+    Block &operator=(const Block &) = delete;
+    ~Block();
+
+    void init(int objectType,
+              int x,
+              int y,
+              const QString &signature,
+              const QString &codeCall,
+              const QColor &colour);
+    void createCompanions();
+    void parseSignature(const QString &signature);
+
+    int argCount() const { return int(m_arguments.size()); }
+    bool hasArgs() const { return !m_arguments.empty(); }
+    // The block in slot `index`: the plugged value, or the slot placeholder.
+    Block *getArg(int index) const;
+    // Plugs `value` into slot `index` and hands back the value it replaces (none when the
+    // placeholder was there). A null value puts the placeholder back. Out of range, the
+    // value is handed back untouched.
+    StackPtr setArg(StackPtr value, int index);
+    // The placeholder of slot `index`, whether or not a value covers it.
+    Block *slot(int index) const;
+
+    Block *lastInChain();
+    QString firstLabel() const;
+    void setNameFromLabel();
+    void setParamNames(const QStringList &names);
+    void setInSlot(bool flag);
+    void setOwner(Block *block);
+
+    void setError(const SourceCodeError &error);
+    void clearError();
+    const SourceCodeError *error() const;
+
+    void setLineEditText(const QString &text, const QSize &size);
+
+    bool isCompound() const;
+    bool isVariable() const;
+    bool isValueKind() const;
+    QString objectName() const;
+    Block *hitTest(int x, int y);
+
+    static bool isCompoundType(int objectType);
+    static bool isValueType(int objectType);
+
+    BlockView view;
+    QString name;
+    int objectType = 0;
+    QString codeCall;
+    bool inSlot = false;
+    bool selected = false;
+    QString signature;
+    int codeLine = 0;
+    Block *owner = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+    int returnType = -1;
+    QStringList paramNames;
+    Block *next = nullptr;
+    Block *prev = nullptr;
+    Block *parent = nullptr;
+    int argIndex = 0;
+    QString lineEditText;
+    bool topSlotVisible = true;
+    bool bottomSlotVisible = true;
+    QStringList labels;
+
+private:
+    // One argument position: its placeholder always, and the value plugged over it.
+    struct Argument
+    {
+        StackPtr placeholder;
+        StackPtr value;
+    };
+
+    void addSlot(int type);
+    void showDefaultNotches();
+    void linkBelow(Block *bar);
+    StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;
+
+    std::optional<SourceCodeError> m_error;
+    std::vector<Argument> m_arguments;
+};

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
+#include <QSize>
+#include <QString>
+
+#include <memory>
+
+// The sizes every block is laid out with, derived once from the label font and the
+// interface scale. All divisions truncate, as the block shapes were designed with them.
+class BlockMetrics
+{
+public:
+    explicit BlockMetrics(double scale);
+
+    // Replaces the process-wide metrics; called once at start, before any block exists.
+    static void compute(double scale);
+    // The process-wide metrics; computed for scale 1.0 on first use if nobody did before.
+    static const BlockMetrics &current();
+
+    // Horizontal advance of a label piece in the label font. Labels repeat a lot (every
+    // copy of a palette block), so the widths are remembered.
+    int labelWidth(const QString &text) const;
+
+    const int fontPointSize;
+    const int editFontPointSize;
+    const QString blockFontFamily;
+    const QString editFontFamily;
+    const QFont labelFont;
+    const int textHeight;
+    const int rowHeight;
+    const int headHeight;
+    const int barHeight;
+    const int boolSlotWidth;
+    const int notchX;
+    const int bevel;
+    const int notchDepth;
+    const int sidePadding;
+    const int stackGap;
+    const int spineWidth;
+    const int textLeft;
+    const int indent;
+    const QSize defaultSlotSize;
+
+private:
+    QFontMetrics m_labelMetrics;
+    mutable QHash<QString, int> m_labelWidths;
+};

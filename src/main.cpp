@@ -1,0 +1,56 @@
+#include "app/LogHandler.h"
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/Translations.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace {
+
+// Without a display Qt would abort with a core dump; say what is missing instead.
+bool displayAvailable()
+{
+#if defined(Q_OS_LINUX)
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+           || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (!displayAvailable()) {
+        std::fputs("Zolvex Studio needs a graphical display, and none was found "
+                   "(DISPLAY is not set). Start it from a desktop session.\n",
+                   stderr);
+        return 1;
+    }
+    installLogHandlerIfPresent();
+    QApplication app(argc, argv);
+    registerTranslationResources();
+
+    const QString language = readUiLanguage();
+    qDebug() << "System language name: " << language;
+    const QString catalogue = selectTranslation(language);
+    qDebug() << "Selected translation: " << catalogue;
+    QTranslator translator;
+    translator.load(catalogue);
+    app.installTranslator(&translator);
+
+    const QStringList arguments = app.arguments();
+    const QString projectPath = arguments.size() == 2 ? arguments.at(1) : QString();
+    int exitCode = 0;
+    {
+        MainWindow window(projectPath);
+        window.show();
+        exitCode = app.exec();
+    }
+    return exitCode;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+#include <QList>
+
+// Stands in for the real dialogs: records every box and answers from prepared lists.
+// Unprepared questions are answered as if the user closed the box; unprepared file
+// dialogs and colour dialogs as if cancelled.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Box
+    {
+        QString title;
+        QString text;
+    };
+
+    // Installs a fresh instance process-wide; the seam owns it until the next install.
+    static ScriptedDialogs *install();
+
+    void message(const Message &message) override;
+    int ask(QWidget *parent,
+            const QString &title,
+            const QString &text,
+            const QStringList &buttons) override;
+    QString openFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QString saveFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QColor colour(const QColor &initial) override;
+
+    // Texts of the boxes shown so far, in order.
+    QStringList texts() const;
+
+    QList<Box> boxes;
+    QList<int> answers;
+    QStringList fileNames;
+    QStringList fileDialogStarts;
+    QList<QColor> colours;
+};

@@ -1,0 +1,266 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
+<context>
+    <name>BlocksLibrary</name>
+    <message>
+        <source>Датчики</source>
+        <translation>Sensors</translation>
+    </message>
+    <message>
+        <source>Условия</source>
+        <translation>Conditions</translation>
+    </message>
+    <message>
+        <source>Управление</source>
+        <translation>Controls</translation>
+    </message>
+    <message>
+        <source>Математика</source>
+        <translation>Math</translation>
+    </message>
+    <message>
+        <source>Мои блоки</source>
+        <translation>My blocks</translation>
+    </message>
+    <message>
+        <source>void: Старт      </source>
+        <translation>void: Start      </translation>
+    </message>
+    <message>
+        <source>void:Если %bool то:</source>
+        <translation>void:If %bool else:</translation>
+    </message>
+    <message>
+        <source>void:Пока верно %bool выполнять:</source>
+        <translation>void:While %bool do:</translation>
+    </message>
+    <message>
+        <source>bool:%bool и %bool</source>
+        <translation>bool:%bool and %bool</translation>
+    </message>
+    <message>
+        <source>bool:%bool или %bool</source>
+        <translation>bool:%bool or %bool</translation>
+    </message>
+    <message>
+        <source>bool: истина </source>
+        <translation>bool: true </translation>
+    </message>
+    <message>
+        <source>bool: ложь </source>
+        <translation>bool: false </translation>
+    </message>
+    <message>
+        <source>void: прервать цикл </source>
+        <translation>void: break the cycle </translation>
+    </message>
+    <message>
+        <source>void: остановить все </source>
+        <translation>void: stop all </translation>
+    </message>
+    <message>
+        <source>a: вернуть %a</source>
+        <translation>a: return %a</translation>
+    </message>
+    <message>
+        <source>void:Подождать %n секунд</source>
+        <translation>void: Delay %n seconds</translation>
+    </message>
+    <message>
+        <source>void:Подождать %n микросекунд</source>
+        <translation>void: Delay %n microseconds</translation>
+    </message>
+    <message>
+        <source>n:модуль %n</source>
+        <translation>n:module %n</translation>
+    </message>
+    <message>
+        <source>n:кв. корень %n</source>
+        <translation>n:square root %n</translation>
+    </message>
+    <message>
+        <source>n:%n в степени %n</source>
+        <translation>n:%n in degree %n</translation>
+    </message>
+    <message>
+        <source>n:синус %n</source>
+        <translation>n: sin %n</translation>
+    </message>
+    <message>
+        <source>n:косинус %n</source>
+        <translation>n:cosine %n</translation>
+    </message>
+    <message>
+        <source>n:тангенс %n</source>
+        <translation>n:tangent %n</translation>
+    </message>
+    <message>
+        <source>n:арксинус %n</source>
+        <translation>n:arcsin %n</translation>
+    </message>
+    <message>
+        <source>n:арккосинус %n</source>
+        <translation>n:arccos %n</translation>
+    </message>
+    <message>
+        <source>n:арктангенс %n %n</source>
+        <translation>n:arctan %n %n</translation>
+    </message>
+    <message>
+        <source>float:Пи</source>
+        <translation>float:PI</translation>
+    </message>
+    <message>
+        <source>Некорректное имя переменной. Имя не должно: 
+1) быть пустым 
+2) содержать символы (кроме нижнего подчеркивания: _) 
+3) начинаться с цифры 
+</source>
+        <translation>Invalid variable name. Name must:
+1) be not empty 
+2) not contains any special symbols (exept the lower underscope: _) 
+3) not start with a number 
+</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании переменной. Такое имя уже есть!</source>
+        <translation>Error while creating variable. Such name already exists!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имена параметров не должны совпадать!</source>
+        <translation>Error while creating the function. Parameter names must not be the same!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или начинаться с цифры!</source>
+        <translation>Error while creating the function. The function name can't be empty, contains special symbols or starts with a digit!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или начинаться с цифры!</source>
+        <translation>Error while creating the function. Parameter name can't be empty, contains special symbols or starts with a digit!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
+        <translation>Error while creating the function. The function with such signature (name and arguments) already exists!</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Хотите выйти из программы?</source>
+        <translation>Are you want to exit the program?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Save changes?</translation>
+    </message>
+</context>
+<context>
+    <name>QComboBox</name>
+    <message>
+        <source>Целое число</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <source>Дробное число</source>
+        <translation>Floating point</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Символ</source>
+        <translation>Symbol</translation>
+    </message>
+    <message>
+        <source>Логическое значение</source>
+        <translation>Boolean</translation>
+    </message>
+    <message>
+        <source>Ничего</source>
+        <translation>Nothing</translation>
+    </message>
+    <message>
+        <source>Целое </source>
+        <translation>Integer </translation>
+    </message>
+    <message>
+        <source>Дробное</source>
+        <translation>Fractional</translation>
+    </message>
+    <message>
+        <source>Логическое</source>
+        <translation>Boolean</translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>void:иначе:</source>
+        <translation>void:other:</translation>
+    </message>
+    <message>
+        <source>Некорректное имя идентификатора. Имя не должно: 
+1) содержать символы (кроме нижнего подчеркивания: _) 
+2) начинаться с цифры 
+</source>
+        <translation>Invalid identifier name. The name should not: 
+1) contains special symbols (except underscore: _) 
+2) starts with a number 
+</translation>
+    </message>
+</context>
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>Имя функции:</source>
+        <translation>Func name:</translation>
+    </message>
+    <message>
+        <source>Возвращаемое значение:</source>
+        <translation>Return value:</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>введите имя</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>имя параметра</source>
+        <translation>Parameter name</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Да</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>QPushButton</name>
+    <message>
+        <source>Цвет</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>+  Добавить параметр</source>
+        <translation>Add option</translation>
+    </message>
+    <message>
+        <source>Создать функцию</source>
+        <translation>Create function</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,266 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru_RU" sourcelanguage="ru_RU">
+<context>
+    <name>BlocksLibrary</name>
+    <message>
+        <source>Датчики</source>
+        <translation>Датчики</translation>
+    </message>
+    <message>
+        <source>Условия</source>
+        <translation>Условия</translation>
+    </message>
+    <message>
+        <source>Управление</source>
+        <translation>Управление</translation>
+    </message>
+    <message>
+        <source>Математика</source>
+        <translation>Математика</translation>
+    </message>
+    <message>
+        <source>Мои блоки</source>
+        <translation>Мои блоки</translation>
+    </message>
+    <message>
+        <source>void: Старт      </source>
+        <translation>void: Старт      </translation>
+    </message>
+    <message>
+        <source>void:Если %bool то:</source>
+        <translation>void:Если %bool то:</translation>
+    </message>
+    <message>
+        <source>void:Пока верно %bool выполнять:</source>
+        <translation>void:Пока верно %bool выполнять:</translation>
+    </message>
+    <message>
+        <source>bool:%bool и %bool</source>
+        <translation>bool:%bool и %bool</translation>
+    </message>
+    <message>
+        <source>bool:%bool или %bool</source>
+        <translation>bool:%bool или %bool</translation>
+    </message>
+    <message>
+        <source>bool: истина </source>
+        <translation>bool: истина </translation>
+    </message>
+    <message>
+        <source>bool: ложь </source>
+        <translation>bool: ложь </translation>
+    </message>
+    <message>
+        <source>void: прервать цикл </source>
+        <translation>void: прервать цикл </translation>
+    </message>
+    <message>
+        <source>void: остановить все </source>
+        <translation>void: остановить все </translation>
+    </message>
+    <message>
+        <source>a: вернуть %a</source>
+        <translation>a: вернуть %a</translation>
+    </message>
+    <message>
+        <source>void:Подождать %n секунд</source>
+        <translation>void:Подождать %n секунд</translation>
+    </message>
+    <message>
+        <source>void:Подождать %n микросекунд</source>
+        <translation>void:Подождать %n микросекунд</translation>
+    </message>
+    <message>
+        <source>n:модуль %n</source>
+        <translation>n:модуль %n</translation>
+    </message>
+    <message>
+        <source>n:кв. корень %n</source>
+        <translation>n:кв. корень %n</translation>
+    </message>
+    <message>
+        <source>n:%n в степени %n</source>
+        <translation>n:%n в степени %n</translation>
+    </message>
+    <message>
+        <source>n:синус %n</source>
+        <translation>n:синус %n</translation>
+    </message>
+    <message>
+        <source>n:косинус %n</source>
+        <translation>n:косинус %n</translation>
+    </message>
+    <message>
+        <source>n:тангенс %n</source>
+        <translation>n:тангенс %n</translation>
+    </message>
+    <message>
+        <source>n:арксинус %n</source>
+        <translation>n:арксинус %n</translation>
+    </message>
+    <message>
+        <source>n:арккосинус %n</source>
+        <translation>n:арккосинус %n</translation>
+    </message>
+    <message>
+        <source>n:арктангенс %n %n</source>
+        <translation>n:арктангенс %n %n</translation>
+    </message>
+    <message>
+        <source>float:Пи</source>
+        <translation>float:Пи</translation>
+    </message>
+    <message>
+        <source>Некорректное имя переменной. Имя не должно: 
+1) быть пустым 
+2) содержать символы (кроме нижнего подчеркивания: _) 
+3) начинаться с цифры 
+</source>
+        <translation>Некорректное имя переменной. Имя не должно: 
+1) быть пустым 
+2) содержать символы (кроме нижнего подчеркивания: _) 
+3) начинаться с цифры 
+</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании переменной. Такое имя уже есть!</source>
+        <translation>Ошибка при создании переменной. Такое имя уже есть!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имена параметров не должны совпадать!</source>
+        <translation>Ошибка при создании функции. Имена параметров не должны совпадать!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или начинаться с цифры!</source>
+        <translation>Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или начинаться с цифры!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или начинаться с цифры!</source>
+        <translation>Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или начинаться с цифры!</translation>
+    </message>
+    <message>
+        <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
+        <translation>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Хотите выйти из программы?</source>
+        <translation>Хотите выйти из программы?</translation>
+    </message>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Сохранить изменения?</translation>
+    </message>
+</context>
+<context>
+    <name>QComboBox</name>
+    <message>
+        <source>Целое число</source>
+        <translation>Целое число</translation>
+    </message>
+    <message>
+        <source>Дробное число</source>
+        <translation>Дробное число</translation>
+    </message>
+    <message>
+        <source>Строка</source>
+        <translation>Строка</translation>
+    </message>
+    <message>
+        <source>Символ</source>
+        <translation>Символ</translation>
+    </message>
+    <message>
+        <source>Логическое значение</source>
+        <translation>Логическое значение</translation>
+    </message>
+    <message>
+        <source>Ничего</source>
+        <translation>Ничего</translation>
+    </message>
+    <message>
+        <source>Целое </source>
+        <translation>Целое </translation>
+    </message>
+    <message>
+        <source>Дробное</source>
+        <translation>Дробное</translation>
+    </message>
+    <message>
+        <source>Логическое</source>
+        <translation>Логическое</translation>
+    </message>
+</context>
+<context>
+    <name>QCoreApplication</name>
+    <message>
+        <source>void:иначе:</source>
+        <translation>void:иначе:</translation>
+    </message>
+    <message>
+        <source>Некорректное имя идентификатора. Имя не должно: 
+1) содержать символы (кроме нижнего подчеркивания: _) 
+2) начинаться с цифры 
+</source>
+        <translation>Некорректное имя идентификатора. Имя не должно: 
+1) содержать символы (кроме нижнего подчеркивания: _) 
+2) начинаться с цифры 
+</translation>
+    </message>
+</context>
+<context>
+    <name>QLabel</name>
+    <message>
+        <source>Имя функции:</source>
+        <translation>Имя функции:</translation>
+    </message>
+    <message>
+        <source>Возвращаемое значение:</source>
+        <translation>Возвращаемое значение:</translation>
+    </message>
+</context>
+<context>
+    <name>QLineEdit</name>
+    <message>
+        <source>введите имя</source>
+        <translation>введите имя</translation>
+    </message>
+    <message>
+        <source>имя параметра</source>
+        <translation>имя параметра</translation>
+    </message>
+</context>
+<context>
+    <name>QMessageBox</name>
+    <message>
+        <source>Да</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>Нет</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>QPushButton</name>
+    <message>
+        <source>Цвет</source>
+        <translation>Цвет</translation>
+    </message>
+    <message>
+        <source>+  Добавить параметр</source>
+        <translation>+  Добавить параметр</translation>
+    </message>
+    <message>
+        <source>Создать функцию</source>
+        <translation>Создать функцию</translation>
+    </message>
+</context>
+</TS>
