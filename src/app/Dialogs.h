@@ -30,15 +30,15 @@ public:
     virtual void message(const Message &message) = 0;
     // Shows a question with the given button captions; returns the index of the button
     // chosen, or -1 when the box was closed without choosing one.
-    virtual int ask(QWidget *parent,
-                    const QString &title,
-                    const QString &text,
-                    const QStringList &buttons)
+    virtual int
+    ask(QWidget *parent, const QString &title, const QString &text, const QStringList &buttons)
             = 0;
     // Both return an empty string when the user cancels.
-    virtual QString openFileName(const QString &caption, const QString &start, const QString &filter)
+    virtual QString
+    openFileName(const QString &caption, const QString &start, const QString &filter)
             = 0;
-    virtual QString saveFileName(const QString &caption, const QString &start, const QString &filter)
+    virtual QString
+    saveFileName(const QString &caption, const QString &start, const QString &filter)
             = 0;
     // Returns an invalid colour when the user cancels.
     virtual QColor colour(const QColor &initial) = 0;

@@ -71,8 +71,10 @@ void Preferences::load(const QString &path, const QRect &availableGeometry)
     const QJsonObject &json = *file;
     const int w = availableGeometry.width();
     const int h = availableGeometry.height();
-    windowX = std::min(w - 300, std::max(0, json.value(QStringLiteral("window_position_x")).toInt()));
-    windowY = std::min(h - 200, std::max(0, json.value(QStringLiteral("window_position_y")).toInt()));
+    windowX = std::min(w - 300,
+                       std::max(0, json.value(QStringLiteral("window_position_x")).toInt()));
+    windowY = std::min(h - 200,
+                       std::max(0, json.value(QStringLiteral("window_position_y")).toInt()));
     windowWidth = std::min(w, std::max(300, json.value(QStringLiteral("window_width")).toInt()));
     windowHeight = std::min(h, std::max(200, json.value(QStringLiteral("window_height")).toInt()));
 
@@ -89,7 +91,8 @@ void Preferences::load(const QString &path, const QRect &availableGeometry)
     if (json.contains(QStringLiteral("background_color")))
         backgroundColor = QColor(json.value(QStringLiteral("background_color")).toString());
     if (json.contains(QStringLiteral("build_folder"))) {
-        const QString folder = QDir::toNativeSeparators(json.value(QStringLiteral("build_folder")).toString());
+        const QString folder
+                = QDir::toNativeSeparators(json.value(QStringLiteral("build_folder")).toString());
         buildFolder = QDir::isRelativePath(folder) ? defaultBuildFolder() : folder;
     }
     loaded = true;
@@ -115,8 +118,9 @@ bool Preferences::save(const QString &path) const
     QString errorText;
     if (writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), errorText))
         return true;
-    Dialogs::instance().message(
-            {QStringLiteral("Preferences json file open error!"), errorText, QMessageBox::Information});
+    Dialogs::instance().message({QStringLiteral("Preferences json file open error!"),
+                                 errorText,
+                                 QMessageBox::Information});
     return false;
 }
 

@@ -21,8 +21,8 @@ int QtDialogs::ask(QWidget *parent,
     QList<QAbstractButton *> added;
     for (int i = 0; i < buttons.size(); ++i) {
         // The last button is the one that closing the box stands for.
-        const auto role = i + 1 == buttons.size() ? QMessageBox::RejectRole
-                                                  : QMessageBox::AcceptRole;
+        const auto role
+                = i + 1 == buttons.size() ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         added.append(box.addButton(buttons.at(i), role));
     }
     box.exec();

@@ -11,7 +11,9 @@ public:
             const QString &title,
             const QString &text,
             const QStringList &buttons) override;
-    QString openFileName(const QString &caption, const QString &start, const QString &filter) override;
-    QString saveFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QString
+    openFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QString
+    saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
 };

@@ -2,17 +2,22 @@
 
 #include <QSaveFile>
 
+#include <cerrno>
+
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString &errorText)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered, so that write() reports what really reached the disk: with Qt's buffer
+    // a failed flush inside commit() still lets commit() succeed, as does a short
+    // count from one large write, and either would replace the file with a truncated one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         errorText = file.errorString();
         return false;
     }
-    // On a nearly full disk write() may take only part of the data while commit() still
-    // succeeds, which would replace the file with a truncated one.
     if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
-        errorText = file.errorString();
+        // A short write leaves no Qt error; the system's reason (a full disk) is in errno.
+        errorText = file.error() != QFileDevice::NoError ? file.errorString()
+                                                         : qt_error_string(errno);
         file.cancelWriting();
         return false;
     }

@@ -17,8 +17,7 @@ ScaleFactors::ScaleFactors(double interfaceScale, int screenWidth)
     , S(interfaceScale * std::max(1.0, screenWidth / 2500.0))
     , P(int(std::max(360, screenWidth / 7) * interfaceScale))
     , T(int(50 * interfaceScale))
-{
-}
+{}
 
 void ScaleFactors::set(const ScaleFactors &factors)
 {

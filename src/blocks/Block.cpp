@@ -34,8 +34,7 @@ Block::Block(int objectType,
 
 Block::Block(const Block &source)
     : Block(source, source.objectType)
-{
-}
+{}
 
 Block::Block(const Block &source, int objectType)
 {
@@ -139,7 +138,8 @@ void Block::parseSignature(const QString &signature)
 
 void Block::addSlot(int type)
 {
-    StackPtr placeholder(new Block(SlotPlaceholder, 0, 0, QString(), QString(), QColor(100, 142, 228)));
+    StackPtr placeholder(
+            new Block(SlotPlaceholder, 0, 0, QString(), QString(), QColor(100, 142, 228)));
     placeholder->returnType = type;
     placeholder->setInSlot(true);
     placeholder->parent = this;

@@ -45,8 +45,7 @@ BlockMetrics::BlockMetrics(double scale)
     , indent((rowHeight / 15 + 2) + (rowHeight / 2 - 1))
     , defaultSlotSize(textHeight, textHeight)
     , m_labelMetrics(labelFont)
-{
-}
+{}
 
 void BlockMetrics::compute(double scale)
 {

@@ -16,8 +16,7 @@ BlockView::BlockView(const QColor &colour)
     : mainColor(colour)
     , slotPixmap(emptySlotPicture())
     , slotSize(BlockMetrics::current().defaultSlotSize)
-{
-}
+{}
 
 void BlockView::measureLabels(const QStringList &labels)
 {

@@ -76,9 +76,8 @@ void Workspace::arrangeHeads()
 
 void Workspace::deleteStack(Block *head)
 {
-    const auto found = std::find_if(m_heads.begin(), m_heads.end(), [head](const StackPtr &h) {
-        return h.get() == head;
-    });
+    const auto found = std::find_if(
+            m_heads.begin(), m_heads.end(), [head](const StackPtr &h) { return h.get() == head; });
     if (found == m_heads.end())
         return;
     forEachInChain(head, [this](Block *block) {

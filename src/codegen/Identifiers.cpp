@@ -24,12 +24,12 @@ const std::array<bool, 128> &allowedTable()
 }
 
 // Spellings of the 31 letters of the Cyrillic alphabets below, in their order.
-const std::array<const char *, 31> upperSpellings = {
-        "A", "B", "V", "G", "D", "E", "Jo", "Zh", "Z", "I", "J", "K", "L", "M", "N", "O",
-        "P", "R", "S", "T", "U", "F", "H", "C", "Ch", "Sh", "Sh", "Hi", "Ie", "Ju", "Ja"};
-const std::array<const char *, 31> lowerSpellings = {
-        "a", "b", "v", "g", "d", "e", "jo", "zh", "z", "i", "j", "k", "l", "m", "n", "o",
-        "p", "r", "s", "t", "u", "f", "h", "c", "ch", "sh", "sh", "hi", "ie", "ju", "ja"};
+const std::array<const char *, 31> upperSpellings
+        = {"A", "B", "V", "G", "D", "E", "Jo", "Zh", "Z",  "I",  "J",  "K",  "L",  "M",  "N", "O",
+           "P", "R", "S", "T", "U", "F", "H",  "C",  "Ch", "Sh", "Sh", "Hi", "Ie", "Ju", "Ja"};
+const std::array<const char *, 31> lowerSpellings
+        = {"a", "b", "v", "g", "d", "e", "jo", "zh", "z",  "i",  "j",  "k",  "l",  "m",  "n", "o",
+           "p", "r", "s", "t", "u", "f", "h",  "c",  "ch", "sh", "sh", "hi", "ie", "ju", "ja"};
 
 bool isAsciiLetter(QChar c)
 {
@@ -93,17 +93,17 @@ QString trimTrailingSpace(const QString &text)
 const QStringList &reservedWords()
 {
     static const QStringList words = {
-            QStringLiteral("auto"),     QStringLiteral("break"),  QStringLiteral("case"),
-            QStringLiteral("char"),     QStringLiteral("const"),  QStringLiteral("continue"),
-            QStringLiteral("default"),  QStringLiteral("printf"), QStringLiteral("double"),
-            QStringLiteral("else"),     QStringLiteral("enum"),   QStringLiteral("extern"),
-            QStringLiteral("float"),    QStringLiteral("for"),    QStringLiteral("goto"),
-            QStringLiteral("if"),       QStringLiteral("int"),    QStringLiteral("do"),
-            QStringLiteral("long"),     QStringLiteral("register"), QStringLiteral("return"),
-            QStringLiteral("short"),    QStringLiteral("signed"), QStringLiteral("sizeof"),
-            QStringLiteral("static"),   QStringLiteral("struct"), QStringLiteral("switch"),
-            QStringLiteral("typedef"),  QStringLiteral("union"),  QStringLiteral("unsigned"),
-            QStringLiteral("void"),     QStringLiteral("volatile"), QStringLiteral("while"),
+            QStringLiteral("auto"),    QStringLiteral("break"),    QStringLiteral("case"),
+            QStringLiteral("char"),    QStringLiteral("const"),    QStringLiteral("continue"),
+            QStringLiteral("default"), QStringLiteral("printf"),   QStringLiteral("double"),
+            QStringLiteral("else"),    QStringLiteral("enum"),     QStringLiteral("extern"),
+            QStringLiteral("float"),   QStringLiteral("for"),      QStringLiteral("goto"),
+            QStringLiteral("if"),      QStringLiteral("int"),      QStringLiteral("do"),
+            QStringLiteral("long"),    QStringLiteral("register"), QStringLiteral("return"),
+            QStringLiteral("short"),   QStringLiteral("signed"),   QStringLiteral("sizeof"),
+            QStringLiteral("static"),  QStringLiteral("struct"),   QStringLiteral("switch"),
+            QStringLiteral("typedef"), QStringLiteral("union"),    QStringLiteral("unsigned"),
+            QStringLiteral("void"),    QStringLiteral("volatile"), QStringLiteral("while"),
     };
     return words;
 }

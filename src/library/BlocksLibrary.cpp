@@ -74,7 +74,11 @@ void BlocksLibrary::init()
 void BlocksLibrary::fillMotion()
 {
     const QColor colour = m_categories[Motion].colour;
-    addBlock(8, QStringLiteral("void:Серво %Servo на угол %n"), QStringLiteral("%s.write(%d)"), Motion, colour);
+    addBlock(8,
+             QStringLiteral("void:Серво %Servo на угол %n"),
+             QStringLiteral("%s.write(%d)"),
+             Motion,
+             colour);
     addBlock(8,
              QStringLiteral("void:Мотор %DC_Motor со скоростью %int"),
              QStringLiteral("%s.setSpeed(%d)"),
@@ -96,13 +100,33 @@ void BlocksLibrary::fillMotion()
 void BlocksLibrary::fillSensors()
 {
     const QColor colour = m_categories[Sensors].colour;
-    addBlock(8, QStringLiteral("int:Считать расстояние %Ultrasonic"), QStringLiteral("%s.getDistance()"), Sensors, colour);
+    addBlock(8,
+             QStringLiteral("int:Считать расстояние %Ultrasonic"),
+             QStringLiteral("%s.getDistance()"),
+             Sensors,
+             colour);
     addBlock(8, QStringLiteral("int:Считать цвет %int"), QString(), Sensors, colour);
     addBlock(8, QStringLiteral("int:Считать свет %int"), QString(), Sensors, colour);
-    addBlock(8, QStringLiteral("int:Правый стик: X"), QStringLiteral("wifiController.getRightStickX()"), Sensors, colour);
-    addBlock(8, QStringLiteral("int:Правый стик: Y"), QStringLiteral("wifiController.getRightStickY()"), Sensors, colour);
-    addBlock(8, QStringLiteral("int:Левый стик: X"), QStringLiteral("wifiController.getLeftStickX()"), Sensors, colour);
-    addBlock(8, QStringLiteral("int:Левый стик: Y"), QStringLiteral("wifiController.getLeftStickY()"), Sensors, colour);
+    addBlock(8,
+             QStringLiteral("int:Правый стик: X"),
+             QStringLiteral("wifiController.getRightStickX()"),
+             Sensors,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Правый стик: Y"),
+             QStringLiteral("wifiController.getRightStickY()"),
+             Sensors,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Левый стик: X"),
+             QStringLiteral("wifiController.getLeftStickX()"),
+             Sensors,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Левый стик: Y"),
+             QStringLiteral("wifiController.getLeftStickY()"),
+             Sensors,
+             colour);
 }
 
 void BlocksLibrary::fillConditions()
@@ -111,14 +135,38 @@ void BlocksLibrary::fillConditions()
     m_categories[Conditions].blocks.push_back(createStartHead());
     addBlock(1, tr("void:Если %bool то:"), QStringLiteral("if(%b) {"), Conditions, colour);
     addBlock(2, tr("void:Если %bool то:"), QStringLiteral("if(%b) {"), Conditions, colour);
-    addBlock(0, tr("void:Пока верно %bool выполнять:"), QStringLiteral("while(%b) {"), Conditions, colour);
+    addBlock(0,
+             tr("void:Пока верно %bool выполнять:"),
+             QStringLiteral("while(%b) {"),
+             Conditions,
+             colour);
     addBlock(10, tr("bool:%bool и %bool"), QStringLiteral("%b && %b"), Conditions, logicColour);
     addBlock(10, tr("bool:%bool или %bool"), QStringLiteral("%b || %b"), Conditions, logicColour);
-    addBlock(9, QStringLiteral("bool:  %a < %a  "), QStringLiteral("%a < %a"), Conditions, logicColour);
-    addBlock(9, QStringLiteral("bool:  %a <= %a  "), QStringLiteral("%a <= %a"), Conditions, logicColour);
-    addBlock(9, QStringLiteral("bool:  %a > %a  "), QStringLiteral("%a > %a"), Conditions, logicColour);
-    addBlock(9, QStringLiteral("bool:  %a >= %a  "), QStringLiteral("%a >= %a"), Conditions, logicColour);
-    addBlock(9, QStringLiteral("bool:  %a = %a  "), QStringLiteral("%a == %a"), Conditions, logicColour);
+    addBlock(9,
+             QStringLiteral("bool:  %a < %a  "),
+             QStringLiteral("%a < %a"),
+             Conditions,
+             logicColour);
+    addBlock(9,
+             QStringLiteral("bool:  %a <= %a  "),
+             QStringLiteral("%a <= %a"),
+             Conditions,
+             logicColour);
+    addBlock(9,
+             QStringLiteral("bool:  %a > %a  "),
+             QStringLiteral("%a > %a"),
+             Conditions,
+             logicColour);
+    addBlock(9,
+             QStringLiteral("bool:  %a >= %a  "),
+             QStringLiteral("%a >= %a"),
+             Conditions,
+             logicColour);
+    addBlock(9,
+             QStringLiteral("bool:  %a = %a  "),
+             QStringLiteral("%a == %a"),
+             Conditions,
+             logicColour);
     addBlock(9, tr("bool: истина "), QStringLiteral("true"), Conditions, logicColour);
     addBlock(9, tr("bool: ложь "), QStringLiteral("false"), Conditions, logicColour);
     addBlock(8, tr("void: прервать цикл "), QStringLiteral("break"), Conditions, startColour);
@@ -131,22 +179,59 @@ void BlocksLibrary::fillControls()
     const QColor colour = m_categories[Controls].colour;
     addBlock(8, tr("void:Подождать %n секунд"), QStringLiteral("delay(%n*1000)"), Controls, colour);
     // The block promises microseconds, so the value goes through unscaled.
-    addBlock(8, tr("void:Подождать %n микросекунд"), QStringLiteral("delayMicroseconds(%n)"), Controls, colour);
-    addBlock(8, QStringLiteral("void:Настроить пин %int как выход"), QStringLiteral("pinMode(%d, OUTPUT)"), Controls, colour);
-    addBlock(8, QStringLiteral("void:Настроить пин %int как вход"), QStringLiteral("pinMode(%d, INPUT)"), Controls, colour);
-    addBlock(8, QStringLiteral("void:Подать напряжение на пин %int"), QStringLiteral("digitalWrite(%d, HIGH)"), Controls, colour);
-    addBlock(8, QStringLiteral("void:Снять напряжение с пина %int"), QStringLiteral("digitalWrite(%d, LOW)"), Controls, colour);
-    addBlock(8, QStringLiteral("int:Считать с цифрового пина %int"), QStringLiteral("digitalRead(%d)"), Controls, colour);
-    addBlock(8, QStringLiteral("int:Считать с аналогового пина %int"), QStringLiteral("analogRead(%d)"), Controls, colour);
-    addBlock(8, QStringLiteral("void:Включить вывод на экран"), QStringLiteral("Serial.begin(9600)"), Controls, colour);
-    addBlock(7, QStringLiteral("Servo:Настроить серво %Servo на пин %int"), QStringLiteral("%s.attach(%d)"), Controls, colour);
+    addBlock(8,
+             tr("void:Подождать %n микросекунд"),
+             QStringLiteral("delayMicroseconds(%n)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("void:Настроить пин %int как выход"),
+             QStringLiteral("pinMode(%d, OUTPUT)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("void:Настроить пин %int как вход"),
+             QStringLiteral("pinMode(%d, INPUT)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("void:Подать напряжение на пин %int"),
+             QStringLiteral("digitalWrite(%d, HIGH)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("void:Снять напряжение с пина %int"),
+             QStringLiteral("digitalWrite(%d, LOW)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Считать с цифрового пина %int"),
+             QStringLiteral("digitalRead(%d)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Считать с аналогового пина %int"),
+             QStringLiteral("analogRead(%d)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("void:Включить вывод на экран"),
+             QStringLiteral("Serial.begin(9600)"),
+             Controls,
+             colour);
+    addBlock(7,
+             QStringLiteral("Servo:Настроить серво %Servo на пин %int"),
+             QStringLiteral("%s.attach(%d)"),
+             Controls,
+             colour);
     addBlock(7,
              QStringLiteral("DC_Motor:Настроить мотор %DC_Motor на пины %int %int"),
              QStringLiteral("%s.initPins(%d, %d)"),
              Controls,
              colour);
     addBlock(7,
-             QStringLiteral("StepperMotor:Настроить шаговик %StepperMotor на пины %int %int %int %int"),
+             QStringLiteral(
+                     "StepperMotor:Настроить шаговик %StepperMotor на пины %int %int %int %int"),
              QStringLiteral("%s.InitPins(%d, %d, %d, %d)"),
              Controls,
              colour);
@@ -155,12 +240,32 @@ void BlocksLibrary::fillControls()
              QStringLiteral("%s.initPins(%d, %d)"),
              Controls,
              colour);
-    addBlock(8, QStringLiteral("void:Напечатать %a"), QStringLiteral("Serial.println(%s)"), Controls, colour);
-    addBlock(8, QStringLiteral("int:Количество принятых символов"), QStringLiteral("Serial.available()"), Controls, colour);
-    addBlock(8, QStringLiteral("char:Прочитать символ"), QStringLiteral("Serial.read()"), Controls, colour);
+    addBlock(8,
+             QStringLiteral("void:Напечатать %a"),
+             QStringLiteral("Serial.println(%s)"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("int:Количество принятых символов"),
+             QStringLiteral("Serial.available()"),
+             Controls,
+             colour);
+    addBlock(8,
+             QStringLiteral("char:Прочитать символ"),
+             QStringLiteral("Serial.read()"),
+             Controls,
+             colour);
     addBlock(8, QStringLiteral("void:Метка %void"), QStringLiteral("%v:"), Controls, labelColour);
-    addBlock(8, QStringLiteral("void:Перейти к метке %void"), QStringLiteral("goto %v"), Controls, gotoColour);
-    addBlock(8, QStringLiteral("void:Включить Wi-Fi"), QStringLiteral("wifiController.initializeSystem()"), Controls, wifiColour);
+    addBlock(8,
+             QStringLiteral("void:Перейти к метке %void"),
+             QStringLiteral("goto %v"),
+             Controls,
+             gotoColour);
+    addBlock(8,
+             QStringLiteral("void:Включить Wi-Fi"),
+             QStringLiteral("wifiController.initializeSystem()"),
+             Controls,
+             wifiColour);
     addBlock(8,
              QStringLiteral("void:Напечатать в приложение %a"),
              QStringLiteral("wifiController.sendLogMsg(%s)"),
@@ -203,7 +308,8 @@ Block *BlocksLibrary::addBlock(int objectType,
 
 StackPtr BlocksLibrary::createStartHead() const
 {
-    return StackPtr(new Block(Block::StartHead, 100, 100, tr("void: Старт      "), QString(), startColour));
+    return StackPtr(
+            new Block(Block::StartHead, 100, 100, tr("void: Старт      "), QString(), startColour));
 }
 
 bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &colour)
@@ -214,8 +320,9 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
     }
     const QString identifier = transliterate(name);
     if (!isValidIdentifier(identifier)) {
-        showMessage(tr("Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
-                       "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n"));
+        showMessage(
+                tr("Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
+                   "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n"));
         return false;
     }
     const Placement placement = placementOf(type);
@@ -231,15 +338,19 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
     variable.identifier = identifier;
     variable.colour = colour;
     m_variables.append(variable);
-    addBlock(placement.objectType, typeName(type) + QLatin1Char(':') + name, QString(), placement.category, colour);
+    addBlock(placement.objectType,
+             typeName(type) + QLatin1Char(':') + name,
+             QString(),
+             placement.category,
+             colour);
     return true;
 }
 
 bool BlocksLibrary::deleteVariable(const QString &name)
 {
-    const auto found = std::find_if(m_variables.begin(), m_variables.end(), [&name](const Variable &v) {
-        return v.name == name;
-    });
+    const auto found = std::find_if(m_variables.begin(),
+                                    m_variables.end(),
+                                    [&name](const Variable &v) { return v.name == name; });
     if (found == m_variables.end())
         return false;
     const Variable removed = *found;
@@ -280,9 +391,10 @@ bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
                        "символы или начинаться с цифры!"));
         return false;
     }
-    const bool parametersValid = std::all_of(parameterNames.begin(),
-                                             parameterNames.end(),
-                                             [](const QString &n) { return isValidIdentifier(transliterate(n)); });
+    const bool parametersValid
+            = std::all_of(parameterNames.begin(), parameterNames.end(), [](const QString &n) {
+                  return isValidIdentifier(transliterate(n));
+              });
     if (!parametersValid) {
         showMessage(tr("Ошибка при создании функции. Имя параметра не может быть пустым, содержать "
                        "символы или начинаться с цифры!"));

@@ -19,7 +19,14 @@ class BlocksLibrary : public QObject
     Q_OBJECT
 
 public:
-    enum CategoryIndex { Motion = 0, Sensors = 1, Conditions = 2, Controls = 3, Math = 4, MyBlocks = 5 };
+    enum CategoryIndex {
+        Motion = 0,
+        Sensors = 1,
+        Conditions = 2,
+        Controls = 3,
+        Math = 4,
+        MyBlocks = 5
+    };
     static constexpr int categoryCount = 6;
 
     struct Category

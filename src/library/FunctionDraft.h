@@ -15,8 +15,8 @@ public:
         QString name;       // as typed
     };
 
-    QString name;        // as typed
-    int returnChoice = 0; // nothing, int, float, String, char, bool
+    QString name;                // as typed
+    int returnChoice = 0;        // nothing, int, float, String, char, bool
     QList<Parameter> parameters; // oldest first
 
     QString trimmedName() const;

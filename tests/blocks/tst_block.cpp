@@ -199,7 +199,9 @@ void TestBlock::copyHasFreshEmptySlots()
     StackPtr source = makeBlock(Block::Call, "void:Серво %Servo на угол %n", "%s.write(%d)");
     source->setNameFromLabel();
     source->getArg(1)->setLineEditText("90", QSize(30, 17));
-    source->setArg(StackPtr(new Block(Block::ObjectVariable, 0, 0, "Servo:servo1", QString(), Qt::blue)), 0);
+    source->setArg(
+            StackPtr(new Block(Block::ObjectVariable, 0, 0, "Servo:servo1", QString(), Qt::blue)),
+            0);
     source->selected = true;
     source->codeLine = 12;
     source->setError(SourceCodeError{"sketch.ino", 12, 3, "ctx", "msg"});
@@ -367,7 +369,8 @@ void TestBlock::hitTest()
 
 void TestBlock::objectNameIsTheFirstObjectSlotText()
 {
-    StackPtr setup = makeBlock(Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)");
+    StackPtr setup = makeBlock(
+            Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)");
     QCOMPARE(setup->objectName(), QString());
     setup->getArg(1)->setLineEditText("9", QSize(14, 17));
     setup->getArg(0)->setLineEditText("servo1", QSize(50, 17));
@@ -448,7 +451,8 @@ void TestBlock::labelsAreMeasuredInTheLabelFont()
     QFont font("MS Shell Dlg 2");
     font.setPointSize(10);
     const QFontMetrics fm(font);
-    const QVector<int> widths = {fm.horizontalAdvance("Серво "), 0, fm.horizontalAdvance("на угол "), 0};
+    const QVector<int> widths
+            = {fm.horizontalAdvance("Серво "), 0, fm.horizontalAdvance("на угол "), 0};
     QCOMPARE(block->view.labelWidths, widths);
     QCOMPARE(block->view.labelsWidth, widths[0] + widths[2]);
     QVERIFY(widths[0] > 0);

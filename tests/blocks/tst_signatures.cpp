@@ -28,8 +28,18 @@ void TestSignatures::typeIndexFindsExactNamesOnly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("index");
-    const QStringList names = {"void", "int", "float", "n", "bool", "String", "a",
-                               "Servo", "DC_Motor", "StepperMotor", "Ultrasonic", "char"};
+    const QStringList names = {"void",
+                               "int",
+                               "float",
+                               "n",
+                               "bool",
+                               "String",
+                               "a",
+                               "Servo",
+                               "DC_Motor",
+                               "StepperMotor",
+                               "Ultrasonic",
+                               "char"};
     for (int i = 0; i < names.size(); ++i) {
         QTest::addRow("%s", qPrintable(names[i])) << names[i] << i;
     }
@@ -51,8 +61,9 @@ void TestSignatures::typeIndexFindsExactNamesOnly()
 
 void TestSignatures::unknownTypeNameWritesDebugLine()
 {
-    QTest::ignoreMessage(QtDebugMsg,
-                         "EXCEPTION: Type name \"Motor\"  not found! Check your library definitions");
+    QTest::ignoreMessage(
+            QtDebugMsg,
+            "EXCEPTION: Type name \"Motor\"  not found! Check your library definitions");
     QCOMPARE(typeIndex("Motor"), -1);
 }
 
@@ -124,36 +135,46 @@ void TestSignatures::parsesSignature_data()
     QTest::addColumn<QList<int>>("slotTypes");
 
     QTest::newRow("servo") << "void:Серво %Servo на угол %n" << 0
-                           << QStringList{"Серво ", slotMark, "на угол ", slotMark} << QList<int>{7, 3};
-    QTest::newRow("two steppers")
-            << "void:Шаговики %StepperMotor %StepperMotor повернуть на %int %int со скоростью %int %int" << 0
-            << QStringList{"Шаговики ", slotMark, slotMark, "повернуть на ", slotMark, slotMark,
-                           "со скоростью ", slotMark, slotMark}
-            << QList<int>{9, 9, 1, 1, 1, 1};
-    QTest::newRow("comparison") << "bool:  %a < %a" << 4 << QStringList{"  ", slotMark, "< ", slotMark}
-                                << QList<int>{6, 6};
+                           << QStringList{"Серво ", slotMark, "на угол ", slotMark}
+                           << QList<int>{7, 3};
+    QTest::newRow("two steppers") << "void:Шаговики %StepperMotor %StepperMotor повернуть на %int "
+                                     "%int со скоростью %int %int"
+                                  << 0
+                                  << QStringList{"Шаговики ",
+                                                 slotMark,
+                                                 slotMark,
+                                                 "повернуть на ",
+                                                 slotMark,
+                                                 slotMark,
+                                                 "со скоростью ",
+                                                 slotMark,
+                                                 slotMark}
+                                  << QList<int>{9, 9, 1, 1, 1, 1};
+    QTest::newRow("comparison") << "bool:  %a < %a" << 4
+                                << QStringList{"  ", slotMark, "< ", slotMark} << QList<int>{6, 6};
     QTest::newRow("slot first") << "n:%n  +  %n" << 3 << QStringList{slotMark, " +  ", slotMark}
                                 << QList<int>{3, 3};
     QTest::newRow("label slot") << "void:Метка %void" << 0 << QStringList{"Метка ", slotMark}
                                 << QList<int>{0};
-    QTest::newRow("colon in label") << "void:Если %bool то:" << 0
-                                    << QStringList{"Если ", slotMark, "то:"} << QList<int>{4};
+    QTest::newRow("colon in label")
+            << "void:Если %bool то:" << 0 << QStringList{"Если ", slotMark, "то:"} << QList<int>{4};
     QTest::newRow("no slots") << "int:Правый стик: X" << 1 << QStringList{"Правый стик: X"}
                               << QList<int>{};
     QTest::newRow("end bar") << "void:" << 0 << QStringList{} << QList<int>{};
     QTest::newRow("empty") << "" << -1 << QStringList{} << QList<int>{};
     QTest::newRow("no colon") << "Старт" << -1 << QStringList{} << QList<int>{};
-    QTest::newRow("ends in placeholder") << "void:Напечатать %a" << 0
-                                         << QStringList{"Напечатать ", slotMark} << QList<int>{6};
+    QTest::newRow("ends in placeholder")
+            << "void:Напечатать %a" << 0 << QStringList{"Напечатать ", slotMark} << QList<int>{6};
     QTest::newRow("blanks kept") << "void: Старт      " << 0 << QStringList{" Старт      "}
                                  << QList<int>{};
     QTest::newRow("placeholders without blank")
-            << "void:x %int%float y" << 0 << QStringList{"x ", slotMark, "float y"} << QList<int>{1};
+            << "void:x %int%float y" << 0 << QStringList{"x ", slotMark, "float y"}
+            << QList<int>{1};
     QTest::newRow("object return type")
             << "Servo:Настроить серво %Servo на пин %int" << 7
             << QStringList{"Настроить серво ", slotMark, "на пин ", slotMark} << QList<int>{7, 1};
-    QTest::newRow("unknown slot type") << "void:Go %Motor" << 0 << QStringList{"Go ", slotMark}
-                                       << QList<int>{-1};
+    QTest::newRow("unknown slot type")
+            << "void:Go %Motor" << 0 << QStringList{"Go ", slotMark} << QList<int>{-1};
     QTest::newRow("unknown return type") << "Motor:Go" << -1 << QStringList{"Go"} << QList<int>{};
 }
 
@@ -180,7 +201,8 @@ void TestSignatures::parsesSignature()
 
 void TestSignatures::slotsAreArgumentPlaceholders()
 {
-    StackPtr block(new Block(Block::Call, 0, 0, "void:Серво %Servo на угол %n", "%s.write(%d)", Qt::red));
+    StackPtr block(
+            new Block(Block::Call, 0, 0, "void:Серво %Servo на угол %n", "%s.write(%d)", Qt::red));
     for (int i = 0; i < block->argCount(); ++i) {
         Block *slot = block->getArg(i);
         QCOMPARE(slot, block->slot(i));

@@ -174,7 +174,8 @@ void TestWorkspace::deleteStackIgnoresBlocksThatAreNotHeads()
     Workspace workspace(QPoint(), 20);
     QVERIFY(workspace.library().createVariable("servo1", 7, Qt::blue));
     const QList<Block *> stack = addStack(workspace, 2);
-    StackPtr setup(new Block(Block::ObjectSetup, 0, 0, "Servo:Серво %Servo", "%s.attach(%d)", Qt::red));
+    StackPtr setup(
+            new Block(Block::ObjectSetup, 0, 0, "Servo:Серво %Servo", "%s.attach(%d)", Qt::red));
     setup->getArg(0)->setLineEditText("servo1", QSize(40, 17));
 
     workspace.deleteStack(stack[1]);
@@ -204,12 +205,12 @@ void TestWorkspace::collectSelectionFindsRuns_data()
     QTest::addColumn<QList<QList<bool>>>("stacks");
     QTest::addColumn<QList<QPoint>>("starts"); // (stack, block) of each run start
     QTest::addColumn<QList<int>>("lengths");
-    QTest::newRow("nothing selected") << QList<QList<bool>>{{false, false}} << QList<QPoint>{}
-                                      << QList<int>{};
+    QTest::newRow("nothing selected")
+            << QList<QList<bool>>{{false, false}} << QList<QPoint>{} << QList<int>{};
     QTest::newRow("middle of four") << QList<QList<bool>>{{false, true, true, false}}
                                     << QList<QPoint>{{0, 1}} << QList<int>{2};
-    QTest::newRow("run at chain end") << QList<QList<bool>>{{false, true, true}}
-                                      << QList<QPoint>{{0, 1}} << QList<int>{2};
+    QTest::newRow("run at chain end")
+            << QList<QList<bool>>{{false, true, true}} << QList<QPoint>{{0, 1}} << QList<int>{2};
     QTest::newRow("two runs, two stacks")
             << QList<QList<bool>>{{true, false, true, true, false, true}, {false}, {true, true}}
             << QList<QPoint>{{0, 0}, {0, 2}, {0, 5}, {2, 0}} << QList<int>{1, 2, 1, 2};
@@ -251,7 +252,8 @@ void TestWorkspace::applyErrorsMarksChainBlocksByLine()
     plugged->codeLine = 10;
     second[0]->codeLine = 9;
 
-    QList<SourceCodeError> errors = {errorAt(9, "first"), errorAt(9, "second"), errorAt(42, "nowhere")};
+    QList<SourceCodeError> errors
+            = {errorAt(9, "first"), errorAt(9, "second"), errorAt(42, "nowhere")};
     workspace.applyErrors(errors);
 
     QVERIFY(errors.isEmpty());

@@ -26,7 +26,8 @@ QString ScriptedDialogs::openFileName(const QString &caption, const QString &sta
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
 }
 
-QString ScriptedDialogs::saveFileName(const QString &caption, const QString &start, const QString &filter)
+QString
+ScriptedDialogs::saveFileName(const QString &caption, const QString &start, const QString &filter)
 {
     return openFileName(caption, start, filter);
 }

@@ -1,0 +1,323 @@
+#include "app/Preferences.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QRect screen(0, 0, 1920, 1040);
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+QByteArray json(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson();
+}
+
+// Lets files grow to at most `bytes` while it lives, as a nearly full disk would.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestPreferences : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void firstStartUsesDefaults();
+    void languageFile_data();
+    void languageFile();
+    void geometryIsClamped_data();
+    void geometryIsClamped();
+    void scaleFactor_data();
+    void scaleFactor();
+    void buildFolder_data();
+    void buildFolder();
+    void backgroundColourRoundTrip();
+    void programmerIsReadOnlyWhenPresent();
+    void savingWritesEveryKey();
+    void unwritableFileIsReported();
+    void fullDiskKeepsTheOldFile();
+
+private:
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+};
+
+void TestPreferences::init()
+{
+    m_home.reset(); // the previous home restores HOME before the next one sets it
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+}
+
+void TestPreferences::firstStartUsesDefaults()
+{
+    const QString languagePath = m_home->path() + "/ZolvexStudio/lang.json";
+    QTest::ignoreMessage(
+            QtDebugMsg,
+            qPrintable(QString("Can't open preferences file:  \"%1\"").arg(languagePath)));
+    QCOMPARE(readUiLanguage(), QString("Russian"));
+
+    Preferences prefs;
+    QTest::ignoreMessage(QtDebugMsg,
+                         QRegularExpression("^Can't open preferences file: .*prefs.json\"$"));
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QVERIFY(!prefs.loaded);
+    QCOMPARE(prefs.uiScaleFactor, 1.0f);
+    QCOMPARE(prefs.backgroundColor, QColor(57, 57, 57));
+    QCOMPARE(prefs.buildFolder, QDir::toNativeSeparators(m_home->path() + "/ZolvexStudio/"));
+    QCOMPARE(prefs.windowWidth, 0);
+    QCOMPARE(prefs.lastProjectPath, QString());
+}
+
+void TestPreferences::languageFile_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("russian") << QByteArray(R"({"ui_lang": "Russian"})") << "Russian";
+    QTest::newRow("english") << QByteArray(R"({"ui_lang": "English"})") << "English";
+    QTest::newRow("missing key") << QByteArray(R"({"lang": "Russian"})") << "";
+    QTest::newRow("not a string") << QByteArray(R"({"ui_lang": 1})") << "";
+    QTest::newRow("not an object") << QByteArray(R"(["Russian"])") << "";
+    QTest::newRow("broken json") << QByteArray("{\"ui_lang\": ") << "";
+}
+
+void TestPreferences::languageFile()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, language);
+    m_home->writeFile("ZolvexStudio/lang.json", content);
+    QCOMPARE(readUiLanguage(), language);
+}
+
+void TestPreferences::geometryIsClamped_data()
+{
+    QTest::addColumn<QJsonObject>("stored");
+    QTest::addColumn<QRect>("loaded");
+    QTest::newRow("inside") << QJsonObject{{"window_position_x", 10},
+                                           {"window_position_y", 20},
+                                           {"window_width", 800},
+                                           {"window_height", 600}}
+                            << QRect(10, 20, 800, 600);
+    QTest::newRow("too small") << QJsonObject{{"window_position_x", -50},
+                                              {"window_position_y", -1},
+                                              {"window_width", 100},
+                                              {"window_height", 50}}
+                               << QRect(0, 0, 300, 200);
+    QTest::newRow("too far and too big") << QJsonObject{{"window_position_x", 5000},
+                                                        {"window_position_y", 5000},
+                                                        {"window_width", 9000},
+                                                        {"window_height", 9000}}
+                                         << QRect(1620, 840, 1920, 1040);
+    QTest::newRow("keys missing") << QJsonObject{{"window_position_x", 7}} << QRect(7, 0, 300, 200);
+    QTest::newRow("wrong types") << QJsonObject{{"window_position_x", "7"}, {"window_width", true}}
+                                 << QRect(0, 0, 300, 200);
+}
+
+void TestPreferences::geometryIsClamped()
+{
+    QFETCH(QJsonObject, stored);
+    QFETCH(QRect, loaded);
+    m_home->writeFile("ZolvexStudio/prefs.json", json(stored));
+    Preferences prefs;
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QVERIFY(prefs.loaded);
+    QCOMPARE(QRect(prefs.windowX, prefs.windowY, prefs.windowWidth, prefs.windowHeight), loaded);
+}
+
+void TestPreferences::scaleFactor_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<float>("loaded");
+    QTest::addColumn<double>("written");
+    QTest::newRow("missing") << QJsonValue() << 1.0f << 1.0;
+    QTest::newRow("zero") << QJsonValue(0) << 1.0f << 1.0;
+    QTest::newRow("negative") << QJsonValue(-2) << 1.0f << 1.0;
+    QTest::newRow("0.01") << QJsonValue(0.01) << 1.0f << 1.0;
+    QTest::newRow("1.25") << QJsonValue(1.25) << 1.25f << 1.25;
+    QTest::newRow("1.1 as a float") << QJsonValue(1.1) << 1.1f << 1.100000023841858;
+    QTest::newRow("largest") << QJsonValue(4.0) << 4.0f << 4.0;
+    QTest::newRow("too large for a window") << QJsonValue(4.5) << 1.0f << 1.0;
+    QTest::newRow("absurd") << QJsonValue(1e30) << 1.0f << 1.0;
+    QTest::newRow("text") << QJsonValue("2") << 1.0f << 1.0;
+}
+
+void TestPreferences::scaleFactor()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(float, loaded);
+    QFETCH(double, written);
+    QJsonObject object;
+    if (!stored.isUndefined() && !stored.isNull())
+        object.insert("ui_scale_factor", stored);
+    m_home->writeFile("ZolvexStudio/prefs.json", json(object));
+
+    Preferences prefs;
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.uiScaleFactor, loaded);
+    QVERIFY(prefs.save(Preferences::preferencesFilePath()));
+    QCOMPARE(readJson(Preferences::preferencesFilePath()).value("ui_scale_factor").toDouble(),
+             written);
+}
+
+void TestPreferences::buildFolder_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<QString>("loaded"); // "default" for the per-user folder
+    QTest::newRow("relative") << QJsonValue("build") << "default";
+    QTest::newRow("empty") << QJsonValue("") << "default";
+    QTest::newRow("absolute") << QJsonValue("/tmp/sketches/") << "/tmp/sketches/";
+    QTest::newRow("absolute, doubled separators") << QJsonValue("/tmp//x") << "/tmp//x";
+}
+
+void TestPreferences::buildFolder()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(QString, loaded);
+    m_home->writeFile("ZolvexStudio/prefs.json", json({{"build_folder", stored}}));
+    Preferences prefs;
+    prefs.buildFolder = "/somewhere/else";
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.buildFolder,
+             loaded == "default" ? Preferences::defaultBuildFolder()
+                                 : QDir::toNativeSeparators(loaded));
+}
+
+void TestPreferences::backgroundColourRoundTrip()
+{
+    m_home->writeFile("ZolvexStudio/prefs.json", json({{"background_color", "#ABCDEF"}}));
+    Preferences prefs;
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.backgroundColor, QColor(0xab, 0xcd, 0xef));
+    QVERIFY(prefs.save(Preferences::preferencesFilePath()));
+    QCOMPARE(readJson(Preferences::preferencesFilePath()).value("background_color").toString(),
+             QString("#abcdef"));
+
+    m_home->writeFile("ZolvexStudio/prefs.json", json({{"background_color", "no colour"}}));
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QVERIFY(!prefs.backgroundColor.isValid());
+}
+
+void TestPreferences::programmerIsReadOnlyWhenPresent()
+{
+    Preferences prefs;
+    m_home->writeFile("ZolvexStudio/prefs.json",
+                      json({{"last_selected_programmer", "AVR109"},
+                            {"last_selected_board", "Arduino Micro"}}));
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.lastSelectedProgrammer, QString("AVR109"));
+
+    m_home->writeFile("ZolvexStudio/prefs.json", json({{"last_project_path", "/a/b.zvx"}}));
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.lastSelectedProgrammer, QString("AVR109"));
+    QCOMPARE(prefs.lastSelectedBoard, QString());
+    QCOMPARE(prefs.lastProjectPath, QString("/a/b.zvx"));
+}
+
+void TestPreferences::savingWritesEveryKey()
+{
+    m_home->userFolder();
+    Preferences prefs;
+    prefs.windowX = 1;
+    prefs.windowY = 2;
+    prefs.windowWidth = 300;
+    prefs.windowHeight = 400;
+    prefs.lastSelectedSerialPort = "/dev/ttyUSB0";
+    prefs.lastProjectPath = "/home/ученик/робот.zvx";
+    QVERIFY(prefs.save(Preferences::preferencesFilePath()));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    const QJsonObject saved = readJson(Preferences::preferencesFilePath());
+    QStringList keys = saved.keys();
+    QCOMPARE(keys,
+             QStringList({"background_color",
+                          "build_folder",
+                          "commit_hash",
+                          "last_project_path",
+                          "last_selected_board",
+                          "last_selected_programmer",
+                          "last_selected_serial_port",
+                          "studio_version",
+                          "ui_scale_factor",
+                          "window_height",
+                          "window_position_x",
+                          "window_position_y",
+                          "window_width"}));
+    QCOMPARE(saved.value("studio_version").toString(), QString("2.1.4"));
+    QCOMPARE(saved.value("commit_hash").toString(), QString("_"));
+    QCOMPARE(saved.value("window_height").toInt(), 400);
+    QCOMPARE(saved.value("last_project_path").toString(), QString("/home/ученик/робот.zvx"));
+    QCOMPARE(saved.value("background_color").toString(), QString("#393939"));
+
+    Preferences reread;
+    reread.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(reread.lastSelectedSerialPort, prefs.lastSelectedSerialPort);
+    QCOMPARE(reread.lastProjectPath, prefs.lastProjectPath);
+}
+
+void TestPreferences::unwritableFileIsReported()
+{
+    // The per-user folder is a plain file, so nothing can be created inside it.
+    m_home->writeFile("ZolvexStudio", "not a folder");
+    Preferences prefs;
+    QVERIFY(!prefs.save(Preferences::preferencesFilePath()));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Preferences json file open error!"));
+    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+}
+
+void TestPreferences::fullDiskKeepsTheOldFile()
+{
+    m_home->userFolder();
+    const QByteArray old = json({{"window_width", 1234}});
+    m_home->writeFile("ZolvexStudio/prefs.json", old);
+    Preferences prefs;
+    prefs.lastProjectPath = QString(300, 'x');
+    bool saved = true;
+    {
+        const FileSizeLimit limit(100);
+        saved = prefs.save(Preferences::preferencesFilePath());
+    }
+    QVERIFY(!saved);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Preferences json file open error!"));
+    QCOMPARE(m_dialogs->boxes[0].text, qt_error_string(EFBIG));
+    QFile file(Preferences::preferencesFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(m_home->userFolder()).entryList(QDir::Files), QStringList{"prefs.json"});
+}
+
+QTEST_MAIN(TestPreferences)
+#include "tst_preferences.moc"

@@ -1,0 +1,177 @@
+#include "app/Translations.h"
+
+#include <QtTest>
+
+class TestTranslations : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void languageChoosesCatalogue_data();
+    void languageChoosesCatalogue();
+    void bothCataloguesAreBuiltIn();
+    void englishPairs_data();
+    void englishPairs();
+    void russianCatalogueKeepsTexts();
+
+private:
+    QTranslator m_english;
+};
+
+void TestTranslations::initTestCase()
+{
+    registerTranslationResources();
+    QVERIFY(m_english.load(":Translations/ZolvexStudio_en"));
+}
+
+void TestTranslations::languageChoosesCatalogue_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("resource");
+    QTest::newRow("Russian") << "Russian"
+                             << ":Translations/ZolvexStudio_ru";
+    QTest::newRow("other case") << "russian"
+                                << ":Translations/ZolvexStudio_en";
+    QTest::newRow("English") << "English"
+                             << ":Translations/ZolvexStudio_en";
+    QTest::newRow("empty") << ""
+                           << ":Translations/ZolvexStudio_en";
+}
+
+void TestTranslations::languageChoosesCatalogue()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, resource);
+    QCOMPARE(selectTranslation(language), resource);
+}
+
+void TestTranslations::bothCataloguesAreBuiltIn()
+{
+    QTranslator russian;
+    QVERIFY(russian.load(":Translations/ZolvexStudio_ru"));
+    QVERIFY(QFile::exists(":/Translations/ZolvexStudio_en.qm"));
+    QVERIFY(QFile::exists(":/Translations/ZolvexStudio_ru.qm"));
+}
+
+void TestTranslations::englishPairs_data()
+{
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("english");
+    auto pair = [](const char *context, const char *source, const char *english) {
+        QTest::addRow("%s: %s", context, english)
+                << context << QString::fromUtf8(source) << english;
+    };
+    pair("MainWindow", "Хотите выйти из программы?", "Are you want to exit the program?");
+    pair("MainWindow", "Сохранить изменения?", "Save changes?");
+    pair("QMessageBox", "Да", "Yes");
+    pair("QMessageBox", "Нет", "No");
+    pair("QMessageBox", "Отмена", "Cancel");
+    pair("QCoreApplication", "void:иначе:", "void:other:");
+    pair("QCoreApplication",
+         "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "
+         "подчеркивания: _) \n2) начинаться с цифры \n",
+         "Invalid identifier name. The name should not: \n1) contains special symbols (except "
+         "underscore: _) "
+         "\n2) starts with a number \n");
+    pair("BlocksLibrary",
+         "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать символы "
+         "(кроме "
+         "нижнего подчеркивания: _) \n3) начинаться с цифры \n",
+         "Invalid variable name. Name must:\n1) be not empty \n2) not contains any special symbols "
+         "(exept "
+         "the lower underscope: _) \n3) not start with a number \n");
+    pair("BlocksLibrary", "Датчики", "Sensors");
+    pair("BlocksLibrary", "Условия", "Conditions");
+    pair("BlocksLibrary", "Управление", "Controls");
+    pair("BlocksLibrary", "Математика", "Math");
+    pair("BlocksLibrary", "Мои блоки", "My blocks");
+    pair("BlocksLibrary", "void: Старт      ", "void: Start      ");
+    pair("BlocksLibrary", "void:Если %bool то:", "void:If %bool else:");
+    pair("BlocksLibrary", "void:Пока верно %bool выполнять:", "void:While %bool do:");
+    pair("BlocksLibrary", "bool:%bool и %bool", "bool:%bool and %bool");
+    pair("BlocksLibrary", "bool:%bool или %bool", "bool:%bool or %bool");
+    pair("BlocksLibrary", "bool: истина ", "bool: true ");
+    pair("BlocksLibrary", "bool: ложь ", "bool: false ");
+    pair("BlocksLibrary", "void: прервать цикл ", "void: break the cycle ");
+    pair("BlocksLibrary", "void: остановить все ", "void: stop all ");
+    pair("BlocksLibrary", "a: вернуть %a", "a: return %a");
+    pair("BlocksLibrary", "void:Подождать %n секунд", "void: Delay %n seconds");
+    pair("BlocksLibrary", "void:Подождать %n микросекунд", "void: Delay %n microseconds");
+    pair("BlocksLibrary", "n:модуль %n", "n:module %n");
+    pair("BlocksLibrary", "n:кв. корень %n", "n:square root %n");
+    pair("BlocksLibrary", "n:%n в степени %n", "n:%n in degree %n");
+    pair("BlocksLibrary", "n:синус %n", "n: sin %n");
+    pair("BlocksLibrary", "n:косинус %n", "n:cosine %n");
+    pair("BlocksLibrary", "n:тангенс %n", "n:tangent %n");
+    pair("BlocksLibrary", "n:арксинус %n", "n:arcsin %n");
+    pair("BlocksLibrary", "n:арккосинус %n", "n:arccos %n");
+    pair("BlocksLibrary", "n:арктангенс %n %n", "n:arctan %n %n");
+    pair("BlocksLibrary", "float:Пи", "float:PI");
+    pair("BlocksLibrary",
+         "Ошибка при создании переменной. Такое имя уже есть!",
+         "Error while creating variable. Such name already exists!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имена параметров не должны совпадать!",
+         "Error while creating the function. Parameter names must not be the same!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или "
+         "начинаться "
+         "с цифры!",
+         "Error while creating the function. The function name can't be empty, contains special "
+         "symbols or "
+         "starts with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или "
+         "начинаться "
+         "с цифры!",
+         "Error while creating the function. Parameter name can't be empty, contains special "
+         "symbols or "
+         "starts with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!",
+         "Error while creating the function. The function with such signature (name and arguments) "
+         "already "
+         "exists!");
+    pair("QComboBox", "Целое число", "Integer");
+    pair("QComboBox", "Дробное число", "Floating point");
+    pair("QComboBox", "Строка", "String");
+    pair("QComboBox", "Символ", "Symbol");
+    pair("QComboBox", "Логическое значение", "Boolean");
+    pair("QComboBox", "Ничего", "Nothing");
+    pair("QComboBox", "Целое ", "Integer ");
+    pair("QComboBox", "Дробное", "Fractional");
+    pair("QComboBox", "Логическое", "Boolean");
+    pair("QLineEdit", "введите имя", "Enter name");
+    pair("QLineEdit", "имя параметра", "Parameter name");
+    pair("QLabel", "Имя функции:", "Func name:");
+    pair("QLabel", "Возвращаемое значение:", "Return value:");
+    pair("QPushButton", "Цвет", "Color");
+    pair("QPushButton", "+  Добавить параметр", "Add option");
+    pair("QPushButton", "Создать функцию", "Create function");
+}
+
+void TestTranslations::englishPairs()
+{
+    QFETCH(QString, context);
+    QFETCH(QString, source);
+    QFETCH(QString, english);
+    QCOMPARE(m_english.translate(qPrintable(context), source.toUtf8().constData()), english);
+}
+
+void TestTranslations::russianCatalogueKeepsTexts()
+{
+    QTranslator russian;
+    QVERIFY(russian.load(selectTranslation("Russian")));
+    QCoreApplication::installTranslator(&russian);
+    const QString text = QCoreApplication::translate("BlocksLibrary", "Датчики");
+    const QString alphabet
+            = QCoreApplication::translate("pCommon", "абвгдеёжзийклмнопрстуфхцчшщыэюя");
+    QCoreApplication::removeTranslator(&russian);
+    QCOMPARE(text, QString("Датчики"));
+    QCOMPARE(alphabet, QString("абвгдеёжзийклмнопрстуфхцчшщыэюя"));
+}
+
+QTEST_MAIN(TestTranslations)
+#include "tst_translations.moc"
