@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QJsonArray>
+
+#include <algorithm>
 
 void StackDeleter::operator()(Block *head) const
 {
@@ -358,5 +361,154 @@ bool Block::isValueType(int objectType)
         return true;
     default:
         return false;
+    }
+}
+
+QString Block::generateCode(const QList<Variable> &variables) const
+{
+    switch (objectType) {
+    case VariableBlock:
+    case ObjectVariable:
+        return name;
+    case SlotPlaceholder:
+        return slotValue(variables);
+    default: {
+        const QString code = expandTemplate(variables);
+        return takesSemicolon(code) ? code + QLatin1Char(';') : code;
+    }
+    }
+}
+
+QString Block::slotValue(const QList<Variable> &variables) const
+{
+    const QString &text = lineEditText;
+    if (text.isEmpty())
+        return QString();
+    const QChar quote(QLatin1Char('"'));
+    QString value = text.startsWith(quote) ? text : transliterate(text);
+    if (returnType == TypeNames::String)
+        value = quote + text + quote;
+    else if (returnType == TypeNames::Char)
+        value = QLatin1Char('\'') + text + QLatin1Char('\'');
+    const bool namesVariable = std::any_of(variables.begin(), variables.end(), [&text](const Variable &v) {
+        return v.name == text;
+    });
+    if (!namesVariable && (returnType == TypeNames::String || returnType == TypeNames::Any))
+        value = quote + text + quote;
+    return value;
+}
+
+QString Block::expandTemplate(const QList<Variable> &variables) const
+{
+    QString code;
+    code.reserve(codeCall.size());
+    int next = 0;
+    for (int i = 0; i < codeCall.size(); ++i) {
+        const QChar c = codeCall.at(i);
+        if (c != QLatin1Char('%')) {
+            code.append(c);
+            continue;
+        }
+        // A template with more placeholders than slots (possible only in a damaged
+        // file) leaves the surplus placeholders empty.
+        if (next < argCount())
+            code.append(getArg(next)->generateCode(variables));
+        ++next;
+        ++i; // the letter after "%" only documents the argument
+    }
+    return code;
+}
+
+bool Block::takesSemicolon(const QString &code) const
+{
+    switch (objectType) {
+    case WhileLoop:
+    case If:
+    case IfElse:
+    case StartHead:
+    case Comparison:
+    case Connective:
+    case PlainValue:
+    case EndBar:
+    case ElseBar:
+    case FunctionHeader:
+        return false;
+    default:
+        return !inSlot && !code.endsWith(QLatin1Char(':'));
+    }
+}
+
+QJsonObject Block::writeJson()
+{
+    if (objectType == SlotPlaceholder && returnType >= TypeNames::Int && returnType < TypeNames::count)
+        signature = typeName(returnType) + QLatin1Char(':');
+    QJsonObject object;
+    object.insert(QStringLiteral("ObjectType"), objectType);
+    object.insert(QStringLiteral("SignatureString"), signature);
+    object.insert(QStringLiteral("CodeCall"), codeCall);
+    object.insert(QStringLiteral("MainColor"), view.mainColor.name());
+    if (hasArgs()) {
+        QJsonArray arguments;
+        for (int i = 0; i < argCount(); ++i)
+            arguments.append(getArg(i)->writeJson());
+        object.insert(QStringLiteral("Args"), arguments);
+    }
+    if (!lineEditText.isEmpty())
+        object.insert(QStringLiteral("LineEditText"), lineEditText);
+    return object;
+}
+
+void Block::readJson(const QJsonObject &object)
+{
+    int px = 0;
+    int py = 0;
+    if (object.contains(QStringLiteral("Position_x"))) {
+        px = object.value(QStringLiteral("Position_x")).toInt();
+        py = object.value(QStringLiteral("Position_y")).toInt();
+    }
+    init(object.value(QStringLiteral("ObjectType")).toInt(),
+         px,
+         py,
+         object.value(QStringLiteral("SignatureString")).toString(),
+         object.value(QStringLiteral("CodeCall")).toString(),
+         QColor(object.value(QStringLiteral("MainColor")).toString()));
+    if (object.contains(QStringLiteral("Args")))
+        readArguments(object.value(QStringLiteral("Args")).toArray());
+
+    if (objectType == Assignment && argCount() >= 2) {
+        // Both sides of an assignment share the type of the variable plugged in.
+        if (getArg(0)->returnType > 0)
+            getArg(1)->returnType = getArg(0)->returnType;
+        if (getArg(1)->returnType > 0)
+            getArg(0)->returnType = getArg(1)->returnType;
+    }
+    if (!labels.isEmpty())
+        setNameFromLabel();
+    if (object.contains(QStringLiteral("LineEditText"))) {
+        const QString text = object.value(QStringLiteral("LineEditText")).toString();
+        setLineEditText(text, BlockMetrics::current().slotSizeFor(text));
+        view.slotSize = QSize(width, height);
+    }
+}
+
+void Block::readArguments(const QJsonArray &arguments)
+{
+    for (int i = 0; i < arguments.size() && i < argCount(); ++i) {
+        StackPtr argument(new Block);
+        argument->readJson(arguments.at(i).toObject());
+        argument->setInSlot(true);
+        argument->parent = this;
+        argument->argIndex = i;
+        Argument &position = m_arguments[size_t(i)];
+        // A "void" slot is written with the empty signature; it gets its type back from
+        // the slot that this block's own signature made.
+        if (argument->returnType == TypeNames::NoType)
+            argument->returnType = position.placeholder->returnType;
+        if (argument->objectType == SlotPlaceholder) {
+            position.placeholder = std::move(argument);
+            position.value.reset();
+        } else {
+            position.value = std::move(argument);
+        }
     }
 }

@@ -2,8 +2,11 @@
 
 #include "BlockView.h"
 #include "build/SourceCodeError.h"
+#include "library/Variable.h"
 
 #include <QColor>
+#include <QJsonObject>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -13,6 +16,7 @@
 #include <vector>
 
 class Block;
+class QJsonArray;
 
 // Whoever owns a block owns the chain that hangs below it through `next`: deleting a
 // stack deletes its blocks one after the other (iteratively, so long chains are fine).
@@ -104,6 +108,13 @@ public:
     QString objectName() const;
     Block *hitTest(int x, int y);
 
+    // The block's sketch code: its template with the code of its arguments filled in.
+    QString generateCode(const QList<Variable> &variables) const;
+    // One block and its argument tree in the project file's form. Writing gives a slot
+    // placeholder of a known type the signature "type:" so that reading restores it.
+    QJsonObject writeJson();
+    void readJson(const QJsonObject &object);
+
     static bool isCompoundType(int objectType);
     static bool isValueType(int objectType);
 
@@ -140,6 +151,10 @@ private:
     };
 
     void addSlot(int type);
+    QString slotValue(const QList<Variable> &variables) const;
+    QString expandTemplate(const QList<Variable> &variables) const;
+    bool takesSemicolon(const QString &code) const;
+    void readArguments(const QJsonArray &arguments);
     void showDefaultNotches();
     void linkBelow(Block *bar);
     StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;

@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<BlockMetrics> &instance()
@@ -22,6 +24,14 @@ int heightOf(const QFont &font)
     return QFontMetrics(font).height();
 }
 
+int cachedAdvance(QHash<QString, int> &cache, const QFontMetrics &metrics, const QString &text)
+{
+    auto it = cache.constFind(text);
+    if (it == cache.constEnd())
+        it = cache.insert(text, metrics.horizontalAdvance(text));
+    return it.value();
+}
+
 } // namespace
 
 BlockMetrics::BlockMetrics(double scale)
@@ -30,6 +40,7 @@ BlockMetrics::BlockMetrics(double scale)
     , blockFontFamily(QStringLiteral("MS Shell Dlg 2"))
     , editFontFamily(QStringLiteral("Verdana"))
     , labelFont(makeFont(blockFontFamily, fontPointSize))
+    , editFont(makeFont(editFontFamily, editFontPointSize))
     , textHeight(heightOf(labelFont))
     , rowHeight(textHeight + 2)
     , headHeight(int(rowHeight * 1.5))
@@ -45,6 +56,7 @@ BlockMetrics::BlockMetrics(double scale)
     , indent((rowHeight / 15 + 2) + (rowHeight / 2 - 1))
     , defaultSlotSize(textHeight, textHeight)
     , m_labelMetrics(labelFont)
+    , m_editMetrics(editFont)
 {}
 
 void BlockMetrics::compute(double scale)
@@ -64,8 +76,11 @@ int BlockMetrics::labelWidth(const QString &text) const
 {
     if (text.isEmpty())
         return 0;
-    auto it = m_labelWidths.constFind(text);
-    if (it == m_labelWidths.constEnd())
-        it = m_labelWidths.insert(text, m_labelMetrics.horizontalAdvance(text));
-    return it.value();
+    return cachedAdvance(m_labelWidths, m_labelMetrics, text);
+}
+
+QSize BlockMetrics::slotSizeFor(const QString &text) const
+{
+    const int width = cachedAdvance(m_slotWidths, m_editMetrics, text) + 6;
+    return QSize(std::max(14, width), defaultSlotSize.height());
 }

@@ -23,12 +23,16 @@ public:
     // Horizontal advance of a label piece in the label font. Labels repeat a lot (every
     // copy of a palette block), so the widths are remembered.
     int labelWidth(const QString &text) const;
+    // The size of a slot entry field showing `text`: as wide as the text in the edit
+    // font plus its frame, at least 14 pixels; as high as an empty slot.
+    QSize slotSizeFor(const QString &text) const;
 
     const int fontPointSize;
     const int editFontPointSize;
     const QString blockFontFamily;
     const QString editFontFamily;
     const QFont labelFont;
+    const QFont editFont;
     const int textHeight;
     const int rowHeight;
     const int headHeight;
@@ -46,5 +50,7 @@ public:
 
 private:
     QFontMetrics m_labelMetrics;
+    QFontMetrics m_editMetrics;
     mutable QHash<QString, int> m_labelWidths;
+    mutable QHash<QString, int> m_slotWidths;
 };

@@ -34,6 +34,18 @@ Block *Workspace::appendHead(StackPtr head)
     return m_heads.back().get();
 }
 
+void Workspace::clear()
+{
+    dragged = nullptr;
+    dragEnd = nullptr;
+    selectedBlocks.clear();
+    errorsShown = false;
+    modified = false;
+    m_heads.clear();
+    m_library->clearVariables();
+    m_library->clearFunctions();
+}
+
 void Workspace::addStartHead()
 {
     appendHead(m_library->createStartHead());

@@ -23,6 +23,9 @@ public:
     const BlockList &heads() const { return m_heads; }
     // Takes ownership of a new stack and puts it on top of the others.
     Block *appendHead(StackPtr head);
+    // Empties the workspace for a project to be loaded: every stack, the user's
+    // variables and functions, and what the mouse was doing.
+    void clear();
 
     void addStartHead();
     Block *findStartHead() const;
@@ -48,6 +51,8 @@ public:
     Block *dragEnd = nullptr;
     QList<Block *> selectedBlocks;
     bool errorsShown = false;
+    // The program was touched since the workspace was created or loaded.
+    bool modified = false;
 
 private:
     void forgetReferencesTo(Block *block);

@@ -178,7 +178,7 @@ void TestMyBlocks::namesThatTransliterateAlikeAreBothAccepted()
 
 void TestMyBlocks::deletingMovesLaterVariablesUp()
 {
-    for (const QString &name : {"a", "b", "c"})
+    for (const QString &name : QStringList{"a", "b", "c"})
         QVERIFY(m_library->createVariable(name, 1, Qt::red));
     QVERIFY(m_library->createVariable("servo1", 7, Qt::blue));
 

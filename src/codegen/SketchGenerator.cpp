@@ -1,0 +1,87 @@
+#include "SketchGenerator.h"
+
+#include "blocks/Block.h"
+#include "blocks/TypeNames.h"
+
+namespace {
+
+const QString quellixBoard = QStringLiteral("NODEMCU_V3");
+
+} // namespace
+
+QString SketchGenerator::generateSketch(Block *startHead,
+                                        const QList<Block *> &functionHeaders,
+                                        QList<Variable> &variables,
+                                        const QString &boardDefine)
+{
+    m_sketch.clear();
+    m_indent = 1;
+    m_sketch += QStringLiteral("#define ") + boardDefine + QStringLiteral(" 1\n");
+    m_sketch += QStringLiteral("#include \"math.h\"\n"
+                               "#include <Servo.h> \n"
+                               "#include <StepperMotor.h> \n"
+                               "#include <DC_Motor.h> \n"
+                               "#include <Ultrasonic.h> \n");
+    if (boardDefine == quellixBoard)
+        m_sketch += QStringLiteral("#include <QuellixCoreLib.h> \n\n");
+    m_line = m_sketch.count(QLatin1Char('\n'));
+
+    for (Variable &variable : variables) {
+        appendLine(typeName(variable.type) + QLatin1Char(' ') + variable.identifier + QLatin1Char(';'));
+        variable.line = m_line;
+    }
+    appendLine(QStringLiteral("void setup() {"));
+    if (startHead && startHead->next)
+        generateChain(startHead->next, variables);
+    m_sketch += QStringLiteral("}\n\n");
+    m_line += 2;
+
+    for (Block *header : functionHeaders)
+        generateFunction(header, variables);
+    m_sketch += QStringLiteral("void loop () { }");
+    return m_sketch;
+}
+
+void SketchGenerator::generateFunction(Block *header, const QList<Variable> &variables)
+{
+    QStringList parameters;
+    for (int i = 0; i < header->argCount(); ++i) {
+        const Block *parameter = header->getArg(i);
+        parameters.append(typeName(parameter->returnType) + QLatin1Char(' ') + parameter->name);
+    }
+    appendLine(typeName(header->returnType) + QLatin1Char(' ') + header->name + QLatin1Char('(')
+               + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {"));
+    header->codeLine = m_line;
+    generateChain(header->next, variables);
+    m_sketch += QStringLiteral("\n\n");
+    m_line += 2;
+}
+
+void SketchGenerator::generateChain(Block *first, const QList<Variable> &variables)
+{
+    m_indent = 1;
+    for (Block *block = first; block; block = block->next) {
+        if (block->objectType == Block::EndBar || block->objectType == Block::ElseBar)
+            --m_indent;
+        m_sketch += QString(std::max(0, m_indent) * 4, QLatin1Char(' '));
+        if (block->isCompound() || block->objectType == Block::ElseBar)
+            ++m_indent;
+        appendLine(block->generateCode(variables));
+        block->codeLine = m_line;
+    }
+}
+
+void SketchGenerator::appendLine(const QString &text)
+{
+    m_sketch += text;
+    m_sketch += QLatin1Char('\n');
+    ++m_line;
+}
+
+bool SketchGenerator::codeChanged()
+{
+    if (m_sketch == m_previous)
+        return false;
+    m_previous = m_sketch;
+    return true;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "library/Variable.h"
+
+#include <QList>
+#include <QString>
+
+class Block;
+
+// Turns the program into the text of one Arduino sketch and records on every generated
+// block, function header and variable the sketch line it stands on, so that compiler
+// errors can be traced back to blocks.
+class SketchGenerator
+{
+public:
+    QString generateSketch(Block *startHead,
+                           const QList<Block *> &functionHeaders,
+                           QList<Variable> &variables,
+                           const QString &boardDefine);
+    // Whether the sketch changed since the last call.
+    bool codeChanged();
+
+    const QString &sketch() const { return m_sketch; }
+
+private:
+    void generateChain(Block *first, const QList<Variable> &variables);
+    void generateFunction(Block *header, const QList<Variable> &variables);
+    void appendLine(const QString &text);
+
+    QString m_sketch;
+    QString m_previous;
+    int m_indent = 0;
+    int m_line = 0;
+};

@@ -1,0 +1,280 @@
+#include "SketchWriter.h"
+
+#include "app/AppConstants.h"
+#include "app/Dialogs.h"
+#include "app/SafeFile.h"
+#include "blocks/Workspace.h"
+#include "library/BlocksLibrary.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace {
+
+// Positions are clamped when read: layout adds sizes to them, and values near the
+// limits of int would overflow.
+constexpr int farthestPosition = 1000000;
+
+int clampedPosition(qint64 value)
+{
+    return int(std::clamp<qint64>(value, -farthestPosition, farthestPosition));
+}
+
+void report(const QString &title, const QString &text)
+{
+    Dialogs::instance().message({title, text, QMessageBox::Information});
+}
+
+QJsonArray variablesArray(const QList<Variable> *variables)
+{
+    QJsonArray array;
+    if (!variables)
+        return array;
+    for (const Variable &variable : *variables) {
+        array.append(QJsonObject{{QStringLiteral("Type"), variable.type},
+                                 {QStringLiteral("Name"), variable.name},
+                                 {QStringLiteral("Color"), variable.colour.name()}});
+    }
+    return array;
+}
+
+QJsonArray stackArray(Block *start, int length)
+{
+    QJsonArray stack;
+    for (Block *block = start; block && stack.size() != length; block = block->next) {
+        QJsonObject object = block->writeJson();
+        if (block == start) {
+            object.insert(QStringLiteral("Position_x"), start->x);
+            object.insert(QStringLiteral("Position_y"), start->y);
+        }
+        stack.append(object);
+    }
+    return stack;
+}
+
+// Reads the stacks of a document. Nesting is rebuilt from the chain order: compound
+// blocks open a body, else bars belong to the innermost open one, end bars close it.
+class HeadsReader
+{
+public:
+    HeadsReader(Workspace &workspace, std::optional<QPoint> offset)
+        : m_workspace(workspace)
+        , m_offset(offset)
+        , m_skipStartHead(workspace.findStartHead() != nullptr)
+    {
+    }
+
+    void read(const QJsonArray &stacks)
+    {
+        for (const QJsonValue &stack : stacks)
+            readStack(stack.toArray());
+        if (m_offset)
+            relocate();
+    }
+
+private:
+    void readStack(const QJsonArray &stack)
+    {
+        // Bodies are closed within their own stack, so that no bar is owned by a block of
+        // another stack (which could be deleted without it).
+        QList<Block *> open;
+        Block *previous = nullptr;
+        for (const QJsonValue &value : stack) {
+            StackPtr block(new Block);
+            block->readJson(value.toObject());
+            block->x = clampedPosition(block->x);
+            block->y = clampedPosition(block->y);
+            resolveNesting(block.get(), open);
+            if (previous) {
+                previous->next = block.release();
+                previous->next->prev = previous;
+                previous = previous->next;
+            } else {
+                previous = startChain(std::move(block));
+            }
+        }
+    }
+
+    static void resolveNesting(Block *block, QList<Block *> &open)
+    {
+        if (block->isCompound())
+            open.append(block);
+        else if (block->objectType == Block::ElseBar && !open.isEmpty())
+            block->setOwner(open.last());
+        else if (block->objectType == Block::EndBar && !open.isEmpty())
+            block->setOwner(open.takeLast());
+    }
+
+    Block *startChain(StackPtr block)
+    {
+        if (m_offset && block->x < m_anchor.x() && block->y < m_anchor.y())
+            m_anchor = QPoint(block->x, block->y);
+        if (m_skipStartHead && block->objectType == Block::StartHead)
+            return nullptr;
+        Block *head = m_workspace.appendHead(std::move(block));
+        m_appended.append(head);
+        return head;
+    }
+
+    void relocate()
+    {
+        for (Block *head : m_appended) {
+            head->x = clampedPosition(qint64(head->x) - m_anchor.x() + m_offset->x());
+            head->y = clampedPosition(qint64(head->y) - m_anchor.y() + m_offset->y());
+        }
+    }
+
+    Workspace &m_workspace;
+    const std::optional<QPoint> m_offset;
+    const bool m_skipStartHead;
+    QPoint m_anchor{100000, 100000};
+    QList<Block *> m_appended;
+};
+
+void readVariables(BlocksLibrary &library, const QJsonArray &variables)
+{
+    for (const QJsonValue &value : variables) {
+        const QJsonObject object = value.toObject();
+        library.createVariable(object.value(QStringLiteral("Name")).toString(),
+                               object.value(QStringLiteral("Type")).toInt(),
+                               QColor(object.value(QStringLiteral("Color")).toString()));
+    }
+}
+
+void readFunctionHeaders(BlocksLibrary &library, const QJsonArray &headers)
+{
+    for (const QJsonValue &value : headers) {
+        Block header;
+        header.readJson(value.toObject());
+        QStringList parameterNames;
+        for (int i = 0; i < header.argCount(); ++i)
+            parameterNames.append(header.getArg(i)->firstLabel());
+        library.restoreFunction(header.signature, header.codeCall, header.view.mainColor, parameterNames);
+    }
+}
+
+} // namespace
+
+SketchWriter::SketchWriter(const QString &folder, const QString &name)
+    : m_folder(folder)
+    , m_name(name)
+{
+}
+
+bool SketchWriter::writeSketch(const QString &code, const QString &folder, const QString &name)
+{
+    if (!folder.isEmpty())
+        m_folder = folder;
+    if (!name.isEmpty())
+        m_name = name;
+    QDir().mkdir(m_folder);
+    QString errorText;
+    if (writeFileAtomically(sketchPath(), code.toUtf8(), errorText))
+        return true;
+    report(QStringLiteral("ino file error"), errorText);
+    return false;
+}
+
+QString SketchWriter::sketchPath() const
+{
+    return QDir::toNativeSeparators(QDir(m_folder).filePath(m_name + QStringLiteral(".ino")));
+}
+
+bool SketchWriter::saveProject(Workspace &workspace, const QString &path) const
+{
+    QList<Block *> heads;
+    for (const StackPtr &head : workspace.heads())
+        heads.append(head.get());
+    return writeProgram(heads, nullptr, &workspace.library().variables(), path);
+}
+
+bool SketchWriter::writeProgram(const QList<Block *> &starts,
+                                const QList<int> *lengths,
+                                const QList<Variable> *variables,
+                                const QString &path) const
+{
+    const QByteArray json = QJsonDocument(programDocument(starts, lengths, variables)).toJson(QJsonDocument::Indented);
+    QString errorText;
+    if (writeFileAtomically(projectFilePath(path), json, errorText))
+        return true;
+    report(QStringLiteral("json file open error"), errorText);
+    return false;
+}
+
+QJsonObject SketchWriter::programDocument(const QList<Block *> &starts,
+                                          const QList<int> *lengths,
+                                          const QList<Variable> *variables)
+{
+    QJsonArray heads;
+    QJsonArray functionHeaders;
+    for (int i = 0; i < starts.size(); ++i) {
+        Block *start = starts.at(i);
+        if (start->objectType == Block::FunctionHeader)
+            functionHeaders.append(start->writeJson());
+        const int length = lengths && i < lengths->size() ? lengths->at(i) : -1;
+        heads.append(stackArray(start, length));
+    }
+    return QJsonObject{{QStringLiteral("variables"), variablesArray(variables)},
+                       {QStringLiteral("heads"), heads},
+                       {QStringLiteral("functionHeaders"), functionHeaders},
+                       {QStringLiteral("studio_version"), AppConstants::studioVersion},
+                       {QStringLiteral("commit_hash"), AppConstants::commitHash}};
+}
+
+bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
+{
+    QFile file(path);
+    QString problem;
+    QJsonDocument document;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        QJsonParseError error{};
+        document = QJsonDocument::fromJson(file.readAll(), &error);
+        if (!document.isObject())
+            problem = QCoreApplication::translate("QMessageBox", "Это не файл проекта.");
+    }
+    if (!problem.isEmpty()) {
+        report(QCoreApplication::translate("QMessageBox", "Открыть проект"),
+               QCoreApplication::translate("QMessageBox", "Не удалось открыть проект\n%1\n\n%2")
+                       .arg(QDir::toNativeSeparators(path), problem));
+        return false;
+    }
+    workspace.clear();
+    readProgramDocument(workspace, document.object(), std::nullopt);
+    return true;
+}
+
+bool SketchWriter::readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset) const
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qWarning() << "Can't open file";
+        return false;
+    }
+    readProgramDocument(workspace, QJsonDocument::fromJson(file.readAll()).object(), offset);
+    return true;
+}
+
+void SketchWriter::readProgramDocument(Workspace &workspace,
+                                       const QJsonObject &document,
+                                       std::optional<QPoint> offset)
+{
+    HeadsReader(workspace, offset).read(document.value(QStringLiteral("heads")).toArray());
+    readVariables(workspace.library(), document.value(QStringLiteral("variables")).toArray());
+    readFunctionHeaders(workspace.library(), document.value(QStringLiteral("functionHeaders")).toArray());
+}
+
+QString SketchWriter::projectFilePath(const QString &path)
+{
+    if (QFileInfo(path).completeSuffix() == AppConstants::projectExtension)
+        return path;
+    return path + QLatin1Char('.') + AppConstants::projectExtension;
+}
