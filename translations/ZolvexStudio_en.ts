@@ -247,6 +247,24 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Open project</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект
+%1
+
+%2</source>
+        <translation>Could not open the project
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Это не файл проекта.</source>
+        <translation>This is not a project file.</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>

@@ -247,6 +247,24 @@
         <source>Отмена</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Открыть проект</source>
+        <translation>Открыть проект</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть проект
+%1
+
+%2</source>
+        <translation>Не удалось открыть проект
+%1
+
+%2</translation>
+    </message>
+    <message>
+        <source>Это не файл проекта.</source>
+        <translation>Это не файл проекта.</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>

@@ -220,9 +220,9 @@ Block *Block::slot(int index) const
     return m_arguments[size_t(index)].placeholder.get();
 }
 
-Block *Block::lastInChain()
+Block *Block::lastInChain() const
 {
-    Block *block = this;
+    Block *block = const_cast<Block *>(this);
     while (block->next)
         block = block->next;
     return block;
@@ -390,9 +390,9 @@ QString Block::slotValue(const QList<Variable> &variables) const
         value = quote + text + quote;
     else if (returnType == TypeNames::Char)
         value = QLatin1Char('\'') + text + QLatin1Char('\'');
-    const bool namesVariable = std::any_of(variables.begin(), variables.end(), [&text](const Variable &v) {
-        return v.name == text;
-    });
+    const bool namesVariable = std::any_of(variables.begin(),
+                                           variables.end(),
+                                           [&text](const Variable &v) { return v.name == text; });
     if (!namesVariable && (returnType == TypeNames::String || returnType == TypeNames::Any))
         value = quote + text + quote;
     return value;
@@ -440,7 +440,8 @@ bool Block::takesSemicolon(const QString &code) const
 
 QJsonObject Block::writeJson()
 {
-    if (objectType == SlotPlaceholder && returnType >= TypeNames::Int && returnType < TypeNames::count)
+    if (objectType == SlotPlaceholder && returnType >= TypeNames::Int
+        && returnType < TypeNames::count)
         signature = typeName(returnType) + QLatin1Char(':');
     QJsonObject object;
     object.insert(QStringLiteral("ObjectType"), objectType);

@@ -89,7 +89,7 @@ public:
     // The placeholder of slot `index`, whether or not a value covers it.
     Block *slot(int index) const;
 
-    Block *lastInChain();
+    Block *lastInChain() const;
     QString firstLabel() const;
     void setNameFromLabel();
     void setParamNames(const QStringList &names);

@@ -88,10 +88,13 @@ void Workspace::arrangeHeads()
 
 void Workspace::deleteStack(Block *head)
 {
-    const auto found = std::find_if(
-            m_heads.begin(), m_heads.end(), [head](const StackPtr &h) { return h.get() == head; });
-    if (found == m_heads.end())
+    // Searched from the top: the stack deleted most often is the one just dropped.
+    const auto fromTop = std::find_if(m_heads.rbegin(), m_heads.rend(), [head](const StackPtr &h) {
+        return h.get() == head;
+    });
+    if (fromTop == m_heads.rend())
         return;
+    const auto found = std::next(fromTop).base();
     forEachInChain(head, [this](Block *block) {
         if (block->objectType == Block::ObjectSetup)
             m_library->deleteVariable(block->objectName());

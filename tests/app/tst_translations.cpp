@@ -68,6 +68,11 @@ void TestTranslations::englishPairs_data()
     pair("QMessageBox", "Да", "Yes");
     pair("QMessageBox", "Нет", "No");
     pair("QMessageBox", "Отмена", "Cancel");
+    pair("QMessageBox", "Открыть проект", "Open project");
+    pair("QMessageBox",
+         "Не удалось открыть проект\n%1\n\n%2",
+         "Could not open the project\n%1\n\n%2");
+    pair("QMessageBox", "Это не файл проекта.", "This is not a project file.");
     pair("QCoreApplication", "void:иначе:", "void:other:");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "

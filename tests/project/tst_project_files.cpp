@@ -1,0 +1,538 @@
+#include "blocks/BlockMetrics.h"
+#include "blocks/Workspace.h"
+#include "codegen/SketchGenerator.h"
+#include "library/BlocksLibrary.h"
+#include "project/SketchWriter.h"
+#include "support/FileSizeLimit.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+
+using namespace ProgramBuilder;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+QJsonObject readDocument(const QString &path)
+{
+    return QJsonDocument::fromJson(readFile(path)).object();
+}
+
+QList<int> chainTypes(const Block *head)
+{
+    QList<int> types;
+    for (const Block *b = head; b; b = b->next)
+        types.append(b->objectType);
+    return types;
+}
+
+QString sketchOf(Workspace &workspace)
+{
+    SketchGenerator generator;
+    return generator.generateSketch(workspace.findStartHead(),
+                                    workspace.functionHeaders(),
+                                    workspace.library().variables(),
+                                    "ARDUINO_UNO");
+}
+
+// Start head with an assignment, an if-else holding a labelled statement and a call of
+// the user function, a loose comparison, and the function's header with its parameters.
+void buildProgram(Workspace &workspace)
+{
+    BlocksLibrary &library = workspace.library();
+    library.createVariable("скорость", 1, QColor(98, 178, 175));
+    library.createVariable("servo1", 7, QColor(85, 123, 194));
+    library.restoreFunction(
+            "void:ехать %int %float", "ehat(%d, %f)", QColor(255, 100, 50), {"шаги", "v"});
+
+    workspace.addStartHead();
+    Block *start = workspace.findStartHead();
+    StackPtr assign = make(5, "a:%a  =  %a", "%n = %n");
+    plug(assign.get(), 0, variable("int:скорость"));
+    assign->getArg(1)->returnType = 1;
+    type(assign.get(), 1, "5");
+    Block *last = hang(start, std::move(assign));
+
+    StackPtr branch = make(2, "void:Если %bool то:", "if(%b) {");
+    Block *condition = branch.get();
+    Block *less = plug(condition, 0, make(9, "bool:  %a < %a  ", "%a < %a"));
+    type(less, 0, "скорость");
+    type(less, 1, "10");
+    hang(last, std::move(branch));
+    StackPtr label = make(8, "void:Метка %void", "%v:");
+    type(label.get(), 0, "loop 1");
+    hang(condition, std::move(label));
+    StackPtr call = make(8, "void:ехать %int %float", "ehat(%d, %f)");
+    type(call.get(), 0, "3");
+    hang(condition->next->next, std::move(call));
+
+    StackPtr loose = make(9, "bool:  %a > %a  ", "%a > %a");
+    loose->x = 400;
+    loose->y = 300;
+    workspace.appendHead(std::move(loose));
+
+    const Block *entry = library.category(BlocksLibrary::MyBlocks).blocks.front().get();
+    QTest::ignoreMessage(QtDebugMsg, "end bottomSlotVisible false");
+    Block *header = workspace.appendHead(StackPtr(new Block(*entry, Block::FunctionHeader)));
+    header->x = 600;
+    header->y = 50;
+    StackPtr turn = make(8, "void:Серво %Servo на угол %n", "%s.write(%d)");
+    plug(turn.get(), 0, variable("Servo:servo1", Block::ObjectVariable));
+    type(turn.get(), 1, "90");
+    hang(header, std::move(turn));
+}
+
+} // namespace
+
+class TestProjectFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void sketchIsWrittenAsUtf8WithoutBom();
+    void sketchFolderIsCreatedOneLevelDeep();
+    void savedProgramHasTheDocumentedShape();
+    void slotsAreWrittenWithTheirTypes();
+    void roundTripReproducesFileAndSketch();
+    void barsRegainTheirOwners();
+    void slotTypesComeBack();
+    void extensionRule_data();
+    void extensionRule();
+    void clipboardWritesRuns();
+    void pasteRelocatesToTheAnchor();
+    void pasteSkipsASecondStartHead();
+    void knownFunctionHeaderAddsNoEntry();
+    void variablesAreRestoredThroughTheLibrary();
+    void failedSaveIsReported();
+    void fullDiskKeepsTheOldProject();
+    void unreadableProjectLeavesWorkspaceAlone_data();
+    void unreadableProjectLeavesWorkspaceAlone();
+    void damagedFilesAreHandled_data();
+    void damagedFilesAreHandled();
+    void barsNeverBelongToAnotherStack();
+
+private:
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<Workspace> m_workspace;
+    SketchWriter m_writer{QString(), "sketch"};
+};
+
+void TestProjectFiles::init()
+{
+    m_home.reset(); // the previous home restores HOME before the next one sets it
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    m_workspace = std::make_unique<Workspace>(QPoint(360, 0), 20);
+}
+
+void TestProjectFiles::sketchIsWrittenAsUtf8WithoutBom()
+{
+    const QString folder = m_home->filePath("build");
+    SketchWriter writer(folder, "sketch");
+    QVERIFY(writer.writeSketch("// Привет\nvoid loop () { }"));
+    QCOMPARE(writer.sketchPath(), QDir::toNativeSeparators(folder + "/sketch.ino"));
+    QCOMPARE(readFile(folder + "/sketch.ino"), QString("// Привет\nvoid loop () { }").toUtf8());
+
+    QVERIFY(writer.writeSketch("x", m_home->path(), "other"));
+    QCOMPARE(readFile(m_home->filePath("other.ino")), QByteArray("x"));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestProjectFiles::sketchFolderIsCreatedOneLevelDeep()
+{
+    SketchWriter writer(m_home->filePath("a/b"), "sketch");
+    QVERIFY(!writer.writeSketch("x"));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("ino file error"));
+    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+}
+
+void TestProjectFiles::savedProgramHasTheDocumentedShape()
+{
+    m_workspace->addStartHead();
+    Block *start = m_workspace->findStartHead();
+    StackPtr condition = make(1, "void:Если %bool то:", "if(%b) {");
+    Block *raw = condition.get();
+    hang(start, std::move(condition));
+    hang(raw, make(8, "void:Включить вывод на экран", "Serial.begin(9600)"));
+    m_workspace->appendHead(make(12, "n:%n  +  %n", "(%n + %n)"))->x = 7;
+
+    const QString path = m_home->filePath("shape.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    const QJsonObject document = readDocument(path);
+    QCOMPARE(document.keys(),
+             QStringList(
+                     {"commit_hash", "functionHeaders", "heads", "studio_version", "variables"}));
+    QCOMPARE(document["studio_version"].toString(), QString("2.1.4"));
+    QCOMPARE(document["commit_hash"].toString(), QString("_"));
+    QCOMPARE(document["functionHeaders"].toArray().size(), 0);
+
+    const QJsonArray heads = document["heads"].toArray();
+    QCOMPARE(heads.size(), 2);
+    QList<int> types;
+    for (const QJsonValue &block : heads[0].toArray())
+        types.append(block["ObjectType"].toInt());
+    QCOMPARE(types, QList<int>({4, 1, 8, 13}));
+    QCOMPARE(heads[1].toArray().size(), 1);
+    for (const QJsonValue &stack : heads) {
+        const QJsonArray blocks = stack.toArray();
+        for (int i = 0; i < blocks.size(); ++i)
+            QCOMPARE(blocks[i].toObject().contains("Position_x"), i == 0);
+    }
+    const QJsonObject first = heads[0][0].toObject();
+    QCOMPARE(first["Position_x"].toInt(), 100);
+    QCOMPARE(first["Position_y"].toInt(), 100);
+    QCOMPARE(first["MainColor"].toString(), QString("#d8795d"));
+    QCOMPARE(heads[1][0]["Position_x"].toInt(), 7);
+    // Qt's indented form.
+    QVERIFY(readFile(path).startsWith("{\n    \"commit_hash\": \"_\",\n"));
+}
+
+void TestProjectFiles::slotsAreWrittenWithTheirTypes()
+{
+    StackPtr label = make(8, "void:Метка %void", "%v:");
+    type(label.get(), 0, "loop1");
+    StackPtr wait = make(8, "void:Подождать %n секунд", "delay(%n*1000)");
+    type(wait.get(), 0, "90");
+    StackPtr pin = make(8, "void:Подать напряжение на пин %int", "digitalWrite(%d, HIGH)");
+
+    const QJsonObject labelSlot = QJsonValue(label->writeJson())["Args"][0].toObject();
+    QCOMPARE(labelSlot["SignatureString"].toString(), QString());
+    QCOMPARE(labelSlot["LineEditText"].toString(), QString("loop1"));
+    const QJsonObject numberSlot = QJsonValue(wait->writeJson())["Args"][0].toObject();
+    QCOMPARE(numberSlot.keys(),
+             QStringList(
+                     {"CodeCall", "LineEditText", "MainColor", "ObjectType", "SignatureString"}));
+    QCOMPARE(numberSlot["SignatureString"].toString(), QString("n:"));
+    QCOMPARE(numberSlot["MainColor"].toString(), QString("#648ee4"));
+    QCOMPARE(numberSlot["ObjectType"].toInt(), 15);
+    const QJsonObject emptySlot = QJsonValue(pin->writeJson())["Args"][0].toObject();
+    QVERIFY(!emptySlot.contains("LineEditText"));
+    QCOMPARE(emptySlot["SignatureString"].toString(), QString("int:"));
+    QVERIFY(!make(8, "void:x")->writeJson().contains("Args"));
+}
+
+void TestProjectFiles::roundTripReproducesFileAndSketch()
+{
+    buildProgram(*m_workspace);
+    const QString first = m_home->filePath("first.zvx");
+    const QString second = m_home->filePath("second.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, first));
+    const QString sketch = sketchOf(*m_workspace);
+
+    Workspace loaded(QPoint(360, 0), 20);
+    QVERIFY(m_writer.loadProject(loaded, first));
+    QVERIFY(m_writer.saveProject(loaded, second));
+    QCOMPARE(readFile(second), readFile(first));
+    QCOMPARE(sketchOf(loaded), sketch);
+    QVERIFY(sketch.contains("    ehat(3, );\n"));
+    QVERIFY(sketch.contains("void ehat(int shagi, float v) {\n    servo1.write(90);\n}"));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    const BlocksLibrary &library = loaded.library();
+    QCOMPARE(library.variables().size(), 2);
+    QCOMPARE(library.variables()[1].colour, QColor(85, 123, 194));
+    QCOMPARE(library.category(BlocksLibrary::Motion).blocks.back()->signature,
+             QString("Servo:servo1"));
+    const Block *function = library.category(BlocksLibrary::MyBlocks).blocks.front().get();
+    QCOMPARE(function->signature, QString("void:ехать %int %float"));
+    QCOMPARE(function->paramNames, QStringList({"шаги", "v"}));
+    QCOMPARE(function->objectType, int(Block::Call));
+}
+
+void TestProjectFiles::barsRegainTheirOwners()
+{
+    buildProgram(*m_workspace);
+    const QString path = m_home->filePath("bars.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    QVERIFY(m_writer.loadProject(*m_workspace, path));
+
+    const Block *branch = m_workspace->findStartHead()->next->next;
+    QCOMPARE(chainTypes(branch), QList<int>({2, 8, 14, 8, 13}));
+    QCOMPARE(branch->next->next->owner, branch);
+    QCOMPARE(branch->lastInChain()->owner, branch);
+    const Block *header = m_workspace->functionHeaders().front();
+    QCOMPARE(header->next->next->owner, header);
+    QVERIFY(!header->next->next->bottomSlotVisible);
+    QCOMPARE(header->getArg(0)->name, QString("shagi"));
+}
+
+void TestProjectFiles::slotTypesComeBack()
+{
+    buildProgram(*m_workspace);
+    const QString path = m_home->filePath("types.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    QVERIFY(m_writer.loadProject(*m_workspace, path));
+    const Block *assignment = m_workspace->findStartHead()->next;
+    QCOMPARE(assignment->getArg(0)->returnType, 1);
+    QCOMPARE(assignment->getArg(1)->returnType, 1);
+    QCOMPARE(assignment->getArg(1)->signature, QString("int:"));
+    QCOMPARE(assignment->getArg(1)->lineEditText, QString("5"));
+    const Block *label = assignment->next->next;
+    QCOMPARE(label->getArg(0)->returnType, 0);
+    QCOMPARE(label->getArg(0)->lineEditText, QString("loop 1"));
+    QCOMPARE(label->getArg(0)->inSlot, true);
+    QCOMPARE(label->getArg(0)->parent, label);
+    QCOMPARE(QSize(label->getArg(0)->width, label->getArg(0)->height),
+             BlockMetrics::current().slotSizeFor("loop 1"));
+}
+
+void TestProjectFiles::extensionRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no suffix") << "prog"
+                               << "prog.zvx";
+    QTest::newRow("zvx") << "prog.zvx"
+                         << "prog.zvx";
+    QTest::newRow("two dots") << "my.prog.zvx"
+                              << "my.prog.zvx.zvx";
+    QTest::newRow("upper case") << "prog.ZVX"
+                                << "prog.ZVX.zvx";
+}
+
+void TestProjectFiles::extensionRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, written);
+    QVERIFY(m_writer.saveProject(*m_workspace, m_home->filePath(name)));
+    QVERIFY(QFileInfo::exists(m_home->filePath(written)));
+    QCOMPARE(SketchWriter::projectFilePath("/a.b/" + name), "/a.b/" + written);
+}
+
+void TestProjectFiles::clipboardWritesRuns()
+{
+    buildProgram(*m_workspace);
+    Block *start = m_workspace->findStartHead();
+    Block *header = m_workspace->functionHeaders().front();
+    const QList<int> lengths = {2, 1};
+    const QJsonObject document
+            = SketchWriter::programDocument({start->next, header}, &lengths, nullptr);
+    QCOMPARE(document["variables"].toArray().size(), 0);
+    QCOMPARE(document["heads"][0].toArray().size(), 2);
+    QCOMPARE(document["heads"][1].toArray().size(), 1);
+    QCOMPARE(document["functionHeaders"].toArray().size(), 1);
+    QCOMPARE(document["functionHeaders"][0]["ObjectType"].toInt(), 16);
+    QVERIFY(!document["functionHeaders"][0].toObject().contains("Position_x"));
+}
+
+void TestProjectFiles::pasteRelocatesToTheAnchor()
+{
+    StackPtr a = make(8, "void:a");
+    a->x = 300;
+    a->y = 200;
+    StackPtr b = make(8, "void:b");
+    b->x = 250;
+    b->y = 400;
+    const QString clipboard = m_home->filePath("clipboard.zvx");
+    QVERIFY(m_writer.writeProgram({a.get(), b.get()}, nullptr, nullptr, clipboard));
+
+    QVERIFY(m_writer.readProgram(*m_workspace, clipboard, QPoint(40, 60)));
+    QCOMPARE(m_workspace->heads().size(), size_t(2));
+    QCOMPARE(QPoint(m_workspace->heads()[0]->x, m_workspace->heads()[0]->y), QPoint(40, 60));
+    QCOMPARE(QPoint(m_workspace->heads()[1]->x, m_workspace->heads()[1]->y), QPoint(-10, 260));
+
+    QTest::ignoreMessage(QtWarningMsg, "Can't open file");
+    QVERIFY(!m_writer.readProgram(*m_workspace, m_home->filePath("missing.zvx"), QPoint()));
+    QCOMPARE(m_workspace->heads().size(), size_t(2));
+}
+
+void TestProjectFiles::pasteSkipsASecondStartHead()
+{
+    m_workspace->addStartHead();
+    Block *start = m_workspace->findStartHead();
+    Block *last = hang(start, make(8, "void:a"));
+    hang(last, make(8, "void:b"));
+    const QString clipboard = m_home->filePath("clipboard.zvx");
+    QVERIFY(m_writer.writeProgram({start}, nullptr, nullptr, clipboard));
+
+    QVERIFY(m_writer.readProgram(*m_workspace, clipboard, QPoint(5, 5)));
+    QCOMPARE(m_workspace->heads().size(), size_t(2));
+    const Block *pasted = m_workspace->heads().back().get();
+    QCOMPARE(pasted->signature, QString("void:a"));
+    QCOMPARE(pasted->prev, nullptr);
+    QCOMPARE(pasted->next->signature, QString("void:b"));
+    // Only the Start head carried a position; the block that starts a chain in its
+    // place lies at (0, 0), which becomes the anchor.
+    QCOMPARE(QPoint(pasted->x, pasted->y), QPoint(5, 5));
+
+    Workspace empty(QPoint(), 20);
+    QVERIFY(m_writer.readProgram(empty, clipboard, QPoint(5, 5)));
+    QCOMPARE(chainTypes(empty.findStartHead()), QList<int>({4, 8, 8}));
+}
+
+void TestProjectFiles::knownFunctionHeaderAddsNoEntry()
+{
+    buildProgram(*m_workspace);
+    const QString path = m_home->filePath("functions.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    QVERIFY(m_writer.readProgram(*m_workspace, path));
+    QCOMPARE(m_workspace->library().category(BlocksLibrary::MyBlocks).blocks.size(), size_t(1));
+    QCOMPARE(m_workspace->functionHeaders().size(), 2);
+}
+
+void TestProjectFiles::variablesAreRestoredThroughTheLibrary()
+{
+    m_home->writeFile("vars.zvx", R"J({"heads": [], "variables": [
+        {"Type": 1, "Name": "x", "Color": "#010203"},
+        {"Type": 2, "Name": "x", "Color": "#010203"},
+        {"Type": 5, "Name": "1bad", "Color": "#010203"},
+        {"Type": 10, "Name": "sonar", "Color": "#aabbcc"}]})J");
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("vars.zvx")));
+    const QList<Variable> &variables = m_workspace->library().variables();
+    QCOMPARE(variables.size(), 2);
+    QCOMPARE(variables[0].colour, QColor(1, 2, 3));
+    QCOMPARE(variables[1].category, int(BlocksLibrary::Sensors));
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QCOMPARE(m_dialogs->boxes[0].text,
+             QString("Ошибка при создании переменной. Такое имя уже есть!"));
+    QVERIFY(m_dialogs->boxes[1].text.startsWith("Некорректное имя переменной."));
+}
+
+void TestProjectFiles::failedSaveIsReported()
+{
+    m_home->writeFile("folder", "a file where a folder should be");
+    QVERIFY(!m_writer.saveProject(*m_workspace, m_home->filePath("folder/prog.zvx")));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("json file open error"));
+    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+}
+
+void TestProjectFiles::fullDiskKeepsTheOldProject()
+{
+    const QString path = m_home->filePath("big.zvx");
+    m_home->writeFile("big.zvx", "previous project");
+    m_workspace->addStartHead();
+    Block *last = m_workspace->findStartHead();
+    for (int i = 0; i < 300; ++i)
+        last = hang(last, make(8, "void:Подождать %n секунд", "delay(%n*1000)"));
+    bool saved = true;
+    {
+        const FileSizeLimit limit(4096);
+        saved = m_writer.saveProject(*m_workspace, path);
+    }
+    QVERIFY(!saved);
+    QCOMPARE(readFile(path), QByteArray("previous project"));
+    QCOMPARE(QDir(m_home->path()).entryList({"big*"}, QDir::Files), QStringList{"big.zvx"});
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("json file open error"));
+}
+
+void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone_data()
+{
+    QTest::addColumn<QByteArray>("content"); // empty: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not json") << QByteArray("this is not a project");
+    QTest::newRow("json array") << QByteArray("[1, 2, 3]");
+    QTest::newRow("truncated") << QByteArray("{\"heads\": [[{\"ObjectType\": 4");
+}
+
+void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone()
+{
+    QFETCH(QByteArray, content);
+    const QString path = m_home->filePath("broken.zvx");
+    if (!content.isEmpty())
+        m_home->writeFile("broken.zvx", content);
+    buildProgram(*m_workspace);
+    const QString before = sketchOf(*m_workspace);
+
+    QVERIFY(!m_writer.loadProject(*m_workspace, path));
+    QCOMPARE(sketchOf(*m_workspace), before);
+    QCOMPARE(m_workspace->library().variables().size(), 2);
+    QCOMPARE(m_workspace->library().category(BlocksLibrary::MyBlocks).blocks.size(), size_t(1));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
+    QVERIFY(m_dialogs->boxes[0].text.contains(path));
+}
+
+void TestProjectFiles::damagedFilesAreHandled_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty object") << QByteArray("{}");
+    QTest::newRow("wrong types") << QByteArray(
+            R"J({"heads": {"a": 1}, "variables": "x", "functionHeaders": 5})J");
+    QTest::newRow("wrong block types") << QByteArray(
+            R"J({"heads": [[{"ObjectType": "8", "SignatureString": 5, "CodeCall": [], "MainColor": {},
+                "Position_x": "a", "Args": 3}], 7, [1, "b", null]]})J");
+    QTest::newRow("unknown object types") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 99, "SignatureString": "void:x %int", "CodeCall": "%"},
+                           {"ObjectType": -5, "SignatureString": "q:%zz %", "CodeCall": "%%%"}]]})J");
+    QTest::newRow("bars without an open body") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 13}, {"ObjectType": 14}, {"ObjectType": 8, "CodeCall": "f()"}]]})J");
+    QTest::newRow("bodies never closed") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 4}, {"ObjectType": 0, "CodeCall": "while(1) {"},
+                           {"ObjectType": 2, "CodeCall": "if(1) {"}, {"ObjectType": 16}]]})J");
+    QTest::newRow("more args than slots") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 8, "SignatureString": "void:f %int", "CodeCall": "f(%d)",
+                "Args": [{"ObjectType": 15, "LineEditText": "1"}, {"ObjectType": 15}, {"ObjectType": 3}]}]]})J");
+    QTest::newRow("more placeholders than slots") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 4}, {"ObjectType": 8, "SignatureString": "void:f", "CodeCall": "f(%d, %s, %"}]]})J");
+    QTest::newRow("unknown slot types") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 8, "SignatureString": "void:f %Motor %", "CodeCall": "f(%d)",
+                "Args": [{"ObjectType": 15, "SignatureString": "Motor:", "LineEditText": "\"x"}]}]]})J");
+    QTest::newRow("header with odd parameters") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 16, "SignatureString": "void:f %int %int", "Args": [{"ObjectType": 15}]}]],
+                "functionHeaders": [{"ObjectType": 16, "SignatureString": "void:f %int",
+                                     "Args": [{"ObjectType": 3, "SignatureString": "int"}]}, {}]})J");
+    QTest::newRow("huge positions") << QByteArray(
+            R"J({"heads": [[{"ObjectType": 8, "Position_x": 2147483647, "Position_y": -2147483648}],
+                          [{"ObjectType": 8, "Position_x": 1e300, "Position_y": -1e300}]]})J");
+
+    QByteArray deep = R"J({"ObjectType": 12, "SignatureString": "n:%n", "CodeCall": "(%n)"})J";
+    for (int i = 0; i < 300; ++i)
+        deep = R"J({"ObjectType": 12, "SignatureString": "n:%n", "CodeCall": "(%n)", "Args": [)J"
+               + deep + "]}";
+    QTest::newRow("deep argument tree") << QByteArray(R"J({"heads": [[)J" + deep + "]]}");
+
+    QByteArray chain = R"J({"ObjectType": 4})J";
+    for (int i = 0; i < 20000; ++i)
+        chain += i % 3 ? R"J(, {"ObjectType": 8, "CodeCall": "f()"})J"
+                       : R"J(, {"ObjectType": 1}, {"ObjectType": 13})J";
+    QTest::newRow("long chain") << QByteArray(R"J({"heads": [[)J" + chain + "]]}");
+
+    QByteArray heads = R"J([{"ObjectType": 8}])J";
+    for (int i = 0; i < 20000; ++i)
+        heads += R"J(, [{"ObjectType": 9, "SignatureString": "bool:  %a < %a  ", "Position_x": 5}])J";
+    QTest::newRow("many heads") << QByteArray(R"J({"heads": [)J" + heads + "]}");
+}
+
+void TestProjectFiles::damagedFilesAreHandled()
+{
+    QFETCH(QByteArray, content);
+    m_home->writeFile("damaged.zvx", content);
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("damaged.zvx")));
+
+    const QString sketch = sketchOf(*m_workspace);
+    QVERIFY(sketch.endsWith("void loop () { }"));
+    QVERIFY(m_writer.saveProject(*m_workspace, m_home->filePath("again.zvx")));
+    Workspace::hitTestList(m_workspace->heads(), 10, 10);
+    for (const StackPtr &head : m_workspace->heads())
+        QVERIFY(head->x >= -1000000 && head->x <= 1000000);
+    while (!m_workspace->isEmpty())
+        m_workspace->deleteStack(m_workspace->heads().back().get());
+}
+
+void TestProjectFiles::barsNeverBelongToAnotherStack()
+{
+    m_home->writeFile("split.zvx", R"J({"heads": [[{"ObjectType": 1, "Position_x": 10}],
+                                                  [{"ObjectType": 14}, {"ObjectType": 13}]]})J");
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("split.zvx")));
+    Block *end = m_workspace->heads()[1]->next;
+    QCOMPARE(end->owner, nullptr);
+    m_workspace->deleteStack(m_workspace->heads()[0].get());
+    end->width = end->height = 10;
+    QCOMPARE(end->hitTest(end->x + 1, end->y + 1), end);
+}
+
+QTEST_MAIN(TestProjectFiles)
+#include "tst_project_files.moc"

@@ -1,0 +1,47 @@
+#include "StderrDialogs.h"
+
+#include <QRegularExpression>
+
+#include <cstdio>
+
+void StderrDialogs::message(const Message &message)
+{
+    printLine(message.text.trimmed().isEmpty() ? message.title : message.text);
+}
+
+int StderrDialogs::ask(QWidget *, const QString &title, const QString &text, const QStringList &)
+{
+    printLine(text.trimmed().isEmpty() ? title : text);
+    return -1;
+}
+
+QString StderrDialogs::openFileName(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+QString StderrDialogs::saveFileName(const QString &, const QString &, const QString &)
+{
+    return QString();
+}
+
+QColor StderrDialogs::colour(const QColor &)
+{
+    return QColor();
+}
+
+QString StderrDialogs::oneLine(const QString &text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t\\r\\n]*"));
+    return QString(text).replace(lineBreak, QStringLiteral(" ")).trimmed();
+}
+
+void StderrDialogs::printLine(const QString &text)
+{
+    const QString line = oneLine(text);
+    if (line.isEmpty())
+        return;
+    const QByteArray bytes = QStringLiteral("zvx2ino: %1\n").arg(line).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+// The dialogs of the headless converter: there is nobody to click, so every box becomes
+// one line on standard error, questions are left unanswered and file and colour
+// dialogs are cancelled.
+class StderrDialogs : public Dialogs
+{
+public:
+    void message(const Message &message) override;
+    int ask(QWidget *parent,
+            const QString &title,
+            const QString &text,
+            const QStringList &buttons) override;
+    QString
+    openFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QString
+    saveFileName(const QString &caption, const QString &start, const QString &filter) override;
+    QColor colour(const QColor &initial) override;
+
+    // A box's text as one line: its lines trimmed and joined by single blanks, so that
+    // scripts can read one message per line.
+    static QString oneLine(const QString &text);
+    // Writes "zvx2ino: " and the text as one line to standard error.
+    static void printLine(const QString &text);
+};
