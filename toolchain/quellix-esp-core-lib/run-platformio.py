@@ -1,0 +1,462 @@
+#!/usr/bin/env python3
+"""Builds a Zolvex Studio sketch for its Arduino board and uploads it.
+
+    run-platformio.py -i ADDRESS -p PORT -c CORE -f SKETCH -b BOARD -t build|upload
+
+Zolvex Studio starts this script with a fixed command line: -i, -p, -c and -b
+are accepted and not used. The board is taken from the sketch's first line
+(#define ARDUINO_UNO 1). An upload rebuilds the sketch of the last build and
+sends it to the serial port named by ZOLVEX_UPLOAD_PORT (the first connected
+board when the variable is absent).
+
+The program follows the run by the marker texts printed here, and its error
+patterns need every line to end with CR LF, so all output goes through emit().
+"""
+
+import argparse
+import fcntl
+import glob
+import json
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import termios
+import time
+from collections import namedtuple
+
+PORT_VARIABLE = "ZOLVEX_UPLOAD_PORT"
+HARDWARE_FOLDERS = ("/usr/share/arduino/hardware", "/usr/share/arduino-builder")
+BOARDS_TXT = "/usr/share/arduino/hardware/arduino/avr/boards.txt"
+LIBRARIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libraries")
+LAST_BUILD_FILE = os.path.join(
+    os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
+    "zolvex-toolchain", "last-build.json")
+
+# The program moves its upload bar by 100/151 per "." or "#" after
+# "start_upload_firmware", and by only 0.3 of that after "rebuilding all".
+PROGRESS_SYMBOLS = 151
+PROGRESS_SYMBOLS_AFTER_FULL_REBUILD = 504
+# avrdude draws a writing and a verifying bar of 50 "#" each.
+AVRDUDE_HASHES = 100
+
+# The program reads the output in chunks and judges each chunk as a whole:
+# text that shares a chunk with "upload_script_finished" is not looked at,
+# and the dots of text sharing one with "start_upload_firmware" would count
+# as progress. A short pause before these markers gives them chunks of their own.
+MARKER_PAUSE_S = 0.3
+
+# The program takes the line of its interface language as the sign of a
+# failed upload; only then does it read the compiler errors of the rebuild.
+UPLOAD_FAILED = ("Произошла ошибка при загрузке вашей программы в плату",
+                 "An error occurred when uploading your program to the board")
+
+Board = namedtuple("Board", "name fqbn")
+
+# fqbn None: no board support for it is installed on this system.
+BOARDS = (
+    Board("Arduino Uno", "arduino:avr:uno"),
+    Board("Arduino Nano 168", "arduino:avr:nano:cpu=atmega168"),
+    Board("Arduino Nano 328", "arduino:avr:nano:cpu=atmega328"),
+    Board("NodeMCU v3", None),
+    Board("Arduino Mini 328P", "arduino:avr:mini:cpu=atmega328"),
+    Board("Arduino Mini 168", "arduino:avr:mini:cpu=atmega168"),
+    Board("Arduino Micro", "arduino:avr:micro"),
+    Board("Arduino Mega 1280", "arduino:avr:mega:cpu=atmega1280"),
+    Board("Arduino Mega 2560", "arduino:avr:mega:cpu=atmega2560"),
+    Board("Arduino Leonardo", "arduino:avr:leonardo"),
+)
+
+BOARD_DEFINE_LINE = re.compile(r"#define\s+(\w+)\s+1\s*$")
+BUILDER_EXIT_STATUS = re.compile(rb"exit status \d+$")
+AVRDUDE_BAR_START = re.compile(rb"(Reading|Writing) \| $")
+
+
+class Failure(Exception):
+    """Ends the run with these lines and "exit status <status>"."""
+
+    def __init__(self, lines, status=1):
+        super().__init__(lines)
+        self.lines = lines
+        self.status = status
+
+
+def emit(line):
+    write(line.encode() if isinstance(line, str) else line)
+    write(b"\r\n")
+
+
+def emit_marker(marker):
+    time.sleep(MARKER_PAUSE_S)
+    emit(marker)
+
+
+def write(data):
+    sys.stdout.buffer.write(data)
+    sys.stdout.buffer.flush()
+
+
+def board_define(name):
+    return name.upper().replace(" ", "_").replace("-", "_")
+
+
+def board_of(sketch):
+    with open(sketch, encoding="utf-8", errors="replace") as file:
+        first_line = file.readline()
+    match = BOARD_DEFINE_LINE.match(first_line)
+    define = match.group(1) if match else first_line.strip()
+    board = next((b for b in BOARDS if board_define(b.name) == define), None)
+    if board is None:
+        raise Failure([f"error: the sketch's first line names no known board: {define}"])
+    if board.fqbn is None:
+        raise Failure([f"error: {board.name} cannot be built: "
+                       "no board support for it is installed on this computer"])
+    return board
+
+
+def board_properties(fqbn):
+    """The properties of boards.txt for one board, its menu choices applied."""
+    _, _, board_id, *options = fqbn.split(":")
+    properties = {}
+    with open(BOARDS_TXT, encoding="utf-8") as file:
+        for line in file:
+            key, sep, value = line.strip().partition("=")
+            if sep and key.startswith(board_id + "."):
+                properties[key[len(board_id) + 1:]] = value
+    for option in (options[0].split(",") if options else []):
+        menu, choice = option.split("=")
+        prefix = f"menu.{menu}.{choice}."
+        properties.update({key[len(prefix):]: value for key, value in properties.items()
+                           if key.startswith(prefix)})
+    return properties
+
+
+class BuildFolder:
+    """Build products of one sketch and board, kept beside the sketch.
+
+    arduino-builder compiles every source file found beside the sketch, so it
+    gets a copy of the sketch alone in a folder of its own.
+    """
+
+    def __init__(self, sketch, board):
+        folder = os.path.dirname(os.path.abspath(sketch))
+        name = os.path.splitext(os.path.basename(sketch))[0]
+        self.root = os.path.join(folder, "build-" + board_define(board.name).lower())
+        self.cache = os.path.join(folder, "build-cache")
+        self.staged_sketch = os.path.join(self.root, name, name + ".ino")
+        self.output = os.path.join(self.root, "output")
+        self.tools = os.path.join(self.root, "tools")
+        self.hex = os.path.join(self.output, name + ".ino.hex")
+
+    def is_empty(self):
+        return not os.path.exists(os.path.join(self.output, "build.options.json"))
+
+    def prepare(self, sketch):
+        for folder in (os.path.dirname(self.staged_sketch), self.output, self.tools, self.cache):
+            os.makedirs(folder, exist_ok=True)
+        shutil.copyfile(sketch, self.staged_sketch)
+
+
+class BuilderOutput:
+    """Relays arduino-builder's lines, naming the user's sketch instead of its copy.
+
+    The size report is held back until the build has ended, because a
+    sketch too big for the board gets a size report and then fails.
+    """
+
+    def __init__(self, staged_sketch, sketch):
+        self.staged_sketch = os.fsencode(staged_sketch)
+        self.sketch = os.fsencode(sketch)
+        self.size_report = None
+
+    def line(self, raw):
+        text = raw.rstrip(b"\r\n").replace(self.staged_sketch, self.sketch)
+        if BUILDER_EXIT_STATUS.match(text):
+            return  # the run's own "exit status" line closes the output
+        if self.size_report is None and text.startswith(b"Sketch uses"):
+            self.size_report = []
+        if self.size_report is None:
+            emit(text)
+        else:
+            self.size_report.append(text)
+
+    def held_lines(self):
+        return self.size_report or []
+
+
+BuildResult = namedtuple("BuildResult", "board hex rebuilt_all")
+
+
+def build(sketch):
+    if not os.path.isfile(sketch):
+        raise Failure([f"error: the sketch file {sketch} does not exist"])
+    board = board_of(sketch)
+    folder = BuildFolder(sketch, board)
+    rebuilt_all = folder.is_empty()
+    if rebuilt_all:
+        emit("rebuilding all")
+    emit(f"Building for {board.name} ({board.fqbn})")
+    folder.prepare(sketch)
+    remember_last_build(sketch)
+    output = BuilderOutput(folder.staged_sketch, sketch)
+    status = run_relayed(builder_command(folder, board), output.line,
+                         dict(os.environ, LC_ALL="C"))
+    if status != 0:
+        raise Failure(output.held_lines(), status)
+    emit("Checking size")
+    for line in output.held_lines():
+        emit(line)
+    return BuildResult(board, folder.hex, rebuilt_all)
+
+
+def builder_command(folder, board):
+    command = ["arduino-builder", "-compile"]
+    for hardware in HARDWARE_FOLDERS:
+        command += ["-hardware", hardware]
+    return command + [
+        "-tools", folder.tools,
+        "-libraries", LIBRARIES,
+        "-fqbn", board.fqbn,
+        "-build-path", folder.output,
+        "-build-cache", folder.cache,
+        # Debian's avr-gcc 5.4 leaves DECIMAL_DIG undefined in C++, which the core needs.
+        "-prefs=compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__",
+        folder.staged_sketch,
+    ]
+
+
+def start(command, env=None):
+    try:
+        return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                env=env)
+    except OSError as error:
+        raise Failure([f"error: {command[0]} cannot be started: {error.strerror}"])
+
+
+def run_relayed(command, on_line, env=None):
+    with start(command, env) as process:
+        for raw in process.stdout:
+            on_line(raw)
+        return process.wait()
+
+
+def remember_last_build(sketch):
+    os.makedirs(os.path.dirname(LAST_BUILD_FILE), exist_ok=True)
+    with open(LAST_BUILD_FILE, "w", encoding="utf-8") as file:
+        json.dump({"sketch": os.path.abspath(sketch)}, file)
+
+
+def last_built_sketch():
+    try:
+        with open(LAST_BUILD_FILE, encoding="utf-8") as file:
+            sketch = json.load(file)["sketch"]
+    except (OSError, ValueError, KeyError, TypeError):
+        sketch = None
+    if not sketch or not os.path.isfile(sketch):
+        raise Failure(["avrdude: can't open input file: no compiled program was found"])
+    return sketch
+
+
+def cant_open_device(port, reason):
+    return f'avrdude: ser_open(): can\'t open device "{port}": {reason}'
+
+
+# avrdude 7.1 words some failures differently from what the program looks
+# for; such a line is followed by the program's wording.
+AVRDUDE_TRANSLATIONS = (
+    (re.compile(r"cannot open port (.+): (.+)"), lambda m: cant_open_device(m[1], m[2])),
+    (re.compile(r"file (.+) is not readable"), lambda m: f"avrdude: can't open input file {m[1]}"),
+    (re.compile(r"timeout communicating with programmer"),
+     lambda m: "avrdude: programmer is not responding"),
+)
+
+
+def translated(line):
+    text = line.decode(errors="replace")
+    lines = [line]
+    for pattern, rule in AVRDUDE_TRANSLATIONS:
+        match = pattern.search(text)
+        if match:
+            lines.append(rule(match))
+    return lines
+
+
+class TransferOutput:
+    """Turns avrdude's output into a fixed number of progress symbols.
+
+    After "start_upload_firmware" the program counts every "." and "#" it
+    reads, so avrdude's own text, full of dots, is held back while the
+    transfer goes well and shown from the first sign of trouble on.
+    """
+
+    def __init__(self, symbols):
+        self.symbols = symbols
+        self.hashes = 0
+        self.emitted = 0
+        self.line = b""
+        self.held = []
+        self.live = False
+
+    def feed(self, data):
+        for byte in data:
+            if byte == ord("\n"):
+                self.end_line()
+            elif byte == ord("#") and AVRDUDE_BAR_START.match(self.line):
+                self.hashes += 1
+                self.emit_symbols(min(self.symbols - 1,
+                                      self.hashes * self.symbols // AVRDUDE_HASHES))
+            else:
+                self.line += bytes([byte])
+
+    def end_line(self):
+        line, self.line = self.line.rstrip(b"\r"), b""
+        lines = translated(line)
+        self.held.extend(lines)
+        if self.live or len(lines) > 1 or b"programmer is not responding" in line:
+            self.show_held()
+
+    def emit_symbols(self, count):
+        if count > self.emitted and not self.live:
+            write(b"#" * (count - self.emitted))
+            self.emitted = count
+
+    def show_held(self):
+        if self.emitted and not self.live:
+            write(b"\r\n")
+        self.live = True
+        for line in self.held:
+            emit(line)
+        self.held = []
+
+    def finish(self, status):
+        if self.line:
+            self.end_line()
+        if status == 0:
+            self.emit_symbols(self.symbols)
+            write(b"\r\n")
+        else:
+            self.show_held()
+
+
+def serial_ports():
+    return sorted(glob.glob("/dev/ttyACM*") + glob.glob("/dev/ttyUSB*"))
+
+
+def chosen_port():
+    value = os.environ.get(PORT_VARIABLE, "").strip()
+    if value:
+        return value if "/" in value else "/dev/" + value
+    ports = serial_ports()
+    if not ports:
+        raise Failure(["can't open device: no board is connected to a serial port"])
+    return ports[0]
+
+
+def reset_into_bootloader(port):
+    """The 1200-baud touch that restarts a Leonardo or Micro in its bootloader,
+    which may come back under another port name."""
+    before = serial_ports()
+    try:
+        fd = os.open(port, os.O_RDWR | os.O_NOCTTY | os.O_NONBLOCK)
+    except OSError as error:
+        raise Failure([cant_open_device(port, error.strerror)])
+    try:
+        attributes = termios.tcgetattr(fd)
+        attributes[4] = attributes[5] = termios.B1200
+        termios.tcsetattr(fd, termios.TCSANOW, attributes)
+        fcntl.ioctl(fd, termios.TIOCMBIC, struct.pack("I", termios.TIOCM_DTR))
+    except OSError:
+        pass  # a port without modem lines still sees the speed change
+    finally:
+        os.close(fd)
+    return wait_for_upload_port(port, before)
+
+
+def wait_for_upload_port(port, before, poll_s=0.25, same_port_after_s=5.0, give_up_s=10.0):
+    waited = 0.0
+    while waited < give_up_s:
+        now = serial_ports()
+        appeared = [p for p in now if p not in before]
+        if appeared:
+            return appeared[0]
+        before = now  # a port that vanished and comes back counts as new
+        time.sleep(poll_s)
+        waited += poll_s
+        if waited >= same_port_after_s and os.path.exists(port):
+            return port
+    raise Failure([cant_open_device(port, "the board did not come back in its bootloader")])
+
+
+def upload():
+    result = build(last_built_sketch())
+    properties = board_properties(result.board.fqbn)
+    port = chosen_port()
+    if properties.get("upload.use_1200bps_touch") == "true":
+        port = reset_into_bootloader(port)
+    emit_marker("start_upload_firmware")
+    transfer = TransferOutput(PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
+                              else PROGRESS_SYMBOLS)
+    status = run_avrdude(avrdude_command(properties, port, result.hex), transfer)
+    if status != 0:
+        raise Failure([], status)
+
+
+def avrdude_command(properties, port, hex_file):
+    return ["avrdude", "-p" + properties["build.mcu"], "-c" + properties["upload.protocol"],
+            "-P" + port, "-b" + properties["upload.speed"], "-D",
+            f"-Uflash:w:{hex_file}:i"]
+
+
+def run_avrdude(command, transfer):
+    # avrdude draws its bars with single "#" characters only when its
+    # output is not a terminal, so a pipe is read in raw chunks.
+    with start(command) as process:
+        while data := os.read(process.stdout.fileno(), 4096):
+            transfer.feed(data)
+        status = process.wait()
+    transfer.finish(status)
+    return status
+
+
+def parse_arguments():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    for unused in ("-i", "-p", "-c", "-b"):
+        parser.add_argument(unused)
+    parser.add_argument("-f", dest="sketch")
+    parser.add_argument("-t", dest="target", choices=("build", "upload"), required=True)
+    return parser.parse_args()
+
+
+def run(arguments):
+    try:
+        if arguments.target == "upload":
+            upload()
+        elif arguments.sketch:
+            build(arguments.sketch)
+        else:
+            raise Failure(["error: no sketch file given (-f)"])
+    except OSError as error:  # such as a build folder that cannot be written
+        raise Failure([f"error: {error}"])
+
+
+def main():
+    arguments = parse_arguments()
+    status = 0
+    try:
+        run(arguments)
+    except Failure as failure:
+        for line in failure.lines:
+            emit(line)
+        if arguments.target == "upload":
+            for line in UPLOAD_FAILED:
+                emit(line)
+        emit(f"exit status {failure.status}")
+        status = failure.status
+    emit_marker("upload_script_finished")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,401 @@
+#!/usr/bin/env python3
+"""Tests of the build script, end to end against Debian's real Arduino toolchain.
+
+Needs gcc-avr, avr-libc, arduino-core-avr, arduino-builder, avrdude and python3.
+Uploads go to a stand-in bootloader on a pseudo-terminal. TOOLCHAIN_DIR may
+name a laid-out toolchain folder (python/, quellix-esp-core-lib/) to test
+instead of the source tree.
+"""
+
+import contextlib
+import io
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import types
+import unittest
+from unittest import mock
+
+sys.dont_write_bytecode = True  # keeps the toolchain folder as it is installed
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from stk500_board import Stk500Board  # noqa: E402
+
+TOOLCHAIN = os.environ.get("TOOLCHAIN_DIR") or os.path.dirname(
+    os.path.dirname(os.path.abspath(__file__)))
+LAUNCHER = os.path.join(TOOLCHAIN, "python", "python")
+SCRIPT = os.path.join("quellix-esp-core-lib", "run-platformio.py")
+FIXED_ARGUMENTS = ["-i", "127.0.0.1", "-p", "3333", "-c", "8266", "-b", "UNDEF"]
+
+
+def load_script():
+    """The build script as a module; its file name is no module name."""
+    path = os.path.join(TOOLCHAIN, SCRIPT)
+    module = types.ModuleType("run_platformio")
+    module.__file__ = path
+    with open(path, encoding="utf-8") as file:
+        exec(compile(file.read(), path, "exec"), module.__dict__)
+    return module
+
+
+script = load_script()
+
+# The sketch that the program generates for a small project: 22 lines, the
+# last one without a line break.
+WORKED_EXAMPLE = (
+    "#define {define} 1\n"
+    '#include "math.h"\n'
+    "#include <Servo.h> \n"
+    "#include <StepperMotor.h> \n"
+    "#include <DC_Motor.h> \n"
+    "#include <Ultrasonic.h> \n"
+    "int x;\n"
+    "void setup() {{\n"
+    "    x = 0;\n"
+    "    while(x < 10) {{\n"
+    "        Serial.println(x);\n"
+    "        x = (x + 1);\n"
+    "    }}\n"
+    "    delay(1*1000);\n"
+    "}}\n"
+    "\n"
+    "void blink() {{\n"
+    "    digitalWrite(13, HIGH);\n"
+    "}}\n"
+    "\n"
+    "\n"
+    "void loop () {{ }}"
+)
+
+# Every call that the blocks' code templates make into our libraries.
+LIBRARY_CALLS = (
+    "#define {define} 1\n"
+    '#include "math.h"\n'
+    "#include <Servo.h> \n"
+    "#include <StepperMotor.h> \n"
+    "#include <DC_Motor.h> \n"
+    "#include <Ultrasonic.h> \n"
+    "Servo arm;\n"
+    "Servo claw;\n"
+    "DC_Motor wheel;\n"
+    "StepperMotor left;\n"
+    "StepperMotor right;\n"
+    "Ultrasonic sonar;\n"
+    "int distance;\n"
+    "void setup() {{\n"
+    "    arm.attach(9);\n"
+    "    claw.attach(10);\n"
+    "    wheel.initPins(5, 6);\n"
+    "    left.InitPins(2, 3, 4, 7);\n"
+    "    right.InitPins(8, 11, 12, 13);\n"
+    "    sonar.initPins(14, 15);\n"
+    "    arm.write(90);\n"
+    "    claw.write(12.5);\n"
+    "    wheel.setSpeed(-200);\n"
+    "    left.run(100, 200);\n"
+    "    StepperMotor::runPair(left, right, 100, -50, 200, 100);\n"
+    "    distance = sonar.getDistance();\n"
+    "}}\n"
+    "\n"
+    "void loop () {{ }}"
+)
+
+# The program's compiler-error patterns.
+ERROR_HEADER = re.compile(r": (.*):\r\n(.*):(\d+):(\d+)")
+ERROR_LINE = re.compile(r"(.*):(\d+):(\d+):(.*)error: (.*)\r\n(.*\n.*)")
+
+AVR_BOARDS = [board for board in script.BOARDS if board.fqbn]
+
+AVRDUDE_SUCCESS = (
+    b"\navrdude: AVR device initialized and ready to accept instructions\n"
+    b"avrdude: device signature = 0x1e950f (probably m328p)\n"
+    b"avrdude: writing 1832 bytes flash ...\n\n"
+    b"Writing | " + b"#" * 50 + b" | 100% 0.33s\n\n"
+    b"avrdude: 1832 bytes of flash written\n"
+    b"avrdude: verifying flash memory against sketch.ino.hex\n\n"
+    b"Reading | " + b"#" * 50 + b" | 100% 0.26s\n\n"
+    b"avrdude: 1832 bytes of flash verified\n\navrdude done.  Thank you.\n\n"
+)
+
+
+def sketch_text(define, template=WORKED_EXAMPLE):
+    return template.format(define=define)
+
+
+def run_script(target, home, sketch=None, port=None):
+    env = {key: value for key, value in os.environ.items()
+           if key not in ("XDG_CACHE_HOME", script.PORT_VARIABLE)}
+    env["HOME"] = home
+    if port is not None:
+        env[script.PORT_VARIABLE] = port
+    arguments = FIXED_ARGUMENTS + (["-f", sketch] if sketch else []) + ["-t", target]
+    result = subprocess.run([LAUNCHER, SCRIPT] + arguments, cwd=TOOLCHAIN, env=env,
+                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    return result.returncode, result.stdout
+
+
+def transfer_symbols(output):
+    transfer = output.split(b"start_upload_firmware", 1)[1].split(b"upload_script_finished")[0]
+    return transfer.count(b"#") + transfer.count(b".")
+
+
+def hex_bytes(path):
+    """Address and value of every data byte of an Intel HEX file."""
+    data = {}
+    with open(path) as file:
+        for line in file:
+            record = bytes.fromhex(line.strip()[1:])
+            count, address, kind = record[0], record[1] << 8 | record[2], record[3]
+            if kind == 0:
+                data.update({address + i: value for i, value in enumerate(record[4:4 + count])})
+    return data
+
+
+class ToolchainTestCase(unittest.TestCase):
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="zolvex-toolchain-test-")
+        self.addCleanup(shutil.rmtree, self.home)
+
+    def write_sketch(self, text, folder="project"):
+        path = os.path.join(self.home, folder, "sketch.ino")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as file:
+            file.write(text)
+        return path
+
+    def assertCrLfLines(self, output):
+        self.assertTrue(output.endswith(b"\r\n"), output[-80:])
+        for line in output.split(b"\r\n"):
+            self.assertNotIn(b"\n", line)
+
+    def assertFinished(self, output):
+        self.assertCrLfLines(output)
+        self.assertTrue(output.endswith(b"\r\nupload_script_finished\r\n"), output[-80:])
+
+
+class BoardTableTest(ToolchainTestCase):
+    def test_first_line_selects_the_board(self):
+        for define, fqbn in [
+            ("ARDUINO_UNO", "arduino:avr:uno"),
+            ("ARDUINO_NANO_168", "arduino:avr:nano:cpu=atmega168"),
+            ("ARDUINO_NANO_328", "arduino:avr:nano:cpu=atmega328"),
+            ("ARDUINO_MINI_328P", "arduino:avr:mini:cpu=atmega328"),
+            ("ARDUINO_MINI_168", "arduino:avr:mini:cpu=atmega168"),
+            ("ARDUINO_MICRO", "arduino:avr:micro"),
+            ("ARDUINO_MEGA_1280", "arduino:avr:mega:cpu=atmega1280"),
+            ("ARDUINO_MEGA_2560", "arduino:avr:mega:cpu=atmega2560"),
+            ("ARDUINO_LEONARDO", "arduino:avr:leonardo"),
+        ]:
+            with self.subTest(define):
+                sketch = self.write_sketch(sketch_text(define))
+                self.assertEqual(script.board_of(sketch).fqbn, fqbn)
+
+    def test_boards_without_support_fail_with_one_error_line(self):
+        for define in ["NODEMCU_V3", "ARDUINO_DUE"]:
+            with self.subTest(define):
+                sketch = self.write_sketch(sketch_text(define))
+                with self.assertRaises(script.Failure) as raised:
+                    script.board_of(sketch)
+                self.assertEqual(len(raised.exception.lines), 1)
+                self.assertTrue(raised.exception.lines[0].startswith("error: "))
+
+    def test_upload_settings_come_from_the_core(self):
+        for fqbn, mcu, protocol, speed, touch in [
+            ("arduino:avr:uno", "atmega328p", "arduino", "115200", None),
+            ("arduino:avr:nano:cpu=atmega168", "atmega168", "arduino", "19200", None),
+            ("arduino:avr:nano:cpu=atmega328", "atmega328p", "arduino", "115200", None),
+            ("arduino:avr:mini:cpu=atmega328", "atmega328p", "arduino", "115200", None),
+            ("arduino:avr:mini:cpu=atmega168", "atmega168", "arduino", "19200", None),
+            ("arduino:avr:micro", "atmega32u4", "avr109", "57600", "true"),
+            ("arduino:avr:mega:cpu=atmega1280", "atmega1280", "arduino", "57600", None),
+            ("arduino:avr:mega:cpu=atmega2560", "atmega2560", "wiring", "115200", None),
+            ("arduino:avr:leonardo", "atmega32u4", "avr109", "57600", "true"),
+        ]:
+            with self.subTest(fqbn):
+                properties = script.board_properties(fqbn)
+                self.assertEqual(properties["build.mcu"], mcu)
+                self.assertEqual(properties["upload.protocol"], protocol)
+                self.assertEqual(properties["upload.speed"], speed)
+                self.assertEqual(properties.get("upload.use_1200bps_touch"), touch)
+
+
+class UploadPortTest(unittest.TestCase):
+    """Where a Leonardo or Micro is found after its reset into the bootloader."""
+
+    def wait(self, port, before, polls):
+        with mock.patch.object(script, "serial_ports", side_effect=polls), \
+                mock.patch.object(script.time, "sleep"):
+            return script.wait_for_upload_port(port, before)
+
+    def test_the_bootloader_port_is_found(self):
+        existing = tempfile.NamedTemporaryFile()
+        self.addCleanup(existing.close)
+        for name, port, polls, expected in [
+            ("comes back under its name", "/dev/ttyACM0",
+             [[], ["/dev/ttyACM0"]], "/dev/ttyACM0"),
+            ("comes back under a new name", "/dev/ttyACM0",
+             [["/dev/ttyACM0"], ["/dev/ttyACM0", "/dev/ttyACM1"]], "/dev/ttyACM1"),
+            ("never went away", existing.name, [[existing.name]] * 40, existing.name),
+        ]:
+            with self.subTest(name):
+                self.assertEqual(self.wait(port, [port], polls), expected)
+
+    def test_a_board_that_does_not_come_back_fails(self):
+        with self.assertRaises(script.Failure) as raised:
+            self.wait("/dev/ttyZOLVEXGONE", ["/dev/ttyZOLVEXGONE"], [[]] * 40)
+        self.assertIn("can't open device", raised.exception.lines[0])
+
+
+class TransferOutputTest(unittest.TestCase):
+    def feed(self, transcript, piece, status=None):
+        """What the script prints for avrdude's output arriving in pieces."""
+        stdout = io.TextIOWrapper(io.BytesIO())
+        with contextlib.redirect_stdout(stdout):
+            transfer = script.TransferOutput(script.PROGRESS_SYMBOLS)
+            for start in range(0, len(transcript), piece):
+                transfer.feed(transcript[start:start + piece])
+            if status is not None:
+                transfer.finish(status)
+        return stdout.buffer.getvalue()
+
+    def test_a_successful_transfer_prints_exactly_151_symbols(self):
+        for piece in [1, 7, len(AVRDUDE_SUCCESS)]:
+            with self.subTest(piece=piece):
+                self.assertEqual(self.feed(AVRDUDE_SUCCESS, piece, status=0),
+                                 b"#" * 151 + b"\r\n")
+
+    def test_the_last_symbol_waits_for_avrdude_to_succeed(self):
+        self.assertEqual(self.feed(AVRDUDE_SUCCESS, 64), b"#" * 150)
+
+    def test_trouble_is_shown_at_once_in_the_words_the_program_knows(self):
+        for transcript, expected in [
+            (b"avrdude OS error: cannot open port /dev/ttyACM7: No such file or directory\n",
+             b'avrdude: ser_open(): can\'t open device "/dev/ttyACM7": No such file or directory'),
+            (b"avrdude OS error: file /tmp/a.hex is not readable: No such file or directory\n",
+             b"avrdude: can't open input file /tmp/a.hex"),
+            (b"avrdude error: programmer is not responding\n",
+             b"avrdude error: programmer is not responding"),
+            (b"avrdude error: timeout communicating with programmer\n",
+             b"avrdude: programmer is not responding"),
+        ]:
+            with self.subTest(expected.decode()):
+                output = self.feed(transcript, 5)
+                self.assertIn(expected + b"\r\n", output)
+                self.assertIn(transcript.rstrip(b"\n") + b"\r\n", output)
+
+    def test_a_failure_after_part_of_the_transfer_ends_the_symbol_line(self):
+        transcript = (b"Writing | " + b"#" * 20
+                      + b"\navrdude error: programmer is not responding\n")
+        output = self.feed(transcript, 3, status=1)
+        self.assertTrue(output.startswith(b"#" * 30 + b"\r\n"), output)
+        self.assertIn(b"programmer is not responding\r\n", output)
+
+    def test_avrdude_text_of_a_failure_without_known_words_is_shown_at_the_end(self):
+        transcript = b"avrdude: verification error, first mismatch at byte 0x0000\n"
+        self.assertEqual(self.feed(transcript, 8), b"")
+        self.assertEqual(self.feed(transcript, 8, status=1), transcript[:-1] + b"\r\n")
+
+
+class BuildTest(ToolchainTestCase):
+    def test_sketches_build_for_every_avr_board(self):
+        for board, template in [(board, template) for board in AVR_BOARDS
+                                for template in (WORKED_EXAMPLE, LIBRARY_CALLS)]:
+            with self.subTest(board.name, library_calls=template is LIBRARY_CALLS):
+                sketch = self.write_sketch(sketch_text(script.board_define(board.name), template))
+                status, output = run_script("build", self.home, sketch)
+                self.assertEqual(status, 0, output.decode(errors="replace"))
+                self.assertFinished(output)
+                self.assertIn(b"\r\nChecking size\r\nSketch uses ", output)
+                self.assertNotIn(b"error:", output)
+
+    def test_only_a_build_from_nothing_announces_rebuilding_all(self):
+        sketch = self.write_sketch(sketch_text("ARDUINO_UNO"))
+        for expected in [True, False]:
+            with self.subTest(first_build=expected):
+                status, output = run_script("build", self.home, sketch)
+                self.assertEqual(status, 0)
+                self.assertEqual(output.startswith(b"rebuilding all\r\n"), expected)
+
+    def test_compiler_errors_name_the_sketch_and_its_lines(self):
+        for original, broken, context, line, column, message in [
+            ("x = 0;", "y = 0;", "In function 'void setup()'", 9, 5,
+             "'y' was not declared in this scope"),
+            ("digitalWrite(13, HIGH);", "digitalWrite(z, HIGH);", "In function 'void blink()'",
+             18, 18, "'z' was not declared in this scope"),
+        ]:
+            with self.subTest(message):
+                sketch = self.write_sketch(sketch_text("ARDUINO_UNO").replace(original, broken),
+                                           folder="folder with blanks")
+                status, output = run_script("build", self.home, sketch)
+                self.assertEqual(status, 1)
+                self.assertFinished(output)
+                self.assertIn(b"\r\nexit status 1\r\n", output)
+                self.assertNotIn(b"Checking size", output)
+                text = output.decode()
+                self.assertEqual(ERROR_HEADER.search(text).group(1), context)
+                error = ERROR_LINE.search(text)
+                self.assertEqual(error.group(1), sketch)
+                self.assertEqual((int(error.group(2)), int(error.group(3))), (line, column))
+                self.assertEqual(error.group(5), message)
+
+    def test_nodemcu_fails_with_one_clear_line(self):
+        sketch = self.write_sketch(sketch_text("NODEMCU_V3"))
+        status, output = run_script("build", self.home, sketch)
+        self.assertEqual(status, 1)
+        self.assertFinished(output)
+        lines = output.split(b"\r\n")
+        self.assertEqual(len(lines), 4, output)
+        self.assertTrue(lines[0].startswith(b"error: NodeMCU v3 "), output)
+        self.assertEqual(lines[1], b"exit status 1")
+
+
+class UploadTest(ToolchainTestCase):
+    def setUp(self):
+        super().setUp()
+        self.board = Stk500Board()
+        self.addCleanup(self.board.close)
+
+    def build(self):
+        sketch = self.write_sketch(sketch_text("ARDUINO_UNO"))
+        status, _ = run_script("build", self.home, sketch)
+        self.assertEqual(status, 0)
+        return os.path.join(os.path.dirname(sketch), "build-arduino_uno")
+
+    def test_the_last_build_reaches_the_board(self):
+        for rebuild_from_nothing, symbols in [(False, 151), (True, 504)]:
+            with self.subTest(rebuild_from_nothing=rebuild_from_nothing):
+                build_folder = self.build()
+                if rebuild_from_nothing:
+                    shutil.rmtree(build_folder)
+                status, output = run_script("upload", self.home, port=self.board.port)
+                self.assertEqual(status, 0, output.decode(errors="replace"))
+                self.assertFinished(output)
+                self.assertEqual(b"rebuilding all" in output, rebuild_from_nothing)
+                self.assertEqual(transfer_symbols(output), symbols)
+                firmware = hex_bytes(os.path.join(build_folder, "output", "sketch.ino.hex"))
+                self.assertEqual({a: self.board.flash[a] for a in firmware}, firmware)
+
+    def test_failures_use_the_words_the_program_knows(self):
+        for has_build, port, expected in [
+            (True, "/dev/ttyZOLVEXMISSING", b"can't open device"),
+            (True, "ttyZOLVEXMISSING", b'can\'t open device "/dev/ttyZOLVEXMISSING"'),
+            (False, None, b"avrdude: can't open input file"),
+        ]:
+            with self.subTest(expected.decode()):
+                if has_build:
+                    self.build()
+                else:
+                    shutil.rmtree(os.path.join(self.home, ".cache"), ignore_errors=True)
+                status, output = run_script("upload", self.home, port=port)
+                self.assertEqual(status, 1)
+                self.assertFinished(output)
+                self.assertIn(expected, output)
+                for line in script.UPLOAD_FAILED:
+                    self.assertIn(line.encode() + b"\r\n", output)
+                self.assertIn(b"\r\nexit status 1\r\n", output)
+
+
+if __name__ == "__main__":
+    unittest.main()
