@@ -1,15 +1,21 @@
 #include "MainWindow.h"
 
 #include "AppConstants.h"
+#include "Dialogs.h"
 #include "Preferences.h"
 #include "UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
 #include "blocks/Workspace.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
+#include <QWheelEvent>
 
 namespace {
 
@@ -21,22 +27,29 @@ MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
     : QMainWindow(parent)
     , m_baseTitle(QStringLiteral("Zolvex Studio ") + AppConstants::studioVersion)
 {
-    enterApplicationFolder(projectPath);
+    const QString appFolderPath = enterApplicationFolder(projectPath);
     logScreen();
     loadPreferences();
+    ArgLineEdit::setRenderer(this);
     mainWindow = this;
     setupForm();
     setWindowTitle(m_baseTitle);
-    m_uiManager = std::make_unique<UI_Manager>(m_screenGeometry);
+    m_uiManager = std::make_unique<UI_Manager>(
+            size(), centralWidget(), appFolderPath, this, m_screenGeometry);
+    createShortcuts();
     placeWindow();
     if (projectPath.isEmpty())
         m_uiManager->workspace().addStartHead();
+    else
+        m_uiManager->openProject(projectPath);
 }
 
 MainWindow::~MainWindow()
 {
     storeGeometry();
     savePreferences();
+    m_uiManager.reset();
+    ArgLineEdit::setRenderer(nullptr);
     if (mainWindow == this)
         mainWindow = nullptr;
 }
@@ -50,7 +63,7 @@ void MainWindow::setProjectTitle(const QString &path)
     mainWindow->setWindowTitle(mainWindow->m_baseTitle + mainWindow->m_titleSuffix);
 }
 
-void MainWindow::enterApplicationFolder(const QString &projectPath)
+QString MainWindow::enterApplicationFolder(const QString &projectPath)
 {
     // Every relative path of the program (log, toolchain, icons) is meant from here.
     const QString folder = QCoreApplication::applicationDirPath();
@@ -62,6 +75,7 @@ void MainWindow::enterApplicationFolder(const QString &projectPath)
     QString appFolderPath = folder;
     appFolderPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
     qDebug() << "appFolderPath: " << appFolderPath;
+    return folder;
 }
 
 void MainWindow::logScreen()
@@ -89,6 +103,109 @@ void MainWindow::setupForm()
     central->setAutoFillBackground(false);
     setCentralWidget(central);
     setWindowTitle(tr("ZolvexStudio"));
+}
+
+void MainWindow::createShortcuts()
+{
+    const auto add = [this](const QKeySequence &keys, void (MainWindow::*slot)()) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    };
+    add(QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::pasteShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undoShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveShortcut);
+}
+
+void MainWindow::copyShortcut()
+{
+    m_uiManager->copy();
+}
+
+void MainWindow::pasteShortcut()
+{
+    m_uiManager->paste();
+}
+
+void MainWindow::undoShortcut()
+{
+    m_uiManager->undo();
+}
+
+void MainWindow::saveShortcut()
+{
+    m_uiManager->save();
+}
+
+void MainWindow::mouseMoved(int x, int y)
+{
+    m_uiManager->mouseMoved(x, y);
+}
+
+void MainWindow::refreshAndRegenerate()
+{
+    m_uiManager->refresh();
+    m_uiManager->regenerateSketch();
+}
+
+void MainWindow::refresh()
+{
+    m_uiManager->refresh();
+}
+
+void MainWindow::repaintAndRefresh()
+{
+    m_uiManager->workspaceView().paintWorkspace();
+    m_uiManager->refresh();
+}
+
+void MainWindow::mousePressEvent(QMouseEvent *event)
+{
+    m_uiManager->mousePressed(event);
+}
+
+void MainWindow::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_uiManager->mouseReleased(event);
+}
+
+void MainWindow::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta != 0)
+        m_uiManager->wheelTurned(delta / 120);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_uiManager)
+        m_uiManager->relayout(width(), height());
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (closeWithoutAsking()) {
+        event->accept();
+        return;
+    }
+    const int answer
+            = Dialogs::instance().ask(this,
+                                      tr("Хотите выйти из программы?"),
+                                      tr("Сохранить изменения?"),
+                                      {QCoreApplication::translate("QMessageBox", "Да"),
+                                       QCoreApplication::translate("QMessageBox", "Нет"),
+                                       QCoreApplication::translate("QMessageBox", "Отмена")});
+    const bool close = answer == 1 || (answer == 0 && m_uiManager->save());
+    event->setAccepted(close);
+}
+
+bool MainWindow::closeWithoutAsking() const
+{
+    if (m_uiManager->hasProjectPath())
+        return !m_uiManager->workspaceModified();
+    return m_uiManager->workspaceEmpty();
 }
 
 void MainWindow::placeWindow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RendererInterface.h"
+
 #include <QMainWindow>
 #include <QString>
 
@@ -7,9 +9,10 @@
 
 class UI_Manager;
 
-// The one top-level window. It places itself from the preferences, keeps the title and
-// owns the UI manager that builds everything inside it.
-class MainWindow : public QMainWindow
+// The one top-level window. It places itself from the preferences, keeps the title,
+// hands mouse, wheel, keyboard shortcuts and resizes to the UI manager that builds
+// everything inside it, and asks before closing with unsaved changes.
+class MainWindow : public QMainWindow, public RendererInterface
 {
     Q_OBJECT
 
@@ -22,13 +25,33 @@ public:
     // Shows the project path after the base title; an empty path keeps the last one.
     static void setProjectTitle(const QString &path);
 
+    void mouseMoved(int x, int y) override;
+    void refreshAndRegenerate() override;
+    void refresh() override;
+    void repaintAndRefresh() override;
+
+public slots:
+    void copyShortcut();
+    void pasteShortcut();
+    void undoShortcut();
+    void saveShortcut();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
 private:
-    void enterApplicationFolder(const QString &projectPath);
+    QString enterApplicationFolder(const QString &projectPath);
     void logScreen();
     void setupForm();
+    void createShortcuts();
     void placeWindow();
     void placeByDefault();
     void storeGeometry() const;
+    bool closeWithoutAsking() const;
 
     std::unique_ptr<UI_Manager> m_uiManager;
     const QString m_baseTitle;

@@ -2,23 +2,321 @@
 
 #include "Preferences.h"
 #include "ScaleFactors.h"
+#include "Surface.h"
+#include "UI_Panel.h"
 #include "blocks/BlockMetrics.h"
 #include "blocks/Workspace.h"
+#include "build/Boards.h"
+#include "codegen/CodeBrowserPanel.h"
+#include "codegen/SketchGenerator.h"
+#include "library/BlocksLibrary.h"
+#include "project/SaveLoadPanel.h"
+#include "project/SketchWriter.h"
+#include "workspace/WorkspaceView.h"
 
+#include <QDebug>
 #include <QDir>
+#include <QMouseEvent>
+#include <QTextEdit>
 
-UI_Manager::UI_Manager(const QRect &screenGeometry)
+#include <algorithm>
+
+namespace {
+
+// How far a press on the open panel's tab must be dragged to resize the panel instead
+// of toggling it on release.
+constexpr int dragThreshold = 10;
+
+UI_Panel::Tab
+tab(const QString &appFolderPath, const char *icon, int iconSize, int iconDx, int topBase)
+{
+    const double s = ScaleFactors::current().s;
+    return {QDir(appFolderPath).filePath(QStringLiteral("images/") + QLatin1String(icon)),
+            qRound(iconSize * s),
+            QPoint(iconDx, 0),
+            topBase};
+}
+
+} // namespace
+
+UI_Manager::UI_Manager(const QSize &windowSize,
+                       QWidget *host,
+                       const QString &appFolderPath,
+                       RendererInterface *renderer,
+                       const QRect &screenGeometry)
 {
     const double s = preferences().uiScaleFactor;
     BlockMetrics::compute(s);
     const ScaleFactors factors(s, screenGeometry.width());
     ScaleFactors::set(factors);
+    m_stripWidth = factors.T;
 
     // Created one level deep only; a build folder whose parent is missing stays missing.
+    m_buildFolder = preferences().buildFolder;
     QDir().mkdir(Preferences::perUserFolder());
-    QDir().mkdir(preferences().buildFolder);
+    QDir().mkdir(m_buildFolder);
+    m_sketchWriter = std::make_unique<SketchWriter>(m_buildFolder, QStringLiteral("sketch"));
+    m_sketchGenerator = std::make_unique<SketchGenerator>();
 
-    m_workspace = std::make_unique<Workspace>(QPoint(factors.P, 0), int(20 * s));
+    createSurfaces(host, renderer);
+    relayout(windowSize.width(), windowSize.height());
+
+    Surface &overlay = surface(OverlaySurface);
+    m_workspace = std::make_unique<Workspace>(surface(WorkspaceSurface).pos() - overlay.pos(),
+                                              int(20 * s));
+    m_workspaceView = std::make_unique<WorkspaceView>(
+            *m_workspace,
+            WorkspaceView::Surfaces{&surface(WorkspaceSurface), &surface(PaletteSurface), &overlay},
+            host,
+            preferences().backgroundColor);
+    createPanels(host, appFolderPath);
 }
 
 UI_Manager::~UI_Manager() = default;
+
+void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
+{
+    const int initial = int(10 * ScaleFactors::current().s);
+    for (auto &surface : m_surfaces)
+        surface = std::make_unique<Surface>(QSize(initial, initial), renderer, host);
+    // Later siblings lie above earlier ones: workspace, palette, overlay, panels.
+    for (auto &surface : m_surfaces)
+        surface->raise();
+}
+
+void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
+{
+    Surface *panels = &surface(PanelSurface);
+    const double S = ScaleFactors::current().S;
+    auto codeBrowser = std::make_unique<CodeBrowserPanel>(
+            panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20));
+    m_codeBrowser = codeBrowser.get();
+    m_panels.push_back(std::move(codeBrowser));
+    auto saveLoad = std::make_unique<SaveLoadPanel>(panels,
+                                                    host,
+                                                    tab(appFolderPath, "save_icon.png", 35, 4, 80),
+                                                    *m_sketchWriter,
+                                                    *m_workspace);
+    connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
+        m_workspaceView->paintWorkspace();
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+    m_saveLoadPanel = saveLoad.get();
+    m_panels.push_back(std::move(saveLoad));
+    // The run and terminal panels get their tabs now and their contents later.
+    m_panels.push_back(std::make_unique<UI_Panel>(panels,
+                                                  host,
+                                                  tab(appFolderPath, "play_icon.png", 37, 2, 140),
+                                                  QColor(108, 178, 55, 255),
+                                                  int(220 * S)));
+    m_panels.push_back(
+            std::make_unique<UI_Panel>(panels,
+                                       host,
+                                       tab(appFolderPath, "terminal_icon.png", 38, 2, 200),
+                                       QColor(162, 118, 231, 200),
+                                       int(320 * S)));
+}
+
+void UI_Manager::relayout(int width, int height)
+{
+    const ScaleFactors &scale = ScaleFactors::current();
+    m_windowSize = QSize(width, height);
+
+    Surface &palette = surface(PaletteSurface);
+    palette.resizeCanvas(QSize(scale.P, height));
+    palette.move(0, 0);
+    Surface &panels = surface(PanelSurface);
+    panels.resizeCanvasTransparent(QSize(m_stripWidth, height));
+    panels.move(width - m_stripWidth, 0);
+    Surface &workspace = surface(WorkspaceSurface);
+    workspace.resizeCanvas(QSize(width - scale.P - (m_stripWidth - scale.T), height));
+    workspace.move(scale.P, 0);
+    Surface &overlay = surface(OverlaySurface);
+    overlay.resizeCanvasTransparent(QSize(workspace.width() + scale.P, height));
+    overlay.move(0, 0);
+    overlay.setMouseTracking(true);
+
+    for (const auto &panel : m_panels)
+        panel->layoutWidgets();
+    if (!m_workspaceView)
+        return;
+    m_workspaceView->paintPalette();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::refresh()
+{
+    for (const auto &panel : m_panels)
+        panel->paint();
+    regenerateSketch();
+    for (const auto &surface : m_surfaces)
+        surface->showCanvas();
+    surface(PanelSurface).clearCanvas();
+}
+
+void UI_Manager::regenerateSketch()
+{
+    // The run panel's board choice; until it exists, the board remembered last time.
+    const QString board = boardNames().contains(preferences().lastSelectedBoard)
+                                  ? preferences().lastSelectedBoard
+                                  : boardNames().constFirst();
+    const QString sketch = m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
+                                                             m_workspace->functionHeaders(),
+                                                             m_workspace->library().variables(),
+                                                             boardDefine(board));
+    codeBrowser().setSketch(sketch);
+}
+
+void UI_Manager::mouseMoved(int x, int y)
+{
+    m_lastMouse = QPoint(x, y);
+    const QPoint local = onOverlay(m_lastMouse);
+    m_workspaceView->mouseMove(local.x(), local.y());
+    m_workspaceView->paintWorkspace();
+    refresh();
+    if (m_resizingPanel != -1)
+        resizePanel(x);
+    codeBrowser().textArea().clearFocus();
+}
+
+void UI_Manager::mousePressed(QMouseEvent *event)
+{
+    pressOnTab(event->pos());
+    refresh();
+}
+
+void UI_Manager::mouseReleased(QMouseEvent *event)
+{
+    if (!m_dragged)
+        clickOnTab(onPanelSurface(event->pos()));
+    m_resizingPanel = -1;
+    m_dragged = false;
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::pressOnTab(const QPoint &position)
+{
+    const QPoint local = onPanelSurface(position);
+    for (int i = 0; i < int(m_panels.size()); ++i) {
+        if (i != m_openPanel || !m_panels[size_t(i)]->tabContains(local))
+            continue;
+        m_resizingPanel = i;
+        m_pressPoint = position;
+        m_widthAtPress = m_panels[size_t(i)]->width();
+        m_surfaceXAtPress = surface(PanelSurface).x();
+    }
+}
+
+void UI_Manager::clickOnTab(const QPoint &position)
+{
+    for (int i = 0; i < int(m_panels.size()); ++i) {
+        UI_Panel &panel = *m_panels[size_t(i)];
+        if (!panel.tabContains(position))
+            continue;
+        panel.setOpen(!panel.isOpen());
+        if (panel.isOpen()) {
+            panel.setWidgetsVisible(true);
+            m_stripWidth = panel.width();
+            if (m_openPanel != -1 && m_openPanel != i) {
+                m_panels[size_t(m_openPanel)]->setOpen(false);
+                m_panels[size_t(m_openPanel)]->setWidgetsVisible(false);
+            }
+            m_openPanel = i;
+        } else {
+            m_openPanel = -1;
+            m_stripWidth = ScaleFactors::current().T;
+        }
+        relayout(m_windowSize.width(), m_windowSize.height());
+    }
+}
+
+void UI_Manager::resizePanel(int x)
+{
+    const int dx = m_pressPoint.x() - x;
+    const int width = std::min(m_windowSize.width(),
+                               std::max(ScaleFactors::current().T + 40, m_widthAtPress + dx));
+    UI_Panel &panel = *m_panels[size_t(m_resizingPanel)];
+    panel.setWidth(width);
+    surface(PanelSurface).move(m_surfaceXAtPress - dx, 0);
+    m_stripWidth = width;
+    if (std::abs(dx) > dragThreshold)
+        m_dragged = true;
+    panel.layoutWidgets();
+    panel.paint();
+    relayout(m_windowSize.width(), m_windowSize.height());
+}
+
+void UI_Manager::wheelTurned(int steps)
+{
+    // The palette scrolls itself once it is drawn; the workspace moves its stacks.
+    if (m_workspaceView->pointerOverPalette())
+        return;
+    m_workspaceView->scrollBy(steps * 1.5f);
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::copy()
+{
+    QList<int> lengths;
+    const QList<Block *> starts = m_workspace->collectSelection(lengths);
+    m_sketchWriter->writeProgram(starts, &lengths, nullptr, clipboardPath());
+}
+
+void UI_Manager::paste()
+{
+    m_sketchWriter->readProgram(
+            *m_workspace, clipboardPath(), m_lastMouse - surface(WorkspaceSurface).pos());
+    // Each paint settles one more level of nested argument sizes.
+    for (int i = 0; i < 5; ++i)
+        m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::undo()
+{
+    qDebug() << "UNDO shortcut";
+}
+
+bool UI_Manager::save()
+{
+    return saveLoadPanel().save();
+}
+
+void UI_Manager::openProject(const QString &path)
+{
+    saveLoadPanel().openFile(path);
+}
+
+bool UI_Manager::hasProjectPath() const
+{
+    return !saveLoadPanel().projectPath().isEmpty();
+}
+
+bool UI_Manager::workspaceModified() const
+{
+    return m_workspace->modified;
+}
+
+bool UI_Manager::workspaceEmpty() const
+{
+    return m_workspace->isEmpty();
+}
+
+QPoint UI_Manager::onPanelSurface(const QPoint &windowPosition) const
+{
+    return windowPosition - surface(PanelSurface).pos();
+}
+
+QPoint UI_Manager::onOverlay(const QPoint &windowPosition) const
+{
+    return windowPosition - surface(OverlaySurface).pos();
+}
+
+QString UI_Manager::clipboardPath() const
+{
+    return QDir(m_buildFolder).filePath(QStringLiteral("clipboard.zvx"));
+}

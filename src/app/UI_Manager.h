@@ -1,24 +1,97 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 #include <QRect>
+#include <QSize>
 
+#include <array>
 #include <memory>
+#include <vector>
 
+class CodeBrowserPanel;
+class QMouseEvent;
+class QWidget;
+class RendererInterface;
+class SaveLoadPanel;
+class SketchGenerator;
+class SketchWriter;
+class Surface;
+class UI_Panel;
 class Workspace;
+class WorkspaceView;
 
-// Builds and runs the inside of the main window: the scale of everything on screen,
-// the per-user and build folders, and the program model.
+// Builds and runs the inside of the main window: the surfaces the palette, the workspace
+// and the side panels are drawn on, the program model and its view, the sketch
+// generator, the panels; places them all for the window size and routes the mouse.
 class UI_Manager : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit UI_Manager(const QRect &screenGeometry);
+    UI_Manager(const QSize &windowSize,
+               QWidget *host,
+               const QString &appFolderPath,
+               RendererInterface *renderer,
+               const QRect &screenGeometry);
     ~UI_Manager() override;
 
+    void relayout(int width, int height);
+    void refresh();
+    void regenerateSketch();
+
+    void mouseMoved(int x, int y);
+    void mousePressed(QMouseEvent *event);
+    void mouseReleased(QMouseEvent *event);
+    void wheelTurned(int steps);
+
+    void copy();
+    void paste();
+    void undo();
+    bool save();
+    void openProject(const QString &path);
+
+    bool hasProjectPath() const;
+    bool workspaceModified() const;
+    bool workspaceEmpty() const;
+
     Workspace &workspace() const { return *m_workspace; }
+    WorkspaceView &workspaceView() const { return *m_workspaceView; }
+    const std::vector<std::unique_ptr<UI_Panel>> &panels() const { return m_panels; }
+    int openPanelIndex() const { return m_openPanel; }
+    int stripWidth() const { return m_stripWidth; }
+    CodeBrowserPanel &codeBrowser() const { return *m_codeBrowser; }
+    SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
+
+    enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
+    Surface &surface(SurfaceIndex index) const { return *m_surfaces.at(size_t(index)); }
 
 private:
+    void createSurfaces(QWidget *host, RendererInterface *renderer);
+    void createPanels(QWidget *host, const QString &appFolderPath);
+    void pressOnTab(const QPoint &position);
+    void clickOnTab(const QPoint &position);
+    void resizePanel(int x);
+    QPoint onPanelSurface(const QPoint &windowPosition) const;
+    QPoint onOverlay(const QPoint &windowPosition) const;
+    QString clipboardPath() const;
+
+    QString m_buildFolder;
+    int m_stripWidth;
+    QSize m_windowSize;
+    std::array<std::unique_ptr<Surface>, 4> m_surfaces;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<WorkspaceView> m_workspaceView;
+    std::unique_ptr<SketchGenerator> m_sketchGenerator;
+    std::unique_ptr<SketchWriter> m_sketchWriter;
+    std::vector<std::unique_ptr<UI_Panel>> m_panels;
+    CodeBrowserPanel *m_codeBrowser = nullptr;
+    SaveLoadPanel *m_saveLoadPanel = nullptr;
+    QPoint m_lastMouse;
+    int m_openPanel = -1;
+    int m_resizingPanel = -1;
+    QPoint m_pressPoint;
+    int m_widthAtPress = 0;
+    int m_surfaceXAtPress = 0;
+    bool m_dragged = false;
 };

@@ -2,19 +2,8 @@
 
 #include "BlockMetrics.h"
 
-namespace {
-
-QPixmap &emptySlotPicture()
-{
-    static QPixmap picture;
-    return picture;
-}
-
-} // namespace
-
 BlockView::BlockView(const QColor &colour)
     : mainColor(colour)
-    , slotPixmap(emptySlotPicture())
     , slotSize(BlockMetrics::current().defaultSlotSize)
 {}
 
@@ -29,9 +18,4 @@ void BlockView::measureLabels(const QStringList &labels)
         labelWidths.append(width);
         labelsWidth += width;
     }
-}
-
-void BlockView::setEmptySlotPicture(const QPixmap &picture)
-{
-    emptySlotPicture() = picture;
 }

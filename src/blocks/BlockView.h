@@ -17,13 +17,11 @@ public:
     // Widths of the label pieces in the label font; slot markers measure 0.
     void measureLabels(const QStringList &labels);
 
-    // The picture of an empty slot. The window makes it once from a real entry field;
-    // until then (and without a window at all) slots have no picture, only their size.
-    static void setEmptySlotPicture(const QPixmap &picture);
-
     QColor mainColor;
     QVector<int> labelWidths;
     int labelsWidth = 0;
+    // The picture the slot editor left on a slot; without one, the painter shows a white
+    // field with the slot's text.
     QPixmap slotPixmap;
     QSize slotSize;
     QPoint topPoint;

@@ -68,8 +68,7 @@ public:
         : m_workspace(workspace)
         , m_offset(offset)
         , m_skipStartHead(workspace.findStartHead() != nullptr)
-    {
-    }
+    {}
 
     void read(const QJsonArray &stacks)
     {
@@ -156,7 +155,8 @@ void readFunctionHeaders(BlocksLibrary &library, const QJsonArray &headers)
         QStringList parameterNames;
         for (int i = 0; i < header.argCount(); ++i)
             parameterNames.append(header.getArg(i)->firstLabel());
-        library.restoreFunction(header.signature, header.codeCall, header.view.mainColor, parameterNames);
+        library.restoreFunction(
+                header.signature, header.codeCall, header.view.mainColor, parameterNames);
     }
 }
 
@@ -165,8 +165,7 @@ void readFunctionHeaders(BlocksLibrary &library, const QJsonArray &headers)
 SketchWriter::SketchWriter(const QString &folder, const QString &name)
     : m_folder(folder)
     , m_name(name)
-{
-}
+{}
 
 bool SketchWriter::writeSketch(const QString &code, const QString &folder, const QString &name)
 {
@@ -200,7 +199,8 @@ bool SketchWriter::writeProgram(const QList<Block *> &starts,
                                 const QList<Variable> *variables,
                                 const QString &path) const
 {
-    const QByteArray json = QJsonDocument(programDocument(starts, lengths, variables)).toJson(QJsonDocument::Indented);
+    const QByteArray json = QJsonDocument(programDocument(starts, lengths, variables))
+                                    .toJson(QJsonDocument::Indented);
     QString errorText;
     if (writeFileAtomically(projectFilePath(path), json, errorText))
         return true;
@@ -252,7 +252,9 @@ bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
     return true;
 }
 
-bool SketchWriter::readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset) const
+bool SketchWriter::readProgram(Workspace &workspace,
+                               const QString &path,
+                               std::optional<QPoint> offset) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -269,7 +271,8 @@ void SketchWriter::readProgramDocument(Workspace &workspace,
 {
     HeadsReader(workspace, offset).read(document.value(QStringLiteral("heads")).toArray());
     readVariables(workspace.library(), document.value(QStringLiteral("variables")).toArray());
-    readFunctionHeaders(workspace.library(), document.value(QStringLiteral("functionHeaders")).toArray());
+    readFunctionHeaders(workspace.library(),
+                        document.value(QStringLiteral("functionHeaders")).toArray());
 }
 
 QString SketchWriter::projectFilePath(const QString &path)

@@ -21,7 +21,9 @@ public:
 
     // Writes the sketch as "<name>.ino" in the folder (the stored ones when empty),
     // creating the folder one level deep. A failure is shown to the user.
-    bool writeSketch(const QString &code, const QString &folder = QString(), const QString &name = QString());
+    bool writeSketch(const QString &code,
+                     const QString &folder = QString(),
+                     const QString &name = QString());
     QString sketchPath() const;
 
     // The whole workspace and its variables. A file that cannot be written is reported
@@ -38,7 +40,8 @@ public:
     bool loadProject(Workspace &workspace, const QString &path) const;
     // Adds the file's stacks to the workspace, moved so that they land at `offset` when
     // one is given. False only when the file cannot be opened.
-    bool readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset = {}) const;
+    bool
+    readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset = {}) const;
 
     // The project document of the given chains.
     static QJsonObject programDocument(const QList<Block *> &starts,

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPixmap>
+#include <QPoint>
+#include <QSize>
+
+#include <memory>
+#include <vector>
+
+class Surface;
+class QWidget;
+
+// One side panel: a tab with an icon at the right edge of the window and, while open,
+// a coloured body holding the panel's own widgets.
+class UI_Panel : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Tab
+    {
+        QString iconPath;
+        int iconSize;
+        QPoint iconOffset;
+        int topBase;
+    };
+
+    UI_Panel(Surface *background, QWidget *host, const Tab &tab, const QColor &colour, int width);
+    ~UI_Panel() override;
+
+    virtual void paint();
+    virtual void layoutWidgets();
+
+    void drawTab();
+    void setWidgetsVisible(bool visible);
+    // Whether the point (panel-surface coordinates) lies strictly inside the tab.
+    bool tabContains(const QPoint &point) const;
+
+    bool isOpen() const { return m_open; }
+    void setOpen(bool open) { m_open = open; }
+    int width() const { return m_width; }
+    void setWidth(int width) { m_width = width; }
+    int tabTop() const { return m_tabTop; }
+
+protected:
+    // Takes ownership of a widget of the panel's body and puts it into the window.
+    template<typename W>
+    W *addWidget(std::unique_ptr<W> widget)
+    {
+        W *raw = widget.get();
+        adoptWidget(std::move(widget));
+        return raw;
+    }
+
+    Surface &background() const { return *m_background; }
+    QSize size() const { return m_size; }
+
+private:
+    void adoptWidget(std::unique_ptr<QWidget> widget);
+
+    Surface *m_background;
+    QWidget *m_host;
+    QPixmap m_icon;
+    QPoint m_iconOffset;
+    bool m_open = false;
+    int m_tabSize;
+    int m_tabTop;
+    QColor m_openColour;
+    QColor m_closedColour;
+    int m_width;
+    QSize m_size;
+    std::vector<std::unique_ptr<QWidget>> m_widgets;
+};

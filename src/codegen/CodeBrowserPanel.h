@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/UI_Panel.h"
+
+#include <QString>
+
+class Highlighter;
+class QTextEdit;
+
+// The side panel that shows the sketch generated from the blocks, highlighted.
+class CodeBrowserPanel : public UI_Panel
+{
+    Q_OBJECT
+
+public:
+    CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab);
+
+    void layoutWidgets() override;
+    // Shows the sketch; anything typed into the text area is replaced.
+    void setSketch(const QString &sketch);
+    QTextEdit &textArea() const { return *m_textArea; }
+
+private:
+    QTextEdit *m_textArea;
+    Highlighter *m_highlighter;
+    QString m_shown;
+};

@@ -1,0 +1,124 @@
+#include "SaveLoadPanel.h"
+
+#include "SketchWriter.h"
+#include "app/AppConstants.h"
+#include "app/Dialogs.h"
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/ScaleFactors.h"
+#include "app/Surface.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPushButton>
+
+namespace {
+
+QString projectFilter()
+{
+    return QStringLiteral("Zolvex Studio Projects (*.") + AppConstants::projectExtension
+           + QLatin1Char(')');
+}
+
+void reportNoFile(const QString &title)
+{
+    Dialogs::instance().message({title,
+                                 QCoreApplication::translate("QMessageBox", "Файл не выбран!"),
+                                 QMessageBox::Information});
+}
+
+} // namespace
+
+SaveLoadPanel::SaveLoadPanel(Surface *background,
+                             QWidget *host,
+                             const Tab &tab,
+                             SketchWriter &writer,
+                             Workspace &workspace)
+    : UI_Panel(
+            background, host, tab, QColor(162, 215, 215, 255), int(220 * ScaleFactors::current().S))
+    , m_dialogStart(preferences().lastProjectPath)
+    , m_writer(writer)
+    , m_workspace(workspace)
+    , m_saveButton(makeButton(tr("Сохранить")))
+    , m_openButton(makeButton(tr("Открыть")))
+    , m_saveAsButton(makeButton(tr("Сохранить как")))
+{
+    connect(m_saveButton, &QPushButton::released, this, &SaveLoadPanel::save);
+    connect(m_saveAsButton, &QPushButton::released, this, &SaveLoadPanel::saveAs);
+    connect(m_openButton, &QPushButton::released, this, &SaveLoadPanel::open);
+    layoutWidgets();
+}
+
+QPushButton *SaveLoadPanel::makeButton(const QString &caption)
+{
+    const double scale = ScaleFactors::current().S;
+    auto button = std::make_unique<QPushButton>(caption);
+    button->setFixedSize(int(100 * scale), int(25 * scale));
+    return addWidget(std::move(button));
+}
+
+void SaveLoadPanel::layoutWidgets()
+{
+    UI_Panel::layoutWidgets();
+    const double scale = ScaleFactors::current().S;
+    const int left = background().x() + ScaleFactors::current().T + 5;
+    const int top = background().y();
+    const int buttonWidth = std::max(0, width() - ScaleFactors::current().T - 10);
+    m_saveButton->move(left, top + int(50 * scale));
+    m_saveAsButton->move(left, top + int(80 * scale));
+    m_openButton->move(left, top + int(110 * scale));
+    for (QPushButton *button : {m_saveButton, m_saveAsButton, m_openButton})
+        button->setFixedWidth(buttonWidth);
+}
+
+QString SaveLoadPanel::dialogStart() const
+{
+    return m_dialogStart.isEmpty() ? QDir::homePath() : m_dialogStart;
+}
+
+void SaveLoadPanel::open()
+{
+    const QString path = Dialogs::instance().openFileName(
+            tr("Выберите файл..."), dialogStart(), projectFilter());
+    if (path.isEmpty()) {
+        reportNoFile(QCoreApplication::translate("QMessageBox", "Открыть проект"));
+        return;
+    }
+    openFile(path);
+}
+
+void SaveLoadPanel::openFile(const QString &path)
+{
+    if (!m_writer.loadProject(m_workspace, path))
+        return;
+    rememberPath(path);
+    emit codeLoadComplete();
+}
+
+bool SaveLoadPanel::saveAs()
+{
+    const QString path = Dialogs::instance().saveFileName(
+            tr("Сохранить как..."), dialogStart(), projectFilter());
+    if (path.isEmpty()) {
+        reportNoFile(QCoreApplication::translate("QMessageBox", "Сохранить проект"));
+        return false;
+    }
+    if (!m_writer.saveProject(m_workspace, path))
+        return false;
+    rememberPath(path);
+    return true;
+}
+
+void SaveLoadPanel::rememberPath(const QString &path)
+{
+    m_projectPath = path;
+    preferences().lastProjectPath = path;
+    MainWindow::setProjectTitle(m_projectPath);
+}
+
+bool SaveLoadPanel::save()
+{
+    if (m_projectPath.isEmpty())
+        return saveAs();
+    return m_writer.saveProject(m_workspace, m_projectPath);
+}

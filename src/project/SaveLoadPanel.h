@@ -1,0 +1,50 @@
+#pragma once
+
+#include "app/UI_Panel.h"
+
+#include <QString>
+
+class QPushButton;
+class SketchWriter;
+class Workspace;
+
+// The side panel that opens and saves projects, and keeps the path of the current one.
+class SaveLoadPanel : public UI_Panel
+{
+    Q_OBJECT
+
+public:
+    SaveLoadPanel(Surface *background,
+                  QWidget *host,
+                  const Tab &tab,
+                  SketchWriter &writer,
+                  Workspace &workspace);
+
+    void layoutWidgets() override;
+
+    void open();
+    // Opens a known path; a file that cannot be read changes nothing.
+    void openFile(const QString &path);
+    // Both report whether the project was written.
+    bool saveAs();
+    bool save();
+
+    const QString &projectPath() const { return m_projectPath; }
+
+signals:
+    void codeLoadComplete();
+
+private:
+    QString dialogStart() const;
+    // The project now lives at `path`: panel, preferences and window title say so.
+    void rememberPath(const QString &path);
+    QPushButton *makeButton(const QString &caption);
+
+    QString m_projectPath;
+    const QString m_dialogStart;
+    SketchWriter &m_writer;
+    Workspace &m_workspace;
+    QPushButton *m_saveButton;
+    QPushButton *m_openButton;
+    QPushButton *m_saveAsButton;
+};

@@ -1,0 +1,84 @@
+#include "WorkspaceView.h"
+
+#include "app/Surface.h"
+#include "blocks/ArgLineEdit.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/Workspace.h"
+
+#include <QPainter>
+
+namespace {
+
+// Pixels per scroll unit.
+constexpr float scrollUnit = 15;
+
+} // namespace
+
+WorkspaceView::WorkspaceView(Workspace &workspace,
+                             const Surfaces &surfaces,
+                             QWidget *host,
+                             const QColor &background)
+    : m_workspace(workspace)
+    , m_surfaces(surfaces)
+    , m_background(background)
+    , m_argEdit(std::make_unique<ArgLineEdit>())
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    m_argEdit->setFont(metrics.editFont);
+    m_argEdit->setFixedSize(metrics.defaultSlotSize);
+    m_argEdit->setParent(host);
+    m_argEdit->hide();
+}
+
+WorkspaceView::~WorkspaceView() = default;
+
+void WorkspaceView::paintWorkspace()
+{
+    Surface &canvas = *m_surfaces.workspace;
+    QPainter &painter = canvas.painter();
+    painter.resetTransform();
+    painter.fillRect(canvas.canvas().rect(), m_background);
+    // Workspace coordinates start at the workspace origin, which is where the canvas lies.
+    painter.translate(m_workspace.origin - canvas.pos());
+    for (const StackPtr &head : m_workspace.heads()) {
+        if (head.get() != m_workspace.dragged)
+            m_painter.paintStackAt(head.get(), painter);
+    }
+    if (!m_workspace.dragged)
+        return;
+    Surface &overlay = *m_surfaces.overlay;
+    overlay.clearCanvas();
+    QPainter &overlayPainter = overlay.painter();
+    overlayPainter.resetTransform();
+    overlayPainter.translate(m_workspace.origin);
+    Block *dragged = m_workspace.dragged;
+    if (dragged->objectType == Block::SlotPlaceholder)
+        m_painter.paintBlock(dragged, overlayPainter);
+    else
+        m_painter.paintStackAt(dragged, overlayPainter);
+}
+
+void WorkspaceView::paintPalette()
+{
+    Surface &palette = *m_surfaces.palette;
+    palette.painter().fillRect(palette.canvas().rect(), m_background);
+}
+
+void WorkspaceView::mouseMove(int x, int y)
+{
+    m_pointer = QPoint(x, y);
+}
+
+bool WorkspaceView::pointerOverPalette() const
+{
+    return m_pointer.x() <= m_workspace.origin.x();
+}
+
+void WorkspaceView::scrollBy(float units)
+{
+    const int pixels = int(units * scrollUnit);
+    for (const StackPtr &head : m_workspace.heads())
+        head->y += pixels;
+    if (m_argEdit->isVisible())
+        m_argEdit->move(m_argEdit->x(), m_argEdit->y() + pixels);
+}
