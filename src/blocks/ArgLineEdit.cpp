@@ -4,8 +4,6 @@
 #include "BlockMetrics.h"
 #include "app/RendererInterface.h"
 
-#include <algorithm>
-
 namespace {
 
 RendererInterface *renderer = nullptr;
@@ -33,8 +31,8 @@ void ArgLineEdit::setWhite()
 
 void ArgLineEdit::autoResize()
 {
-    const int width = std::max(minWidth, fontMetrics().horizontalAdvance(text()) + 6);
-    setFixedSize(width, BlockMetrics::current().defaultSlotSize.height());
+    // Measured like the slots of a loaded project, so both always agree.
+    setFixedSize(BlockMetrics::current().slotSizeFor(text()));
     if (!block)
         return;
     block->view.slotPixmap = grab();

@@ -22,7 +22,6 @@ public:
     static void setRenderer(RendererInterface *renderer);
 
     Block *block = nullptr;
-    const int minWidth = 14;
 
 private:
     void setWhite();

@@ -24,7 +24,8 @@ public:
     // copy of a palette block), so the widths are remembered.
     int labelWidth(const QString &text) const;
     // The size of a slot entry field showing `text`: as wide as the text in the edit
-    // font plus its frame, at least 14 pixels; as high as an empty slot.
+    // font plus its frame, at least 14 pixels (the field's smallest width); as high as an
+    // empty slot.
     QSize slotSizeFor(const QString &text) const;
 
     const int fontPointSize;

@@ -28,7 +28,11 @@ Block *plug(Block *parent, int index, StackPtr value)
 
 void type(Block *parent, int index, const QString &text)
 {
-    parent->getArg(index)->setLineEditText(text, BlockMetrics::current().slotSizeFor(text));
+    // What the slot editor leaves behind: the text and the size of its field.
+    Block *slot = parent->getArg(index);
+    const QSize size = BlockMetrics::current().slotSizeFor(text);
+    slot->setLineEditText(text, size);
+    slot->view.slotSize = size;
 }
 
 Block *hang(Block *above, StackPtr block)

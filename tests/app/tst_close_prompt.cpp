@@ -1,0 +1,174 @@
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "blocks/Workspace.h"
+#include "project/SaveLoadPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+
+namespace {
+
+enum Answer { Yes = 0, No = 1, Cancel = 2, Closed = -1 };
+
+} // namespace
+
+class TestClosePrompt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void whenTheWindowAsks_data();
+    void whenTheWindowAsks();
+    void answers_data();
+    void answers();
+    void shortcutsReachTheManager();
+    void wheelSteps_data();
+    void wheelSteps();
+
+private:
+    QString savedProject() const;
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QString m_startFolder;
+};
+
+void TestClosePrompt::init()
+{
+    m_home.reset(); // the previous home restores HOME before the next one sets it
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    preferences() = Preferences();
+    m_startFolder = QDir::currentPath();
+}
+
+void TestClosePrompt::cleanup()
+{
+    QDir::setCurrent(m_startFolder);
+}
+
+QString TestClosePrompt::savedProject() const
+{
+    const QString path = m_home->filePath("saved.zvx");
+    m_home->writeFile("saved.zvx",
+                      R"({"heads": [[{"ObjectType": 4, "SignatureString": "void: Старт      ",
+                                      "Position_x": 100, "Position_y": 100}]]})");
+    return path;
+}
+
+void TestClosePrompt::whenTheWindowAsks_data()
+{
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("new, untouched") << false << false << false << true;
+    QTest::newRow("new, every block deleted") << false << true << true << false;
+    QTest::newRow("opened, not edited") << true << false << false << false;
+    QTest::newRow("opened, edited and saved") << true << true << false << true;
+}
+
+void TestClosePrompt::whenTheWindowAsks()
+{
+    QFETCH(bool, opened);
+    QFETCH(bool, edited);
+    QFETCH(bool, emptied);
+    QFETCH(bool, asks);
+    MainWindow window(opened ? savedProject() : QString());
+    Workspace &workspace = window.uiManager().workspace();
+    workspace.modified = edited;
+    if (emptied)
+        workspace.deleteStack(workspace.heads().front().get());
+    if (opened && edited)
+        QVERIFY(window.uiManager().save());
+
+    m_dialogs->answers = {Cancel};
+    const bool closed = window.close();
+    QCOMPARE(closed, !asks);
+    QCOMPARE(m_dialogs->boxes.size(), asks ? 1 : 0);
+    if (asks) {
+        QCOMPARE(m_dialogs->boxes[0].title, QString("Хотите выйти из программы?"));
+        QCOMPARE(m_dialogs->boxes[0].text, QString("Сохранить изменения?"));
+    }
+}
+
+void TestClosePrompt::answers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs"); // the path the save-as dialog returns
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QStringList>("boxTexts");
+    const QString question = "Сохранить изменения?";
+    QTest::newRow("yes, saved") << int(Yes) << "prog" << true << QStringList{question, QString()};
+    QTest::newRow("yes, dialog cancelled")
+            << int(Yes) << "" << false << QStringList{question, QString(), "Файл не выбран!"};
+    QTest::newRow("no") << int(No) << "" << true << QStringList{question};
+    QTest::newRow("cancel") << int(Cancel) << "" << false << QStringList{question};
+    QTest::newRow("box closed") << int(Closed) << "" << false << QStringList{question};
+}
+
+void TestClosePrompt::answers()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, boxTexts);
+    MainWindow window("");
+    m_dialogs->answers = {answer};
+    if (!saveAs.isEmpty())
+        m_dialogs->fileNames = QStringList{m_home->filePath(saveAs)};
+    QCOMPARE(window.close(), closed);
+    QCOMPARE(m_dialogs->texts(), boxTexts);
+    QCOMPARE(QFileInfo::exists(m_home->filePath("prog.zvx")), !saveAs.isEmpty());
+}
+
+void TestClosePrompt::shortcutsReachTheManager()
+{
+    MainWindow window("");
+    window.saveShortcut();
+    QCOMPARE(m_dialogs->boxes.size(), 2); // the save-as dialog, then "no file chosen"
+    QTest::ignoreMessage(QtDebugMsg, "UNDO shortcut");
+    window.undoShortcut();
+
+    Workspace &workspace = window.uiManager().workspace();
+    workspace.findStartHead()->selected = true;
+    window.copyShortcut();
+    window.uiManager().mouseMoved(700, 300);
+    window.pasteShortcut();
+    // The copied Start head is not doubled: the paste adds nothing but the head's run.
+    QCOMPARE(workspace.heads().size(), size_t(1));
+    QVERIFY(QFileInfo::exists(Preferences::perUserFolder() + "clipboard.zvx"));
+}
+
+void TestClosePrompt::wheelSteps_data()
+{
+    QTest::addColumn<int>("delta");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("half a notch") << 60 << 0;
+    QTest::newRow("two notches back") << -240 << -45;
+}
+
+void TestClosePrompt::wheelSteps()
+{
+    QFETCH(int, delta);
+    QFETCH(int, moved);
+    MainWindow window("");
+    window.uiManager().mouseMoved(700, 300);
+    QWheelEvent event(QPointF(700, 300),
+                      QPointF(700, 300),
+                      QPoint(),
+                      QPoint(0, delta),
+                      Qt::NoButton,
+                      Qt::NoModifier,
+                      Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(&window, &event);
+    QCOMPARE(window.uiManager().workspace().findStartHead()->y, 100 + moved);
+}
+
+QTEST_MAIN(TestClosePrompt)
+#include "tst_close_prompt.moc"

@@ -1,0 +1,329 @@
+#include "app/Preferences.h"
+#include "app/ScaleFactors.h"
+#include "app/Surface.h"
+#include "app/UI_Manager.h"
+#include "app/UI_Panel.h"
+#include "blocks/Workspace.h"
+#include "codegen/CodeBrowserPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QTextEdit>
+#include <QtTest>
+
+namespace {
+
+enum Panel { CodeBrowser, SaveLoad, Run, Terminal };
+
+QRect geometryOf(const QWidget &widget)
+{
+    return widget.geometry();
+}
+
+} // namespace
+
+class TestUiManager : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void surfacesFollowScreenAndWindow_data();
+    void surfacesFollowScreenAndWindow();
+    void surfacesAreStackedInOrder();
+    void tabHitTest_data();
+    void tabHitTest();
+    void tabsOpenSwitchAndClose();
+    void draggingTheOpenTabResizes_data();
+    void draggingTheOpenTabResizes();
+    void panelWidthIsClamped();
+    void pressOnAClosedTabDoesNotResize();
+    void narrowWindowDoesNotCrash();
+    void refreshShowsTheSketch();
+    void codeBrowserLayout();
+    void wheelMovesTheStacks_data();
+    void wheelMovesTheStacks();
+
+private:
+    void makeManager(const QSize &window, int screenWidth = 1920);
+    QPoint tabCentre(int panel) const;
+    void press(const QPoint &position);
+    void release(const QPoint &position);
+    void clickTab(int panel);
+
+    std::unique_ptr<TestEnvironment> m_home;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};
+
+void TestUiManager::init()
+{
+    m_home.reset(); // the previous home restores HOME before the next one sets it
+    m_home = std::make_unique<TestEnvironment>();
+    ScriptedDialogs::install();
+    preferences() = Preferences();
+}
+
+void TestUiManager::cleanup()
+{
+    m_manager.reset();
+    m_host.reset();
+}
+
+void TestUiManager::makeManager(const QSize &window, int screenWidth)
+{
+    m_manager.reset();
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(window);
+    m_manager = std::make_unique<UI_Manager>(
+            window, m_host.get(), QString(), nullptr, QRect(0, 0, screenWidth, 1080));
+}
+
+QPoint TestUiManager::tabCentre(int panel) const
+{
+    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const int t = ScaleFactors::current().T;
+    return strip.pos() + QPoint(t / 2, m_manager->panels()[size_t(panel)]->tabTop() + t / 2);
+}
+
+void TestUiManager::press(const QPoint &position)
+{
+    QMouseEvent event(
+            QEvent::MouseButtonPress, position, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    m_manager->mousePressed(&event);
+}
+
+void TestUiManager::release(const QPoint &position)
+{
+    QMouseEvent event(
+            QEvent::MouseButtonRelease, position, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    m_manager->mouseReleased(&event);
+}
+
+void TestUiManager::clickTab(int panel)
+{
+    const QPoint centre = tabCentre(panel);
+    press(centre);
+    release(centre);
+}
+
+void TestUiManager::surfacesFollowScreenAndWindow_data()
+{
+    QTest::addColumn<int>("screenWidth");
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("P");
+    QTest::addColumn<int>("T");
+    QTest::newRow("full hd") << 1920 << QSize(1021, 640) << 360 << 50;
+    QTest::newRow("4k") << 3840 << QSize(1600, 900) << 548 << 50;
+    QTest::newRow("large window") << 2560 << QSize(2000, 1200) << 365 << 50;
+}
+
+void TestUiManager::surfacesFollowScreenAndWindow()
+{
+    QFETCH(int, screenWidth);
+    QFETCH(QSize, window);
+    QFETCH(int, P);
+    QFETCH(int, T);
+    makeManager(window, screenWidth);
+    const int w = window.width();
+    const int h = window.height();
+    QCOMPARE(ScaleFactors::current().P, P);
+    QCOMPARE(m_manager->stripWidth(), T);
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PaletteSurface)), QRect(0, 0, P, h));
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PanelSurface)), QRect(w - T, 0, T, h));
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)), QRect(P, 0, w - P, h));
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::OverlaySurface)), QRect(0, 0, w, h));
+    QCOMPARE(m_manager->workspace().origin, QPoint(P, 0));
+    QVERIFY(m_manager->surface(UI_Manager::OverlaySurface).hasMouseTracking());
+}
+
+void TestUiManager::surfacesAreStackedInOrder()
+{
+    makeManager(QSize(1021, 640));
+    const QObjectList children = m_host->children();
+    const auto position = [&](UI_Manager::SurfaceIndex index) {
+        return children.indexOf(&m_manager->surface(index));
+    };
+    QVERIFY(position(UI_Manager::WorkspaceSurface) < position(UI_Manager::PaletteSurface));
+    QVERIFY(position(UI_Manager::PaletteSurface) < position(UI_Manager::OverlaySurface));
+    QVERIFY(position(UI_Manager::OverlaySurface) < position(UI_Manager::PanelSurface));
+    QVERIFY(position(UI_Manager::PanelSurface)
+            < children.indexOf(&m_manager->codeBrowser().textArea()));
+}
+
+void TestUiManager::tabHitTest_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<bool>("inside");
+    // The first tab: x from 0 to 50, y from 20 to 70, borders excluded.
+    QTest::newRow("inside") << QPoint(25, 45) << true;
+    QTest::newRow("near the corner") << QPoint(1, 21) << true;
+    QTest::newRow("far corner") << QPoint(49, 69) << true;
+    QTest::newRow("left border") << QPoint(0, 45) << false;
+    QTest::newRow("top border") << QPoint(25, 20) << false;
+    QTest::newRow("right border") << QPoint(50, 45) << false;
+    QTest::newRow("bottom border") << QPoint(25, 70) << false;
+    QTest::newRow("between tabs") << QPoint(25, 75) << false;
+}
+
+void TestUiManager::tabHitTest()
+{
+    QFETCH(QPoint, point);
+    QFETCH(bool, inside);
+    makeManager(QSize(1021, 640));
+    QCOMPARE(m_manager->panels()[CodeBrowser]->tabTop(), 20);
+    QCOMPARE(m_manager->panels()[CodeBrowser]->tabContains(point), inside);
+}
+
+void TestUiManager::tabsOpenSwitchAndClose()
+{
+    makeManager(QSize(1021, 640));
+    const int w = 1021;
+    const int saveWidth = int(220 * ScaleFactors::current().S);
+
+    clickTab(SaveLoad);
+    QCOMPARE(m_manager->openPanelIndex(), int(SaveLoad));
+    QVERIFY(m_manager->panels()[SaveLoad]->isOpen());
+    QCOMPARE(m_manager->stripWidth(), saveWidth);
+    QCOMPARE(m_manager->surface(UI_Manager::PanelSurface).x(), w - saveWidth);
+    QCOMPARE(m_manager->surface(UI_Manager::WorkspaceSurface).width(), w - 360 - (saveWidth - 50));
+
+    clickTab(Run);
+    QCOMPARE(m_manager->openPanelIndex(), int(Run));
+    QVERIFY(!m_manager->panels()[SaveLoad]->isOpen());
+    QVERIFY(m_manager->panels()[Run]->isOpen());
+
+    clickTab(Run);
+    QCOMPARE(m_manager->openPanelIndex(), -1);
+    QCOMPARE(m_manager->stripWidth(), 50);
+    QCOMPARE(m_manager->surface(UI_Manager::PanelSurface).x(), w - 50);
+
+    clickTab(CodeBrowser);
+    QVERIFY(m_manager->codeBrowser().textArea().isVisibleTo(m_host.get()));
+    clickTab(CodeBrowser);
+    QVERIFY(!m_manager->codeBrowser().textArea().isVisibleTo(m_host.get()));
+}
+
+void TestUiManager::draggingTheOpenTabResizes_data()
+{
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("15 pixels: a drag") << 15 << true;
+    QTest::newRow("8 pixels: also a click") << 8 << false;
+}
+
+void TestUiManager::draggingTheOpenTabResizes()
+{
+    QFETCH(int, distance);
+    QFETCH(bool, stillOpen);
+    makeManager(QSize(1021, 640));
+    clickTab(SaveLoad);
+    const int before = m_manager->panels()[SaveLoad]->width();
+    const QPoint start = tabCentre(SaveLoad);
+
+    press(start);
+    m_manager->mouseMoved(start.x() - distance, start.y());
+    QCOMPARE(m_manager->panels()[SaveLoad]->width(), before + distance);
+    QCOMPARE(m_manager->stripWidth(), before + distance);
+    release(start - QPoint(distance, 0));
+    QCOMPARE(m_manager->panels()[SaveLoad]->isOpen(), stillOpen);
+    QCOMPARE(m_manager->panels()[SaveLoad]->width(), before + distance);
+}
+
+void TestUiManager::panelWidthIsClamped()
+{
+    makeManager(QSize(1021, 640));
+    clickTab(SaveLoad);
+    const QPoint start = tabCentre(SaveLoad);
+    press(start);
+    m_manager->mouseMoved(start.x() + 500, start.y());
+    QCOMPARE(m_manager->panels()[SaveLoad]->width(), 50 + 40);
+    m_manager->mouseMoved(start.x() - 5000, start.y());
+    QCOMPARE(m_manager->panels()[SaveLoad]->width(), 1021);
+    release(start);
+}
+
+void TestUiManager::pressOnAClosedTabDoesNotResize()
+{
+    makeManager(QSize(1021, 640));
+    const int before = m_manager->panels()[Run]->width();
+    const QPoint start = tabCentre(Run);
+    press(start);
+    m_manager->mouseMoved(start.x() - 30, start.y());
+    QCOMPARE(m_manager->panels()[Run]->width(), before);
+    release(start);
+    QVERIFY(m_manager->panels()[Run]->isOpen());
+}
+
+void TestUiManager::narrowWindowDoesNotCrash()
+{
+    makeManager(QSize(1021, 640));
+    clickTab(CodeBrowser);
+    m_manager->workspace().addStartHead();
+    m_manager->relayout(200, 100);
+    m_manager->relayout(0, 0);
+    m_manager->mouseMoved(10, 10);
+    QVERIFY(m_manager->surface(UI_Manager::WorkspaceSurface).width() >= 1);
+}
+
+void TestUiManager::refreshShowsTheSketch()
+{
+    makeManager(QSize(1021, 640));
+    m_manager->workspace().addStartHead();
+    m_manager->refresh();
+    QTextEdit &text = m_manager->codeBrowser().textArea();
+    QVERIFY(text.toPlainText().startsWith("#define ARDUINO_UNO 1\n"));
+    QVERIFY(text.toPlainText().endsWith("void loop () { }"));
+
+    text.insertPlainText("typed by the user");
+    m_manager->refresh();
+    QVERIFY(text.toPlainText().startsWith("#define ARDUINO_UNO 1\n"));
+
+    preferences().lastSelectedBoard = "NodeMCU v3";
+    m_manager->refresh();
+    QVERIFY(text.toPlainText().startsWith("#define NODEMCU_V3 1\n"));
+}
+
+void TestUiManager::codeBrowserLayout()
+{
+    makeManager(QSize(1021, 640));
+    clickTab(CodeBrowser);
+    const QTextEdit &text = m_manager->codeBrowser().textArea();
+    QCOMPARE(text.font().family(), QString("Courier"));
+    QVERIFY(text.font().fixedPitch());
+    QCOMPARE(text.font().pointSize(), 10);
+    const int width = int(420 * ScaleFactors::current().S);
+    QCOMPARE(m_manager->stripWidth(), width);
+    const QPoint strip = m_manager->surface(UI_Manager::PanelSurface).pos();
+    QCOMPARE(text.geometry(), QRect(strip.x() + 50 + 2, strip.y() + 2, width - 50 - 4, 640 - 4));
+}
+
+void TestUiManager::wheelMovesTheStacks_data()
+{
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<int>("moved");
+    QTest::newRow("one notch away") << 1 << 22;
+    QTest::newRow("two notches") << 2 << 45;
+    QTest::newRow("one notch back") << -1 << -22;
+    QTest::newRow("less than a notch") << 0 << 0;
+}
+
+void TestUiManager::wheelMovesTheStacks()
+{
+    QFETCH(int, steps);
+    QFETCH(int, moved);
+    makeManager(QSize(1021, 640));
+    m_manager->workspace().addStartHead();
+    Block *start = m_manager->workspace().findStartHead();
+
+    m_manager->wheelTurned(steps);
+    QCOMPARE(start->y, 100);
+    m_manager->mouseMoved(600, 300);
+    m_manager->wheelTurned(steps);
+    QCOMPARE(start->y, 100 + moved);
+}
+
+QTEST_MAIN(TestUiManager)
+#include "tst_ui_manager.moc"

@@ -1,0 +1,212 @@
+#include "blocks/BlockLayout.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/BlockPainter.h"
+#include "support/ProgramBuilder.h"
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace ProgramBuilder;
+
+namespace {
+
+struct Canvas
+{
+    Canvas()
+        : image(600, 400, QImage::Format_ARGB32)
+    {
+        image.fill(Qt::black);
+        painter.begin(&image);
+    }
+    QImage image;
+    QPainter painter;
+};
+
+} // namespace
+
+class TestBlockPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void sizes_data();
+    void sizes();
+    void stackedBlocksAreOneGapApart();
+    void bodiesAreIndented();
+    void elseBarIsShiftedLeft();
+    void connectors();
+    void outlineColours_data();
+    void outlineColours();
+    void slotPictures();
+
+private:
+    BlockPainter m_painter;
+    int H = 0;
+};
+
+void TestBlockPainter::initTestCase()
+{
+    H = BlockMetrics::current().rowHeight;
+}
+
+void TestBlockPainter::sizes_data()
+{
+    QTest::addColumn<int>("objectType");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("plugged"); // signature of a value plugged into slot 0, or empty
+    QTest::addColumn<int>("minimumWidth");
+    QTest::addColumn<int>(
+            "extraHeight"); // 0: H; -1: grown around a value; -2: header; -3: bool slot
+    QTest::newRow("empty label") << 8 << "void:"
+                                 << "" << 30 << 0;
+    QTest::newRow("bool slot") << 1 << "void:Если %bool то:"
+                               << "" << 30 << -3;
+    QTest::newRow("a plugged value grows it") << 8 << "void:Напечатать %a"
+                                              << "int:x" << 30 << -1;
+    QTest::newRow("function header") << 16 << "void:f"
+                                     << "" << 50 << -2;
+}
+
+void TestBlockPainter::sizes()
+{
+    QFETCH(int, objectType);
+    QFETCH(QString, signature);
+    QFETCH(QString, plugged);
+    QFETCH(int, minimumWidth);
+    QFETCH(int, extraHeight);
+    if (objectType == Block::FunctionHeader)
+        QTest::ignoreMessage(QtDebugMsg, "end bottomSlotVisible false");
+    StackPtr block = make(objectType, signature);
+    if (!plugged.isEmpty()) {
+        Block *value = plug(block.get(), 0, variable(plugged));
+        computeSize(value);
+    }
+    Canvas canvas;
+    m_painter.paintStack(block.get(), 10, 10, canvas.painter);
+    // Sizes of arguments reach their block one paint later.
+    m_painter.paintStack(block.get(), 10, 10, canvas.painter);
+
+    const BlockMetrics &metrics = BlockMetrics::current();
+    int height = H;
+    if (extraHeight == -1)
+        height = H + 2 * metrics.notchDepth;
+    else if (extraHeight == -2)
+        height = metrics.headHeight;
+    else if (extraHeight == -3) // a bool slot is a bar high, plus the padding around arguments
+        height = std::max(H, metrics.barHeight + 2 * metrics.notchDepth);
+    QCOMPARE(block->height, height);
+    QVERIFY(block->width >= minimumWidth);
+    if (block->labels.isEmpty() && !block->hasArgs())
+        QCOMPARE(block->width, minimumWidth);
+    if (block->next && block->next->objectType == Block::EndBar) {
+        QCOMPARE(block->next->height, metrics.barHeight);
+        QCOMPARE(block->next->width, block->width);
+    }
+}
+
+void TestBlockPainter::stackedBlocksAreOneGapApart()
+{
+    StackPtr first = make(8, "void:Включить вывод на экран");
+    hang(first.get(), make(8, "void:Включить Wi-Fi"));
+    Canvas canvas;
+    const QSize advance = m_painter.paintStack(first.get(), 20, 30, canvas.painter);
+    QCOMPARE(first->next->y, 30 + first->height + H / 15);
+    QCOMPARE(first->next->x, 20);
+    QCOMPARE(advance, QSize(0, 2 * (H + H / 15)));
+}
+
+void TestBlockPainter::bodiesAreIndented()
+{
+    const int indent = BlockMetrics::current().indent;
+    StackPtr outer = make(1, "void:Если %bool то:");
+    StackPtr inner = make(1, "void:Если %bool то:");
+    Block *innerIf = inner.get();
+    hang(outer.get(), std::move(inner));
+    hang(innerIf, make(8, "void:break"));
+    Block *emptyIf = hang(innerIf->next->next, make(0, "void:while %bool"))->prev;
+    Canvas canvas;
+    m_painter.paintStack(outer.get(), 100, 0, canvas.painter);
+
+    QCOMPARE(innerIf->x, 100 + indent);
+    QCOMPARE(innerIf->next->x, 100 + 2 * indent);
+    QCOMPARE(innerIf->next->next->x, 100 + indent);
+    QCOMPARE(emptyIf->x, 100 + indent);
+    QCOMPARE(emptyIf->next->x, emptyIf->x);
+    QCOMPARE(outer->lastInChain()->x, 100);
+    QCOMPARE(outer->lastInChain()->owner, outer.get());
+}
+
+void TestBlockPainter::elseBarIsShiftedLeft()
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    StackPtr branch = make(2, "void:Если %bool то:");
+    Canvas canvas;
+    m_painter.paintStack(branch.get(), 100, 0, canvas.painter);
+    Block *otherwise = branch->next;
+    QCOMPARE(otherwise->x, 100 + metrics.indent - metrics.spineWidth);
+    QCOMPARE(otherwise->view.topPoint.x(), 100 + metrics.indent + otherwise->view.topX);
+    QCOMPARE(otherwise->next->x, 100);
+}
+
+void TestBlockPainter::connectors()
+{
+    StackPtr statement = make(8, "void:Напечатать %a");
+    Block *comparison = plug(statement.get(), 0, make(9, "bool:  %a < %a  "));
+    Canvas canvas;
+    m_painter.paintStack(statement.get(), 10, 20, canvas.painter);
+    QCOMPARE(statement->view.topPoint, QPoint(10 + statement->view.topX, 20));
+    QCOMPARE(statement->view.bottomPoint,
+             QPoint(10 + statement->view.bottomX, 20 + statement->height));
+    QCOMPARE(comparison->view.topPoint.y(), comparison->y + comparison->height / 2);
+    QCOMPARE(comparison->view.bottomPoint, QPoint());
+}
+
+void TestBlockPainter::outlineColours_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::addColumn<bool>("error");
+    QTest::addColumn<QColor>("outline");
+    QTest::addColumn<int>("penWidth");
+    QTest::newRow("selected") << true << false << QColor(200, 200, 200) << 1;
+    QTest::newRow("error") << false << true << QColor(255, 20, 20) << 3;
+    QTest::newRow("selected with an error") << true << true << QColor(255, 20, 20) << 3;
+}
+
+void TestBlockPainter::outlineColours()
+{
+    QFETCH(bool, selected);
+    QFETCH(bool, error);
+    QFETCH(QColor, outline);
+    QFETCH(int, penWidth);
+    StackPtr block = make(8, "void:Включить вывод на экран");
+    block->selected = selected;
+    if (error)
+        block->setError(SourceCodeError{"sketch.ino", 1, 1, "", "x"});
+    Canvas canvas;
+    m_painter.paintStack(block.get(), 100, 100, canvas.painter);
+    canvas.painter.end();
+    // The right edge, half way down: the outline pen is centred on it.
+    const int x = block->x + block->width;
+    const int y = block->y + block->height / 2;
+    QCOMPARE(canvas.image.pixelColor(x, y), outline);
+    QCOMPARE(canvas.image.pixelColor(x + 1, y) == outline, penWidth == 3);
+}
+
+void TestBlockPainter::slotPictures()
+{
+    StackPtr block = make(8, "void:Подождать %n секунд");
+    const BlockMetrics &metrics = BlockMetrics::current();
+    QCOMPARE(m_painter.slotPicture(block->getArg(0)).size(), metrics.defaultSlotSize);
+    type(block.get(), 0, "12");
+    const QPixmap picture = m_painter.slotPicture(block->getArg(0));
+    QCOMPARE(picture.size(), metrics.slotSizeFor("12"));
+    QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, 2), QColor(Qt::white));
+
+    Canvas canvas;
+    m_painter.paintStack(block.get(), 0, 0, canvas.painter);
+    QCOMPARE(QSize(block->getArg(0)->width, block->getArg(0)->height), metrics.slotSizeFor("12"));
+}
+
+QTEST_MAIN(TestBlockPainter)
+#include "tst_block_painter.moc"
