@@ -57,7 +57,8 @@ QPoint BlockPainter::paintBlock(Block *block, QPainter &painter)
     }
     if (block->objectType == Block::SlotPlaceholder && !isBoolSlot(block)) {
         updateConnectors(block);
-        painter.drawPixmap(block->x, block->y, slotPicture(block));
+        if (shown(QRect(block->x, block->y, block->width, block->height)))
+            painter.drawPixmap(block->x, block->y, slotPicture(block));
     } else {
         drawShape(block, painter, block->view.mainColor, outline, outlineWidth);
     }
@@ -86,9 +87,12 @@ void BlockPainter::drawSpine(const Block *endBar, QPainter &painter)
     const Block *owner = endBar->owner;
     const QPoint from(owner->x, owner->y + owner->height - metrics.notchDepth);
     const QPoint to(endBar->x + metrics.spineWidth, endBar->y + metrics.notchDepth);
-    painter.setBrush(owner->view.mainColor);
-    painter.setPen(owner->view.mainColor);
-    painter.drawRect(QRect(from, to).normalized());
+    const QRect spine = QRect(from, to).normalized();
+    if (!shown(spine.adjusted(-1, -1, 1, 1)))
+        return;
+    painter.setBrush(brush(owner->view.mainColor));
+    painter.setPen(pen(owner->view.mainColor, 1));
+    painter.drawRect(spine);
 }
 
 void BlockPainter::drawShape(
@@ -103,14 +107,17 @@ void BlockPainter::drawShape(
     if (type == Block::ElseBar)
         block->x -= metrics.spineWidth;
 
-    painter.setBrush(fill);
-    painter.setPen(QPen(outline, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-
     const int x = block->x;
     const int y = block->y;
     const int w = block->width;
     const int h = block->height;
     const int n = metrics.notchDepth;
+    // The tab hangs below the block, and the widest outline reaches two pixels out.
+    if (!shown(QRect(x, y, w, h + n).adjusted(-2, -2, 2, 2)))
+        return;
+
+    painter.setBrush(brush(fill));
+    painter.setPen(pen(outline, width));
     const int tx = block->view.topPoint.x();
     const int bx = block->view.bottomPoint.x();
     QPolygon outlinePath;
@@ -157,6 +164,8 @@ void BlockPainter::paintContents(Block *block, QPainter &painter)
 
 QPoint BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, int x, int y)
 {
+    if (!shown(QRect(x, y, width, BlockMetrics::current().textHeight)))
+        return QPoint(width, 0);
     auto label = m_labels.find(text);
     if (label == m_labels.end()) {
         QStaticText prepared(text);
@@ -164,10 +173,28 @@ QPoint BlockPainter::drawLabel(QPainter &painter, const QString &text, int width
         prepared.prepare(QTransform(), BlockMetrics::current().labelFont);
         label = m_labels.insert(text, prepared);
     }
-    painter.setPen(labelColour);
+    painter.setPen(pen(labelColour, 1));
     painter.setFont(BlockMetrics::current().labelFont);
     painter.drawStaticText(x, y, *label);
     return QPoint(width, 0);
+}
+
+const QPen &BlockPainter::pen(const QColor &colour, int width)
+{
+    const quint64 key = (quint64(colour.rgba()) << 8) | quint64(width & 0xff);
+    auto found = m_pens.find(key);
+    if (found == m_pens.end())
+        found = m_pens.insert(key,
+                              QPen(colour, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    return *found;
+}
+
+const QBrush &BlockPainter::brush(const QColor &colour)
+{
+    auto found = m_brushes.find(colour.rgba());
+    if (found == m_brushes.end())
+        found = m_brushes.insert(colour.rgba(), QBrush(colour));
+    return *found;
 }
 
 QPixmap BlockPainter::slotPicture(const Block *slot)

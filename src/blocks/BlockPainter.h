@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QBrush>
 #include <QColor>
 #include <QHash>
+#include <QPen>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QStaticText>
 #include <QString>
@@ -34,6 +37,11 @@ public:
     // entry field showing its text.
     QPixmap slotPicture(const Block *slot);
 
+    // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
+    // out as usual but not drawn: most of a big program lies off screen. A null area
+    // draws everything.
+    void setViewport(const QRect &area) { m_viewport = area; }
+
     static const QColor normalOutline;
     static const QColor selectedOutline;
     static const QColor errorOutline;
@@ -41,8 +49,18 @@ public:
 
 private:
     QPoint advance(const Block *block) const;
+    // Pens and brushes allocate when made; the few colours in use are made once.
+    const QPen &pen(const QColor &colour, int width);
+    const QBrush &brush(const QColor &colour);
+    bool shown(const QRect &area) const
+    {
+        return m_viewport.isNull() || m_viewport.intersects(area);
+    }
     void drawSpine(const Block *endBar, QPainter &painter);
 
+    QRect m_viewport;
+    QHash<quint64, QPen> m_pens;
+    QHash<QRgb, QBrush> m_brushes;
     QHash<QString, QStaticText> m_labels;
     QHash<QString, QPixmap> m_slotPictures;
 };

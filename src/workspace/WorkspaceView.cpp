@@ -39,7 +39,9 @@ void WorkspaceView::paintWorkspace()
     painter.resetTransform();
     painter.fillRect(canvas.canvas().rect(), m_background);
     // Workspace coordinates start at the workspace origin, which is where the canvas lies.
-    painter.translate(m_workspace.origin - canvas.pos());
+    const QPoint shift = m_workspace.origin - canvas.pos();
+    painter.translate(shift);
+    m_painter.setViewport(canvas.canvas().rect().translated(-shift));
     for (const StackPtr &head : m_workspace.heads()) {
         if (head.get() != m_workspace.dragged)
             m_painter.paintStackAt(head.get(), painter);
@@ -51,6 +53,7 @@ void WorkspaceView::paintWorkspace()
     QPainter &overlayPainter = overlay.painter();
     overlayPainter.resetTransform();
     overlayPainter.translate(m_workspace.origin);
+    m_painter.setViewport(overlay.canvas().rect().translated(-m_workspace.origin));
     Block *dragged = m_workspace.dragged;
     if (dragged->objectType == Block::SlotPlaceholder)
         m_painter.paintBlock(dragged, overlayPainter);

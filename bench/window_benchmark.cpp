@@ -1,0 +1,157 @@
+// The cost of what every mouse move does: repaint the workspace, repaint the panels,
+// regenerate the sketch and show it. Programs of N blocks are written as project files
+// and opened the way the user opens them, then the pointer is moved over the window.
+
+#include "app/Dialogs.h"
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "blocks/Workspace.h"
+#include "project/SaveLoadPanel.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 31;
+
+QJsonObject slot(const char *type, const QString &text)
+{
+    QJsonObject object{{"ObjectType", 15},
+                       {"SignatureString", QString(type) + ':'},
+                       {"CodeCall", ""},
+                       {"MainColor", "#648ee4"}};
+    if (!text.isEmpty())
+        object.insert("LineEditText", text);
+    return object;
+}
+
+QJsonObject
+block(int type, const QString &signature, const QString &code, const QJsonArray &args = {})
+{
+    QJsonObject object{{"ObjectType", type},
+                       {"SignatureString", signature},
+                       {"CodeCall", code},
+                       {"MainColor", "#e89046"}};
+    if (!args.isEmpty())
+        object.insert("Args", args);
+    return object;
+}
+
+// A program of about `count` blocks in stacks of 25 statements: waits with numbers,
+// ifs holding a comparison with a sum inside, and prints. Spread out, the stacks lie in
+// rows going far below the window; piled, they all lie in view on top of each other.
+QByteArray program(int count, bool piled)
+{
+    QJsonArray heads;
+    int made = 0;
+    for (int stack = 0; made < count; ++stack) {
+        QJsonArray chain;
+        QJsonObject start = block(8, "void:Включить вывод на экран", "Serial.begin(9600)");
+        start.insert("Position_x", 40 + (stack % 6) * 260);
+        start.insert("Position_y", piled ? 20 : 20 + (stack / 6) * 700);
+        chain.append(start);
+        ++made;
+        for (int i = 0; i < 24 && made < count; ++i) {
+            if (i % 3 == 0) {
+                const QJsonArray sum{block(12,
+                                           "n:%n  +  %n",
+                                           "(%n + %n)",
+                                           {slot("n", "1"), slot("n", QString::number(i))}),
+                                     slot("a", "10")};
+                chain.append(block(1,
+                                   "void:Если %bool то:",
+                                   "if(%b) {",
+                                   {block(9, "bool:  %a < %a  ", "%a < %a", sum)}));
+                chain.append(block(
+                        8, "void:Напечатать %a", "Serial.println(%s)", {slot("a", "Привет")}));
+                chain.append(block(13, "void:", "}"));
+                made += 6;
+            } else {
+                chain.append(
+                        block(8, "void:Подождать %n секунд", "delay(%n*1000)", {slot("n", "1")}));
+                made += 2;
+            }
+        }
+        heads.append(chain);
+    }
+    return QJsonDocument(QJsonObject{{"heads", heads}}).toJson();
+}
+
+double medianMs(const std::function<void(int)> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work(i);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Swallows the boxes a damaged file could raise; the benchmark files are sound.
+class SilentDialogs : public Dialogs
+{
+public:
+    void message(const Message &) override {}
+    int ask(QWidget *, const QString &, const QString &, const QStringList &) override
+    {
+        return -1;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QColor colour(const QColor &) override { return {}; }
+};
+
+void measure(int count, bool piled, const QString &folder)
+{
+    const QString path = folder + QString("/program%1.zvx").arg(count);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(program(count, piled));
+    file.close();
+    const char *suffix = piled ? "_all_in_view" : "";
+
+    QWidget host;
+    host.resize(1600, 900);
+    UI_Manager manager(host.size(), &host, QString(), nullptr, QRect(0, 0, 1920, 1080));
+    manager.openProject(path);
+    manager.relayout(1600, 900);
+
+    const double move = medianMs([&](int i) { manager.mouseMoved(400 + (i % 2) * 300, 300); });
+    std::printf("mouse_move%s N=%d median_ms=%.3f runs=%d\n", suffix, count, move, runs);
+    const double paint = medianMs([&](int) { manager.workspaceView().paintWorkspace(); });
+    std::printf("paint_workspace%s N=%d median_ms=%.3f runs=%d\n", suffix, count, paint, runs);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    preferences() = Preferences();
+    Dialogs::install(std::make_unique<SilentDialogs>());
+    for (bool piled : {false, true}) {
+        for (int count : {500, 2000, 5000})
+            measure(count, piled, home.path());
+    }
+    return 0;
+}
