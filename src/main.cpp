@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include <cstdio>
@@ -44,8 +45,10 @@ int main(int argc, char *argv[])
     translator.load(catalogue);
     app.installTranslator(&translator);
 
+    // The window makes the program's folder the current one before it opens the
+    // project, so a path given relative to where the user started it is resolved now.
     const QStringList arguments = app.arguments();
-    const QString projectPath = arguments.size() == 2 ? arguments.at(1) : QString();
+    const QString projectPath = arguments.size() == 2 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
     int exitCode = 0;
     {
         MainWindow window(projectPath);

@@ -156,6 +156,64 @@
     </message>
 </context>
 <context>
+    <name>ProgramCompiler</name>
+    <message>
+        <source>Загрузка невозможна. В программе были найдены ошибки.</source>
+        <translation>Uploading  is not possible. Errors were found in the program.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл лога: </source>
+        <translation>Cannot open the log file: </translation>
+    </message>
+    <message>
+        <source>Не удается запустить средства сборки программы: не найден %1</source>
+        <translation>The build tools cannot be started: %1 was not found</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramUploader</name>
+    <message>
+        <source>Не удается открыть файл лога: </source>
+        <translation>Cannot open the log file: </translation>
+    </message>
+    <message>
+        <source>Не удается запустить средства сборки программы: не найден %1</source>
+        <translation>The build tools cannot be started: %1 was not found</translation>
+    </message>
+    <message>
+        <source>Программатор не может найти файл прошивки</source>
+        <translation>The programmer can't find the firmware file</translation>
+    </message>
+    <message>
+        <source>Не удается подключиться к плате</source>
+        <translation>It is not possible to connect to the board</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке вашей программы в плату</source>
+        <translation>An error occurred when uploading your program to the board</translation>
+    </message>
+    <message>
+        <source>Программатор не отвечает. Проверьте правильность выбранной платы или порта</source>
+        <translation>The programmer does not respond. Check that the selected board or port is correct</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</source>
+        <translation>An error occurred while loading the firmware. Make sure the QuellixGroundStation program is running and try again.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети Quellix и отображается в QuellixGroundStation.</source>
+        <translation>An error occurred while loading the firmware. Make sure the computer connect to the Quellix Wi-Fi network and display in the QuellixGroundStation.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите питание Quellix.</source>
+        <translation>An error occurred while loading the firmware. Quellix has disconnected from QuellixGroundStation during firmware. Reconnect it or restart Quellix power.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
+        <translation>An error occurred while loading the firmware. Try again.</translation>
+    </message>
+</context>
+<context>
     <name>QComboBox</name>
     <message>
         <source>Целое число</source>
@@ -248,6 +306,22 @@
         <translation>Cancel</translation>
     </message>
     <message>
+        <source>Сохранить проект</source>
+        <translation>Save project</translation>
+    </message>
+    <message>
+        <source>Файл не выбран!</source>
+        <translation>The file does not select!</translation>
+    </message>
+    <message>
+        <source>Загрузка невозможна</source>
+        <translation>Upload is not possible</translation>
+    </message>
+    <message>
+        <source>COM порты не обнаружены. Проверьте подключение платы к компьютеру.</source>
+        <translation>No COM ports were found. Check that the board is connected to the computer.</translation>
+    </message>
+    <message>
         <source>Открыть проект</source>
         <translation>Open project</translation>
     </message>
@@ -279,6 +353,29 @@
     <message>
         <source>Создать функцию</source>
         <translation>Create function</translation>
+    </message>
+</context>
+<context>
+    <name>SaveLoadPanel</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Save as</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Выберите файл...</source>
+        <translation>Choose file...</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Save as...</translation>
     </message>
 </context>
 </TS>

@@ -156,6 +156,64 @@
     </message>
 </context>
 <context>
+    <name>ProgramCompiler</name>
+    <message>
+        <source>Загрузка невозможна. В программе были найдены ошибки.</source>
+        <translation>Загрузка невозможна. В программе были найдены ошибки.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть файл лога: </source>
+        <translation>Не удается открыть файл лога: </translation>
+    </message>
+    <message>
+        <source>Не удается запустить средства сборки программы: не найден %1</source>
+        <translation>Не удается запустить средства сборки программы: не найден %1</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramUploader</name>
+    <message>
+        <source>Не удается открыть файл лога: </source>
+        <translation>Не удается открыть файл лога: </translation>
+    </message>
+    <message>
+        <source>Не удается запустить средства сборки программы: не найден %1</source>
+        <translation>Не удается запустить средства сборки программы: не найден %1</translation>
+    </message>
+    <message>
+        <source>Программатор не может найти файл прошивки</source>
+        <translation>Программатор не может найти файл прошивки</translation>
+    </message>
+    <message>
+        <source>Не удается подключиться к плате</source>
+        <translation>Не удается подключиться к плате</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке вашей программы в плату</source>
+        <translation>Произошла ошибка при загрузке вашей программы в плату</translation>
+    </message>
+    <message>
+        <source>Программатор не отвечает. Проверьте правильность выбранной платы или порта</source>
+        <translation>Программатор не отвечает. Проверьте правильность выбранной платы или порта</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</source>
+        <translation>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети Quellix и отображается в QuellixGroundStation.</source>
+        <translation>Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети Quellix и отображается в QuellixGroundStation.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите питание Quellix.</source>
+        <translation>Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите питание Quellix.</translation>
+    </message>
+    <message>
+        <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
+        <translation>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</translation>
+    </message>
+</context>
+<context>
     <name>QComboBox</name>
     <message>
         <source>Целое число</source>
@@ -248,6 +306,22 @@
         <translation>Отмена</translation>
     </message>
     <message>
+        <source>Сохранить проект</source>
+        <translation>Сохранить проект</translation>
+    </message>
+    <message>
+        <source>Файл не выбран!</source>
+        <translation>Файл не выбран!</translation>
+    </message>
+    <message>
+        <source>Загрузка невозможна</source>
+        <translation>Загрузка невозможна</translation>
+    </message>
+    <message>
+        <source>COM порты не обнаружены. Проверьте подключение платы к компьютеру.</source>
+        <translation>COM порты не обнаружены. Проверьте подключение платы к компьютеру.</translation>
+    </message>
+    <message>
         <source>Открыть проект</source>
         <translation>Открыть проект</translation>
     </message>
@@ -279,6 +353,29 @@
     <message>
         <source>Создать функцию</source>
         <translation>Создать функцию</translation>
+    </message>
+</context>
+<context>
+    <name>SaveLoadPanel</name>
+    <message>
+        <source>Сохранить</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>Сохранить как</source>
+        <translation>Сохранить как</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Выберите файл...</source>
+        <translation>Выберите файл...</translation>
+    </message>
+    <message>
+        <source>Сохранить как...</source>
+        <translation>Сохранить как...</translation>
     </message>
 </context>
 </TS>

@@ -69,6 +69,25 @@ void TestTranslations::englishPairs_data()
     pair("QMessageBox", "Нет", "No");
     pair("QMessageBox", "Отмена", "Cancel");
     pair("QMessageBox", "Открыть проект", "Open project");
+    pair("QMessageBox", "Сохранить проект", "Save project");
+    pair("QMessageBox", "Файл не выбран!", "The file does not select!");
+    pair("SaveLoadPanel", "Сохранить", "Save");
+    pair("SaveLoadPanel", "Сохранить как", "Save as");
+    pair("SaveLoadPanel", "Открыть", "Open");
+    pair("SaveLoadPanel", "Выберите файл...", "Choose file...");
+    pair("SaveLoadPanel", "Сохранить как...", "Save as...");
+    pair("ProgramCompiler", "Загрузка невозможна. В программе были найдены ошибки.",
+         "Uploading  is not possible. Errors were found in the program.");
+    pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");
+    pair("ProgramUploader", "Не удается открыть файл лога: ", "Cannot open the log file: ");
+    pair("ProgramUploader", "Программатор не может найти файл прошивки", "The programmer can't find the firmware file");
+    pair("ProgramUploader", "Не удается подключиться к плате", "It is not possible to connect to the board");
+    pair("ProgramUploader", "Произошла ошибка при загрузке вашей программы в плату",
+         "An error occurred when uploading your program to the board");
+    pair("ProgramUploader", "Программатор не отвечает. Проверьте правильность выбранной платы или порта",
+         "The programmer does not respond. Check that the selected board or port is correct");
+    pair("ProgramUploader", "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
+         "An error occurred while loading the firmware. Try again.");
     pair("QMessageBox",
          "Не удалось открыть проект\n%1\n\n%2",
          "Could not open the project\n%1\n\n%2");

@@ -84,8 +84,13 @@ class Failure(Exception):
 
 
 def emit(line):
-    write(line.encode() if isinstance(line, str) else line)
-    write(b"\r\n")
+    emit_lines([line])
+
+
+def emit_lines(lines):
+    """Writes the lines at once, so that the program reads them as one chunk."""
+    write(b"".join((line.encode() if isinstance(line, str) else line) + b"\r\n"
+                   for line in lines))
 
 
 def emit_marker(marker):
@@ -205,9 +210,9 @@ def build(sketch):
                          dict(os.environ, LC_ALL="C"))
     if status != 0:
         raise Failure(output.held_lines(), status)
-    emit("Checking size")
-    for line in output.held_lines():
-        emit(line)
+    # The program's bar reaches 100 at this marker and grows with every later
+    # chunk, so the size report comes in the marker's chunk.
+    emit_lines(["Checking size"] + output.held_lines())
     return BuildResult(board, folder.hex, rebuilt_all)
 
 
@@ -447,12 +452,10 @@ def main():
     try:
         run(arguments)
     except Failure as failure:
-        for line in failure.lines:
-            emit(line)
-        if arguments.target == "upload":
-            for line in UPLOAD_FAILED:
-                emit(line)
-        emit(f"exit status {failure.status}")
+        # One chunk: the program shows the failure's message and reads the
+        # compiler errors when it meets "exit status" in the same chunk.
+        lines = failure.lines + (list(UPLOAD_FAILED) if arguments.target == "upload" else [])
+        emit_lines(lines + [f"exit status {failure.status}"])
         status = failure.status
     emit_marker("upload_script_finished")
     return status

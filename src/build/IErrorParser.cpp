@@ -1,0 +1,3 @@
+#include "IErrorParser.h"
+
+IErrorParser::~IErrorParser() = default;

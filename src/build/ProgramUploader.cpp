@@ -1,0 +1,118 @@
+#include "ProgramUploader.h"
+
+namespace {
+
+// The toolchain prints this many progress symbols over a whole transfer.
+constexpr double transferSymbols = 151.0;
+// After a rebuild from nothing it prints more symbols for the same transfer.
+constexpr float fullRebuildFactor = 0.3f;
+// NodeMCU v3 prints more symbols too.
+constexpr int nodeMcuBoard = 3;
+constexpr double nodeMcuMultiplier = 0.6;
+
+} // namespace
+
+ProgramUploader::ProgramUploader(const QString &appFolderPath, QObject *parent)
+    : ToolchainRun(appFolderPath,
+                   {QStringLiteral("upload_log.txt"),
+                    QStringLiteral("upload_failure_"),
+                    LogFormat::Utf8Text},
+                   parent)
+{}
+
+void ProgramUploader::start(const QString &buildFolder,
+                            const QString &sketchName,
+                            const QString &port,
+                            int boardIndex,
+                            int)
+{
+    m_rebuildFactor = 1.0f;
+    if (!openRun(buildFolder, sketchName, port, boardIndex))
+        return;
+    m_progress = 0;
+    m_symbolCount = 0;
+    m_progressBase = 0;
+    m_symbolScale = 0;
+    m_state = Counting;
+    startToolchain(toolchainArguments({}, QStringLiteral("upload")));
+}
+
+void ProgramUploader::handleOutput(const QByteArray &chunk)
+{
+    if (chunk.contains("start_upload_firmware"))
+        beginTransfer();
+    if (chunk.contains("rebuilding all"))
+        m_rebuildFactor = fullRebuildFactor;
+    if (m_state == Counting)
+        countSymbols(chunk);
+    QString message;
+    if (m_state != Failed)
+        message = failureMessage(chunk);
+    if (m_state == Failed)
+        reportFailure(chunk, message);
+    emit progressUpdated(m_progress);
+}
+
+QString ProgramUploader::logOpenFailureTitle() const
+{
+    return tr("Не удается открыть файл лога: ");
+}
+
+QString ProgramUploader::startFailureText() const
+{
+    return tr("Не удается запустить средства сборки программы: не найден %1");
+}
+
+// The transfer fills what is left of the bar.
+void ProgramUploader::beginTransfer()
+{
+    m_progressBase = m_progress;
+    m_symbolCount = 0;
+    m_state = Counting;
+    m_symbolScale = float((100.0 - m_progress) / transferSymbols);
+}
+
+void ProgramUploader::countSymbols(const QByteArray &chunk)
+{
+    m_symbolCount += chunk.count('.') + chunk.count('#');
+    const double boardMultiplier = boardIndex() == nodeMcuBoard ? nodeMcuMultiplier : 1.0;
+    const float symbolProgress = float(m_symbolCount) * m_symbolScale;
+    m_progress = int(symbolProgress * boardMultiplier * m_rebuildFactor + m_progressBase);
+}
+
+// Every matching row fails the run; the last matching row with a message decides what
+// the user reads.
+QString ProgramUploader::failureMessage(const QByteArray &chunk)
+{
+    QString message;
+    const auto fail = [this, &message](const QString &rowMessage) {
+        m_progress = 0;
+        m_state = Failed;
+        if (!rowMessage.isEmpty())
+            message = rowMessage;
+    };
+    if (chunk.contains("avrdude: can't open input file"))
+        fail(tr("Программатор не может найти файл прошивки"));
+    if (chunk.contains("can't open device"))
+        fail(tr("Не удается подключиться к плате"));
+    if (chunk.contains(tr("Произошла ошибка при загрузке вашей программы в плату").toUtf8()))
+        fail(QString());
+    if (chunk.contains("programmer is not responding")
+        || chunk.contains("espcomm_upload_mem failed")) {
+        fail(tr("Программатор не отвечает. Проверьте правильность выбранной платы или порта"));
+        endProcessTree();
+    }
+    if (chunk.contains("mavespota error:-1") || chunk.contains("mavespota error:-2"))
+        fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что программа "
+                "QuellixGroundStation запущена и попробуйте снова."));
+    if (chunk.contains("error code: 6"))
+        fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к "
+                "Wi-Fi сети Quellix и отображается в QuellixGroundStation."));
+    else if (chunk.contains("error code: 5"))
+        fail(tr("Произошла ошибка при загрузке прошивки. Quellix отключился от "
+                "QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите "
+                "питание Quellix."));
+    else if (chunk.contains("error code:"))
+        fail(tr("Произошла ошибка при загрузке прошивки. Попробуйте еще раз."));
+    return message;
+}

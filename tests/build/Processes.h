@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+
+// What the tests see of the computer's processes, read from /proc.
+
+// Whether the process runs; a zombie that nobody has reaped yet has ended.
+bool processRuns(qint64 pid);
+// The running processes whose command line contains every one of `words`.
+QList<qint64> runningProcesses(const QList<QByteArray> &words);

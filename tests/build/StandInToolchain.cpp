@@ -1,0 +1,99 @@
+#include "StandInToolchain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const char standIn[] = ZOLVEX_STAND_IN_TOOLCHAIN "/python";
+
+} // namespace
+
+StandInToolchain::StandInToolchain(const QString &programFolder)
+    : m_folder(programFolder)
+{
+    QDir().mkpath(filePath(QStringLiteral("python")));
+    QFile::copy(QString::fromUtf8(standIn), filePath(QStringLiteral("python/python")));
+}
+
+StandInToolchain &StandInToolchain::print(const QByteArray &chunk)
+{
+    m_steps.append(QJsonArray{QStringLiteral("out"), QString::fromLatin1(chunk.toBase64())});
+    return *this;
+}
+
+StandInToolchain &StandInToolchain::printError(const QByteArray &chunk)
+{
+    m_steps.append(QJsonArray{QStringLiteral("err"), QString::fromLatin1(chunk.toBase64())});
+    return *this;
+}
+
+StandInToolchain &StandInToolchain::startSleeper()
+{
+    m_steps.append(QJsonArray{QStringLiteral("sleeper"), filePath(QStringLiteral("sleeper.pid"))});
+    return *this;
+}
+
+StandInToolchain &StandInToolchain::hang()
+{
+    m_steps.append(QJsonArray{QStringLiteral("hang")});
+    return *this;
+}
+
+void StandInToolchain::install(const QString &log, int exitCode)
+{
+    QFile::remove(filePath(QStringLiteral("invocation.json")));
+    QFile file(filePath(QStringLiteral("script.json")));
+    if (file.open(QIODevice::WriteOnly)) {
+        const QJsonObject script{{QStringLiteral("steps"), m_steps},
+                                 {QStringLiteral("log"), log},
+                                 {QStringLiteral("exit"), exitCode}};
+        file.write(QJsonDocument(script).toJson());
+    }
+    m_steps = QJsonArray();
+}
+
+bool StandInToolchain::started() const
+{
+    return QFile::exists(filePath(QStringLiteral("invocation.json")));
+}
+
+QStringList StandInToolchain::arguments() const
+{
+    QStringList arguments;
+    const QJsonArray list = invocation(QStringLiteral("arguments")).toArray();
+    for (const QJsonValue &argument : list)
+        arguments.append(argument.toString());
+    return arguments;
+}
+
+QString StandInToolchain::uploadPort() const
+{
+    return invocation(QStringLiteral("port")).toString();
+}
+
+QString StandInToolchain::workingDirectory() const
+{
+    return invocation(QStringLiteral("cwd")).toString();
+}
+
+qint64 StandInToolchain::sleeperPid() const
+{
+    QFile file(filePath(QStringLiteral("sleeper.pid")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+}
+
+QJsonValue StandInToolchain::invocation(const QString &key) const
+{
+    QFile file(filePath(QStringLiteral("invocation.json")));
+    if (!file.open(QIODevice::ReadOnly))
+        return QJsonValue();
+    return QJsonDocument::fromJson(file.readAll()).object().value(key);
+}
+
+QString StandInToolchain::filePath(const QString &name) const
+{
+    return QDir(m_folder).filePath(name);
+}

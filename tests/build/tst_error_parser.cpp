@@ -1,0 +1,128 @@
+#include "build/ErrorParserGCC.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(SourceCodeError)
+
+namespace {
+
+// The captures were made with the sketch at this path.
+const QString sketch = QStringLiteral("/tmp/cap/ZolvexStudio/sketch.ino");
+const QString inSetup = QStringLiteral("In function 'void setup()'\r\n ");
+const QString inBlink = QStringLiteral("In function 'void blink()'\r\n ");
+
+QString capture(const QString &name)
+{
+    QFile file(QStringLiteral(ZOLVEX_FIXTURES "/compiler/%1.txt").arg(name));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+SourceCodeError record(int line, int column, const QString &context, const QString &message)
+{
+    return {sketch, line, column, context, message};
+}
+
+QStringList texts(const QList<SourceCodeError> &errors)
+{
+    QStringList result;
+    for (const SourceCodeError &error : errors)
+        result.append(QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(error.fileName)
+                              .arg(error.line)
+                              .arg(error.column)
+                              .arg(error.context, error.message));
+    return result;
+}
+
+} // namespace
+
+class TestErrorParser : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parsesCompilerOutput_data();
+    void parsesCompilerOutput();
+    void parseReplacesTheRecords();
+    void toStringFormat();
+};
+
+void TestErrorParser::parsesCompilerOutput_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QList<SourceCodeError>>("expected");
+
+    const SourceCodeError undeclaredY = record(9, 5, inSetup, "'y' was not declared in this scope");
+    QTest::newRow("error in a function") << capture("in_function") << QList{undeclaredY};
+    QTest::newRow("worked example")
+            << QStringLiteral("C:\\build\\sketch.ino: In function 'void setup()':\r\n"
+                              "C:\\build\\sketch.ino:9:5: error: 'y' was not declared in this "
+                              "scope\r\n     y = 0;\r\n     ^\r\n")
+            << QList{SourceCodeError{"C:\\build\\sketch.ino",
+                                     9,
+                                     5,
+                                     inSetup,
+                                     "'y' was not declared in this scope"}};
+    // Every error is listed under every function header, with that header's context.
+    const QList<SourceCodeError> several{
+            record(9, 5, {}, "'y' was not declared in this scope"),
+            record(10, 9, {}, "'z' was not declared in this scope"),
+            record(11, 11, {}, "expected primary-expression before ';' token"),
+            record(15, 18, {}, "'w' was not declared in this scope"),
+    };
+    QList<SourceCodeError> underBoth;
+    for (const QString &context : {inSetup, inBlink}) {
+        for (SourceCodeError error : several) {
+            error.context = context;
+            underBoth.append(error);
+        }
+    }
+    QTest::newRow("several errors in two functions") << capture("several_errors") << underBoth;
+    QTest::newRow("global error before a function")
+            << capture("global_and_function")
+            << QList{record(7, 9, inSetup, "'q' was not declared in this scope"), undeclaredY};
+    QTest::newRow("errors in global declarations only")
+            << capture("global_declaration") << QList<SourceCodeError>();
+    QTest::newRow("missing header without caret lines")
+            << capture("missing_header") << QList<SourceCodeError>();
+    QTest::newRow("no errors") << capture("success") << QList<SourceCodeError>();
+    QString loneLineFeeds = capture("in_function");
+    loneLineFeeds.remove(QLatin1Char('\r'));
+    QTest::newRow("lone line feeds") << loneLineFeeds << QList<SourceCodeError>();
+    const QString output = capture("in_function");
+    const QString errorLine = QStringLiteral("scope\r\n");
+    QTest::newRow("output ends after the error line")
+            << output.left(output.indexOf(errorLine) + errorLine.size())
+            << QList<SourceCodeError>();
+}
+
+void TestErrorParser::parsesCompilerOutput()
+{
+    QFETCH(QString, output);
+    QFETCH(QList<SourceCodeError>, expected);
+    ErrorParserGCC parser;
+    parser.parse(output);
+    QCOMPARE(texts(parser.errors()), texts(expected));
+}
+
+void TestErrorParser::parseReplacesTheRecords()
+{
+    ErrorParserGCC parser;
+    parser.parse(capture("several_errors"));
+    QCOMPARE(parser.errors().size(), 8);
+    parser.parse(capture("success"));
+    QVERIFY(parser.errors().isEmpty());
+}
+
+void TestErrorParser::toStringFormat()
+{
+    ErrorParserGCC parser;
+    parser.parse(capture("in_function"));
+    QCOMPARE(parser.errors().size(), 1);
+    QCOMPARE(parser.errors().constFirst().toString(),
+             QStringLiteral("Line:9, column: 5, In function 'void setup()'\r\n ,\n"
+                            "'y' was not declared in this scope\n\n"));
+}
+
+QTEST_GUILESS_MAIN(TestErrorParser)
+#include "tst_error_parser.moc"
