@@ -2,8 +2,8 @@
 // regenerate the sketch and show it. Programs of N blocks are written as project files
 // and opened the way the user opens them, then the pointer is moved over the window.
 
-#include "app/Dialogs.h"
 #include "app/Preferences.h"
+#include "app/StderrDialogs.h"
 #include "app/UI_Manager.h"
 #include "blocks/Workspace.h"
 #include "project/SaveLoadPanel.h"
@@ -102,20 +102,6 @@ double medianMs(const std::function<void(int)> &work)
     return times[times.size() / 2];
 }
 
-// Swallows the boxes a damaged file could raise; the benchmark files are sound.
-class SilentDialogs : public Dialogs
-{
-public:
-    void message(const Message &) override {}
-    int ask(QWidget *, const QString &, const QString &, const QStringList &) override
-    {
-        return -1;
-    }
-    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QColor colour(const QColor &) override { return {}; }
-};
-
 void measure(int count, bool piled, const QString &folder)
 {
     const QString path = folder + QString("/program%1.zvx").arg(count);
@@ -148,7 +134,7 @@ int main(int argc, char *argv[])
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     preferences() = Preferences();
-    Dialogs::install(std::make_unique<SilentDialogs>());
+    Dialogs::install(std::make_unique<StderrDialogs>());
     for (bool piled : {false, true}) {
         for (int count : {500, 2000, 5000})
             measure(count, piled, home.path());

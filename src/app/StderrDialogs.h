@@ -1,10 +1,10 @@
 #pragma once
 
-#include "app/Dialogs.h"
+#include "Dialogs.h"
 
-// The dialogs of the headless converter: there is nobody to click, so every box becomes
-// one line on standard error, questions are left unanswered and file and colour
-// dialogs are cancelled.
+// The dialogs of the programs without a window (the converter, the benchmarks): there is
+// nobody to click, so every box becomes one line on standard error, questions are left
+// unanswered and file and colour dialogs are cancelled.
 class StderrDialogs : public Dialogs
 {
 public:
@@ -22,6 +22,6 @@ public:
     // A box's text as one line: its lines trimmed and joined by single blanks, so that
     // scripts can read one message per line.
     static QString oneLine(const QString &text);
-    // Writes "zvx2ino: " and the text as one line to standard error.
+    // Writes the application's name, ": " and the text as one line to standard error.
     static void printLine(const QString &text);
 };

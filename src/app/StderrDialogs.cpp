@@ -1,5 +1,6 @@
 #include "StderrDialogs.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -41,7 +42,8 @@ void StderrDialogs::printLine(const QString &text)
     const QString line = oneLine(text);
     if (line.isEmpty())
         return;
-    const QByteArray bytes = QStringLiteral("zvx2ino: %1\n").arg(line).toUtf8();
+    const QByteArray bytes
+            = QStringLiteral("%1: %2\n").arg(QCoreApplication::applicationName(), line).toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }

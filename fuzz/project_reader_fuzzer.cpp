@@ -1,0 +1,188 @@
+// Feeds arbitrary bytes to the project reader as a project or clipboard file, then runs
+// everything that works on what was read: the sketch generator, the project and
+// clipboard writers, error marking, hit-testing and deleting stacks. A program that
+// was read must also come back with the same sketch after a save and a load.
+
+#include "app/Dialogs.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/Workspace.h"
+#include "build/Boards.h"
+#include "build/SourceCodeError.h"
+#include "codegen/SketchGenerator.h"
+#include "library/BlocksLibrary.h"
+#include "project/SketchWriter.h"
+
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Reading shows boxes for clashing or invalid variable names; none may appear.
+class SilentDialogs : public Dialogs
+{
+public:
+    void message(const Message &) override {}
+    int ask(QWidget *, const QString &, const QString &, const QStringList &) override
+    {
+        return -1;
+    }
+    QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QColor colour(const QColor &) override { return {}; }
+};
+
+QtMessageHandler defaultHandler = nullptr;
+
+// Damaged files make the model log on every block (unknown type names, colours);
+// only messages that announce a real failure are worth the fuzzer's time.
+void dropRoutineMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        defaultHandler(type, context, text);
+}
+
+// How the bytes are read, chosen by the first byte so that every choice stays valid
+// JSON: '{' loads a project into an empty workspace; '\n' reads into a workspace that
+// already has a Start head; '\t' and '\r' paste at a mouse position; ' ' pastes into a
+// workspace with a Start head, as the clipboard always does.
+struct ReadMode
+{
+    bool startHeadFirst;
+    std::optional<QPoint> offset;
+};
+
+ReadMode readModeOf(uint8_t first)
+{
+    const unsigned bits = ~first & 3u;
+    ReadMode mode{(bits & 1u) != 0, std::nullopt};
+    if (bits & 2u)
+        mode.offset = QPoint(40, 60);
+    return mode;
+}
+
+QList<Block *> headsOf(const Workspace &workspace)
+{
+    QList<Block *> heads;
+    for (const StackPtr &head : workspace.heads())
+        heads.append(head.get());
+    return heads;
+}
+
+QString generate(Workspace &workspace, const QString &board)
+{
+    SketchGenerator generator;
+    return generator.generateSketch(workspace.findStartHead(),
+                                    workspace.functionHeaders(),
+                                    workspace.library().variables(),
+                                    board);
+}
+
+QByteArray saved(const Workspace &workspace)
+{
+    const QJsonObject document = SketchWriter::programDocument(
+            headsOf(workspace), nullptr, &workspace.library().variables());
+    return QJsonDocument(document).toJson();
+}
+
+// Selects two blocks of every three and writes them as the clipboard would.
+void copySelection(Workspace &workspace)
+{
+    int i = 0;
+    for (const StackPtr &head : workspace.heads()) {
+        for (Block *block = head.get(); block; block = block->next)
+            block->selected = i++ % 3 != 0;
+    }
+    QList<int> lengths;
+    const QList<Block *> starts = workspace.collectSelection(lengths);
+    QJsonDocument(SketchWriter::programDocument(starts, &lengths, nullptr)).toJson();
+}
+
+void markErrors(Workspace &workspace, const QString &sketch)
+{
+    QList<SourceCodeError> errors;
+    for (int line : {1, 9, 10, 12, int(sketch.count(QLatin1Char('\n')))})
+        errors.append(SourceCodeError{QStringLiteral("sketch.ino"), line, 1, {}, {}});
+    workspace.applyErrors(errors);
+    workspace.clearErrors();
+}
+
+void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString &board)
+{
+    Workspace reloaded(QPoint(0, 0), 20);
+    SketchWriter::readProgramDocument(reloaded, QJsonDocument::fromJson(file).object(), {});
+    if (generate(reloaded, board) == sketch)
+        return;
+    std::fprintf(stderr, "A saved program loads back with another sketch:\n%s\n", file.constData());
+    std::abort();
+}
+
+// Clicks on the first few heads and deletes the first, the middle and the last stack.
+void clickAndDelete(Workspace &workspace)
+{
+    const QList<Block *> heads = headsOf(workspace);
+    for (int i = 0; i < heads.size() && i < 4; ++i)
+        Workspace::hitTestList(workspace.heads(), heads.at(i)->x + 1, heads.at(i)->y + 1);
+    if (heads.isEmpty())
+        return;
+    workspace.deleteStack(heads.first());
+    if (heads.size() > 2)
+        workspace.deleteStack(heads.at(heads.size() / 2));
+    if (heads.size() > 1)
+        workspace.deleteStack(heads.last());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt keeps references to its arguments and removes those it knows; the fuzzer's own
+    // command line stays out of its reach.
+    static int argc = 1;
+    static char name[] = "project_reader_fuzzer";
+    static char *argv[] = {name, nullptr};
+    // The application lives as long as the process.
+    new QGuiApplication(argc, argv);
+    defaultHandler = qInstallMessageHandler(dropRoutineMessages);
+    Dialogs::install(std::make_unique<SilentDialogs>());
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    const QJsonDocument document = QJsonDocument::fromJson(bytes);
+    if (!document.isObject())
+        return 0;
+    const ReadMode mode = readModeOf(data[0]);
+    const QString board
+            = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
+
+    Workspace workspace(QPoint(0, 0), 20);
+    if (mode.startHeadFirst)
+        workspace.addStartHead();
+    SketchWriter::readProgramDocument(workspace, document.object(), mode.offset);
+
+    const QString sketch = generate(workspace, board);
+    markErrors(workspace, sketch);
+    const QByteArray file = saved(workspace);
+    copySelection(workspace);
+    checkRoundTrip(file, sketch, board);
+
+    clickAndDelete(workspace);
+    generate(workspace, board);
+    workspace.clear();
+    // Label and slot widths are cached process-wide. Fresh metrics after every input
+    // keep memory flat, so that libFuzzer can tell a leak from a growing cache.
+    BlockMetrics::compute(1.0);
+    return 0;
+}
