@@ -19,10 +19,7 @@ void StackDeleter::operator()(Block *head) const
     }
 }
 
-Block::Block()
-{
-    init(0, 0, 0, QString(), QString(), QColor());
-}
+Block::Block() = default;
 
 Block::Block(int objectType,
              int x,
@@ -366,20 +363,30 @@ bool Block::isValueType(int objectType)
 
 QString Block::generateCode(const QList<Variable> &variables) const
 {
+    QSet<QString> names;
+    for (const Variable &variable : variables)
+        names.insert(variable.name);
+    return generateCode(names);
+}
+
+QString Block::generateCode(const QSet<QString> &variableNames) const
+{
     switch (objectType) {
     case VariableBlock:
     case ObjectVariable:
         return name;
     case SlotPlaceholder:
-        return slotValue(variables);
+        return slotValue(variableNames);
     default: {
-        const QString code = expandTemplate(variables);
-        return takesSemicolon(code) ? code + QLatin1Char(';') : code;
+        QString code = expandTemplate(variableNames);
+        if (takesSemicolon(code))
+            code += QLatin1Char(';');
+        return code;
     }
     }
 }
 
-QString Block::slotValue(const QList<Variable> &variables) const
+QString Block::slotValue(const QSet<QString> &variableNames) const
 {
     const QString &text = lineEditText;
     if (text.isEmpty())
@@ -390,15 +397,13 @@ QString Block::slotValue(const QList<Variable> &variables) const
         value = quote + text + quote;
     else if (returnType == TypeNames::Char)
         value = QLatin1Char('\'') + text + QLatin1Char('\'');
-    const bool namesVariable = std::any_of(variables.begin(),
-                                           variables.end(),
-                                           [&text](const Variable &v) { return v.name == text; });
-    if (!namesVariable && (returnType == TypeNames::String || returnType == TypeNames::Any))
+    if (!variableNames.contains(text)
+        && (returnType == TypeNames::String || returnType == TypeNames::Any))
         value = quote + text + quote;
     return value;
 }
 
-QString Block::expandTemplate(const QList<Variable> &variables) const
+QString Block::expandTemplate(const QSet<QString> &variableNames) const
 {
     QString code;
     code.reserve(codeCall.size());
@@ -412,7 +417,7 @@ QString Block::expandTemplate(const QList<Variable> &variables) const
         // A template with more placeholders than slots (possible only in a damaged
         // file) leaves the surplus placeholders empty.
         if (next < argCount())
-            code.append(getArg(next)->generateCode(variables));
+            code.append(getArg(next)->generateCode(variableNames));
         ++next;
         ++i; // the letter after "%" only documents the argument
     }
@@ -461,6 +466,11 @@ QJsonObject Block::writeJson()
 
 void Block::readJson(const QJsonObject &object)
 {
+    readJson(object, 0);
+}
+
+void Block::readJson(const QJsonObject &object, int depth)
+{
     int px = 0;
     int py = 0;
     if (object.contains(QStringLiteral("Position_x"))) {
@@ -473,8 +483,8 @@ void Block::readJson(const QJsonObject &object)
          object.value(QStringLiteral("SignatureString")).toString(),
          object.value(QStringLiteral("CodeCall")).toString(),
          QColor(object.value(QStringLiteral("MainColor")).toString()));
-    if (object.contains(QStringLiteral("Args")))
-        readArguments(object.value(QStringLiteral("Args")).toArray());
+    if (depth < maxArgumentDepth && object.contains(QStringLiteral("Args")))
+        readArguments(object.value(QStringLiteral("Args")).toArray(), depth + 1);
 
     if (objectType == Assignment && argCount() >= 2) {
         // Both sides of an assignment share the type of the variable plugged in.
@@ -492,11 +502,12 @@ void Block::readJson(const QJsonObject &object)
     }
 }
 
-void Block::readArguments(const QJsonArray &arguments)
+void Block::readArguments(const QJsonArray &arguments, int depth)
 {
     for (int i = 0; i < arguments.size() && i < argCount(); ++i) {
+        const QJsonObject object = arguments.at(i).toObject();
         StackPtr argument(new Block);
-        argument->readJson(arguments.at(i).toObject());
+        argument->readJson(object, depth);
         argument->setInSlot(true);
         argument->parent = this;
         argument->argIndex = i;

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,12 @@ public:
 
     // The block's sketch code: its template with the code of its arguments filled in.
     QString generateCode(const QList<Variable> &variables) const;
+    // The same, given the names of the program's variables as typed.
+    QString generateCode(const QSet<QString> &variableNames) const;
+
+    // Argument trees deeper than this are not read from files: the file written back
+    // would nest deeper than a JSON reader accepts, and the project could not be opened.
+    static constexpr int maxArgumentDepth = 256;
     // One block and its argument tree in the project file's form. Writing gives a slot
     // placeholder of a known type the signature "type:" so that reading restores it.
     QJsonObject writeJson();
@@ -151,10 +158,11 @@ private:
     };
 
     void addSlot(int type);
-    QString slotValue(const QList<Variable> &variables) const;
-    QString expandTemplate(const QList<Variable> &variables) const;
+    QString slotValue(const QSet<QString> &variableNames) const;
+    QString expandTemplate(const QSet<QString> &variableNames) const;
     bool takesSemicolon(const QString &code) const;
-    void readArguments(const QJsonArray &arguments);
+    void readJson(const QJsonObject &object, int depth);
+    void readArguments(const QJsonArray &arguments, int depth);
     void showDefaultNotches();
     void linkBelow(Block *bar);
     StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;

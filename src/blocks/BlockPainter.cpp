@@ -199,8 +199,8 @@ const QBrush &BlockPainter::brush(const QColor &colour)
 
 QPixmap BlockPainter::slotPicture(const Block *slot)
 {
-    if (!slot->view.slotPixmap.isNull())
-        return slot->view.slotPixmap;
+    if (slot->view.slotPixmap)
+        return *slot->view.slotPixmap;
     const QString &text = slot->lineEditText;
     auto picture = m_slotPictures.find(text);
     if (picture == m_slotPictures.end()) {

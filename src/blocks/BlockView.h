@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <optional>
+
 // The appearance record of one block: its colour, the measured label pieces, its slot
 // picture and the connector points that snapping compares.
 class BlockView
@@ -22,7 +24,8 @@ public:
     int labelsWidth = 0;
     // The picture the slot editor left on a slot; without one, the painter shows a white
     // field with the slot's text.
-    QPixmap slotPixmap;
+    // (Held optionally: even an empty QPixmap allocates, and every block has a view.)
+    std::optional<QPixmap> slotPixmap;
     QSize slotSize;
     QPoint topPoint;
     QPoint bottomPoint;

@@ -46,24 +46,30 @@ bool isAsciiDigit(QChar c)
 
 QString transliterate(const QString &text)
 {
-    // A catalogue may replace the alphabets, so they are looked up on every call.
-    const QString upper = QCoreApplication::translate("pCommon", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЫЭЮЯ");
-    const QString lower = QCoreApplication::translate("pCommon", "абвгдеёжзийклмнопрстуфхцчшщыэюя");
     const auto &allowed = allowedTable();
-
+    // Fetched through the catalogue (which may replace them) for the first character
+    // that needs them: names typed in Latin letters never do.
+    QString upper;
+    QString lower;
     QString result;
     result.reserve(text.size());
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if (code < allowed.size() && allowed[code]) {
-            result.append(c);
-        } else if (c == QLatin1Char(' ')) {
-            result.append(QLatin1Char('_'));
-        } else if (const int i = upper.indexOf(c); i >= 0 && i < int(upperSpellings.size())) {
-            result.append(QLatin1String(upperSpellings[i]));
-        } else if (const int j = lower.indexOf(c); j >= 0 && j < int(lowerSpellings.size())) {
-            result.append(QLatin1String(lowerSpellings[j]));
+        if (code < allowed.size()) {
+            if (allowed[code])
+                result.append(c);
+            else if (c == QLatin1Char(' '))
+                result.append(QLatin1Char('_'));
+            continue;
         }
+        if (upper.isEmpty()) {
+            upper = QCoreApplication::translate("pCommon", "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЫЭЮЯ");
+            lower = QCoreApplication::translate("pCommon", "абвгдеёжзийклмнопрстуфхцчшщыэюя");
+        }
+        if (const int i = upper.indexOf(c); i >= 0 && i < int(upperSpellings.size()))
+            result.append(QLatin1String(upperSpellings[size_t(i)]));
+        else if (const int j = lower.indexOf(c); j >= 0 && j < int(lowerSpellings.size()))
+            result.append(QLatin1String(lowerSpellings[size_t(j)]));
     }
     return result;
 }

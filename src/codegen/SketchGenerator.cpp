@@ -3,9 +3,14 @@
 #include "blocks/Block.h"
 #include "blocks/TypeNames.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString quellixBoard = QStringLiteral("NODEMCU_V3");
+// Deeper bodies are written at this depth: blanks growing with the depth would make the
+// sketch of a deeply nested program grow with the square of its size.
+constexpr int deepestIndent = 32;
 
 } // namespace
 
@@ -26,23 +31,26 @@ QString SketchGenerator::generateSketch(Block *startHead,
         m_sketch += QStringLiteral("#include <QuellixCoreLib.h> \n\n");
     m_line = m_sketch.count(QLatin1Char('\n'));
 
+    QSet<QString> variableNames;
     for (Variable &variable : variables) {
-        appendLine(typeName(variable.type) + QLatin1Char(' ') + variable.identifier + QLatin1Char(';'));
+        appendLine(typeName(variable.type) + QLatin1Char(' ') + variable.identifier
+                   + QLatin1Char(';'));
         variable.line = m_line;
+        variableNames.insert(variable.name);
     }
     appendLine(QStringLiteral("void setup() {"));
     if (startHead && startHead->next)
-        generateChain(startHead->next, variables);
+        generateChain(startHead->next, variableNames);
     m_sketch += QStringLiteral("}\n\n");
     m_line += 2;
 
     for (Block *header : functionHeaders)
-        generateFunction(header, variables);
+        generateFunction(header, variableNames);
     m_sketch += QStringLiteral("void loop () { }");
     return m_sketch;
 }
 
-void SketchGenerator::generateFunction(Block *header, const QList<Variable> &variables)
+void SketchGenerator::generateFunction(Block *header, const QSet<QString> &variableNames)
 {
     QStringList parameters;
     for (int i = 0; i < header->argCount(); ++i) {
@@ -52,23 +60,29 @@ void SketchGenerator::generateFunction(Block *header, const QList<Variable> &var
     appendLine(typeName(header->returnType) + QLatin1Char(' ') + header->name + QLatin1Char('(')
                + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {"));
     header->codeLine = m_line;
-    generateChain(header->next, variables);
+    generateChain(header->next, variableNames);
     m_sketch += QStringLiteral("\n\n");
     m_line += 2;
 }
 
-void SketchGenerator::generateChain(Block *first, const QList<Variable> &variables)
+void SketchGenerator::generateChain(Block *first, const QSet<QString> &variableNames)
 {
     m_indent = 1;
     for (Block *block = first; block; block = block->next) {
         if (block->objectType == Block::EndBar || block->objectType == Block::ElseBar)
             --m_indent;
-        m_sketch += QString(std::max(0, m_indent) * 4, QLatin1Char(' '));
+        appendIndent();
         if (block->isCompound() || block->objectType == Block::ElseBar)
             ++m_indent;
-        appendLine(block->generateCode(variables));
+        appendLine(block->generateCode(variableNames));
         block->codeLine = m_line;
     }
+}
+
+void SketchGenerator::appendIndent()
+{
+    static const QString blanks(deepestIndent * 4, QLatin1Char(' '));
+    m_sketch.append(blanks.constData(), std::clamp(m_indent, 0, deepestIndent) * 4);
 }
 
 void SketchGenerator::appendLine(const QString &text)

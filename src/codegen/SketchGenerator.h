@@ -3,6 +3,7 @@
 #include "library/Variable.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 
 class Block;
@@ -23,8 +24,9 @@ public:
     const QString &sketch() const { return m_sketch; }
 
 private:
-    void generateChain(Block *first, const QList<Variable> &variables);
-    void generateFunction(Block *header, const QList<Variable> &variables);
+    void generateChain(Block *first, const QSet<QString> &variableNames);
+    void generateFunction(Block *header, const QSet<QString> &variableNames);
+    void appendIndent();
     void appendLine(const QString &text);
 
     QString m_sketch;

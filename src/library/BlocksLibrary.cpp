@@ -68,7 +68,8 @@ void BlocksLibrary::init()
     fillConditions();
     fillControls();
     fillMath();
-    m_firstUserIndex = int(m_categories[Math].blocks.size());
+    for (int i = 0; i < categoryCount; ++i)
+        m_builtInCounts[size_t(i)] = m_categories[size_t(i)].blocks.size();
 }
 
 void BlocksLibrary::fillMotion()
@@ -338,6 +339,7 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
     variable.identifier = identifier;
     variable.colour = colour;
     m_variables.append(variable);
+    m_variableNames.insert(name);
     addBlock(placement.objectType,
              typeName(type) + QLatin1Char(':') + name,
              QString(),
@@ -355,6 +357,7 @@ bool BlocksLibrary::deleteVariable(const QString &name)
         return false;
     const Variable removed = *found;
     m_variables.erase(found);
+    m_variableNames.remove(name);
     for (Variable &other : m_variables) {
         if (other.category == removed.category && other.index > removed.index)
             --other.index;
@@ -367,15 +370,18 @@ bool BlocksLibrary::deleteVariable(const QString &name)
 
 void BlocksLibrary::clearVariables()
 {
-    while (!m_variables.isEmpty())
-        deleteVariable(m_variables.first().name);
+    // The variables' blocks follow the built-in ones in their categories.
+    for (int category : {Motion, Sensors, Math}) {
+        BlockList &blocks = m_categories[size_t(category)].blocks;
+        blocks.erase(blocks.begin() + long(m_builtInCounts[size_t(category)]), blocks.end());
+    }
+    m_variables.clear();
+    m_variableNames.clear();
 }
 
 bool BlocksLibrary::variableNameExists(const QString &name) const
 {
-    return std::any_of(m_variables.begin(), m_variables.end(), [&name](const Variable &v) {
-        return v.name == name;
-    });
+    return m_variableNames.contains(name);
 }
 
 bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
@@ -425,19 +431,17 @@ bool BlocksLibrary::restoreFunction(const QString &signature,
     if (functionSignatureExists(signature))
         return false;
     addBlock(Block::Call, signature, codeCall, MyBlocks, colour)->setParamNames(paramNames);
+    m_functionKeys.insert(signatureKey(signature));
     return true;
 }
 
 bool BlocksLibrary::functionSignatureExists(const QString &signature) const
 {
-    const QString key = signatureKey(signature);
-    const BlockList &functions = m_categories[MyBlocks].blocks;
-    return std::any_of(functions.begin(), functions.end(), [&key](const StackPtr &block) {
-        return signatureKey(block->signature) == key;
-    });
+    return m_functionKeys.contains(signatureKey(signature));
 }
 
 void BlocksLibrary::clearFunctions()
 {
     m_categories[MyBlocks].blocks.clear();
+    m_functionKeys.clear();
 }

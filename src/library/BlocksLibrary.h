@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -43,7 +44,7 @@ public:
     void init();
 
     const Category &category(int index) const { return m_categories.at(size_t(index)); }
-    int firstUserIndex() const { return m_firstUserIndex; }
+    int firstUserIndex() const { return int(m_builtInCounts[Math]); }
 
     Block *addBlock(int objectType,
                     const QString &signature,
@@ -84,6 +85,11 @@ private:
     void fillMath();
 
     std::array<Category, categoryCount> m_categories;
+    // How many built-in blocks lead each category; the user's blocks follow them.
+    std::array<size_t, categoryCount> m_builtInCounts{};
     QList<Variable> m_variables;
-    int m_firstUserIndex = 0;
+    // Looked up for every variable and function read from a project: kept beside the
+    // lists so that reading stays linear in their number.
+    QSet<QString> m_variableNames;
+    QSet<QString> m_functionKeys;
 };

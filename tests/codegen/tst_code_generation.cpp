@@ -176,7 +176,7 @@ void TestCodeGeneration::semicolonRule()
     StackPtr block = make(objectType, "void:x %int", codeCall);
     type(block.get(), 0, "5");
     block->inSlot = inSlot;
-    QCOMPARE(block->generateCode({}), code);
+    QCOMPARE(block->generateCode(QList<Variable>()), code);
 }
 
 void TestCodeGeneration::templateWalk_data()
@@ -201,7 +201,7 @@ void TestCodeGeneration::templateWalk()
     QFETCH(QString, code);
     StackPtr block = make(8, "void:f %n %n", codeCall);
     type(block.get(), 1, "7");
-    QCOMPARE(block->generateCode({}), code);
+    QCOMPARE(block->generateCode(QList<Variable>()), code);
 }
 
 void TestCodeGeneration::nestedArithmeticKeepsGrouping()
@@ -212,7 +212,7 @@ void TestCodeGeneration::nestedArithmeticKeepsGrouping()
     type(sum, 0, "1");
     type(sum, 1, "2");
     type(product.get(), 1, "3");
-    QCOMPARE(product->generateCode({}), QString("((1 + 2) * 3)"));
+    QCOMPARE(product->generateCode(QList<Variable>()), QString("((1 + 2) * 3)"));
 }
 
 QTEST_MAIN(TestCodeGeneration)

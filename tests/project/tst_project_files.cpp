@@ -119,6 +119,9 @@ private slots:
     void damagedFilesAreHandled_data();
     void damagedFilesAreHandled();
     void barsNeverBelongToAnotherStack();
+    void fuzzFindingsReadBackUnchanged_data();
+    void fuzzFindingsReadBackUnchanged();
+    void deepBodiesKeepTheSketchLinear();
 
 private:
     std::unique_ptr<TestEnvironment> m_home;
@@ -532,6 +535,42 @@ void TestProjectFiles::barsNeverBelongToAnotherStack()
     m_workspace->deleteStack(m_workspace->heads()[0].get());
     end->width = end->height = 10;
     QCOMPARE(end->hitTest(end->x + 1, end->y + 1), end);
+}
+
+void TestProjectFiles::fuzzFindingsReadBackUnchanged_data()
+{
+    QTest::addColumn<QString>("fixture");
+    const QDir folder(QStringLiteral(ZOLVEX_FIXTURES "/fuzz"));
+    for (const QString &name : folder.entryList({"*.zvx"}, QDir::Files))
+        QTest::newRow(qPrintable(name)) << folder.filePath(name);
+}
+
+void TestProjectFiles::fuzzFindingsReadBackUnchanged()
+{
+    QFETCH(QString, fixture);
+    QVERIFY(m_writer.loadProject(*m_workspace, fixture));
+    const QString sketch = sketchOf(*m_workspace);
+    const QString saved = m_home->filePath("saved.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, saved));
+
+    Workspace reloaded(QPoint(), 20);
+    QVERIFY(m_writer.loadProject(reloaded, saved));
+    QCOMPARE(sketchOf(reloaded), sketch);
+}
+
+void TestProjectFiles::deepBodiesKeepTheSketchLinear()
+{
+    // Thirty thousand bodies opened inside each other: lines stop moving right at some
+    // depth instead of growing without end.
+    QVERIFY(m_writer.loadProject(
+            *m_workspace, QStringLiteral(ZOLVEX_FIXTURES "/fuzz/deep_bodies_sketch_overflow.zvx")));
+    const QString sketch = sketchOf(*m_workspace);
+    const QStringList lines = sketch.split('\n');
+    int widest = 0;
+    for (const QString &line : lines)
+        widest = std::max(widest, int(line.size()));
+    QVERIFY(lines.size() > 30000);
+    QVERIFY2(widest < 200, qPrintable(QString::number(widest)));
 }
 
 QTEST_MAIN(TestProjectFiles)
