@@ -72,9 +72,11 @@ QString MainWindow::enterApplicationFolder(const QString &projectPath)
         qDebug() << "Project opened, current dir set to: " << folder;
     else
         qDebug() << "Current execution dir (without project): " << folder;
-    QString appFolderPath = folder;
-    appFolderPath.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    qDebug() << "appFolderPath: " << appFolderPath;
+    // The log line keeps the form with backslashes that diagnostics have always shown;
+    // the paths the program builds use the folder as the platform names it.
+    QString logged = folder;
+    logged.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    qDebug() << "appFolderPath: " << logged;
     return folder;
 }
 
