@@ -43,6 +43,7 @@ private slots:
     void narrowWindowDoesNotCrash();
     void refreshShowsTheSketch();
     void codeBrowserLayout();
+    void draggedStackIsDrawnOnTheOverlayOnly();
     void wheelMovesTheStacks_data();
     void wheelMovesTheStacks();
 
@@ -298,6 +299,38 @@ void TestUiManager::codeBrowserLayout()
     QCOMPARE(m_manager->stripWidth(), width);
     const QPoint strip = m_manager->surface(UI_Manager::PanelSurface).pos();
     QCOMPARE(text.geometry(), QRect(strip.x() + 50 + 2, strip.y() + 2, width - 50 - 4, 640 - 4));
+}
+
+void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
+{
+    makeManager(QSize(1021, 640));
+    Workspace &workspace = m_manager->workspace();
+    workspace.addStartHead();
+    Block *start = workspace.findStartHead();
+    m_manager->workspaceView().paintWorkspace();
+    // A point inside the Start block, on the canvas and on the overlay.
+    const QPoint onCanvas(start->x + 5, start->y + start->height / 2);
+    const QPoint onOverlay = onCanvas + workspace.origin;
+    const QColor background = preferences().backgroundColor;
+    const auto canvasPixel = [&] {
+        return m_manager->surface(UI_Manager::WorkspaceSurface)
+                .canvas()
+                .toImage()
+                .pixelColor(onCanvas);
+    };
+    const auto overlayPixel = [&] {
+        return m_manager->surface(UI_Manager::OverlaySurface)
+                .canvas()
+                .toImage()
+                .pixelColor(onOverlay);
+    };
+    QCOMPARE(canvasPixel(), QColor(216, 121, 93));
+    QCOMPARE(overlayPixel().alpha(), 0);
+
+    workspace.dragged = start;
+    m_manager->workspaceView().paintWorkspace();
+    QCOMPARE(canvasPixel(), background);
+    QCOMPARE(overlayPixel(), QColor(216, 121, 93));
 }
 
 void TestUiManager::wheelMovesTheStacks_data()
