@@ -84,11 +84,16 @@ QString generate(Workspace &workspace, const QString &board)
                                     board);
 }
 
+// The project file's text. Qt's reader and writer must turn it into the same text, which
+// checks our writer's escaping and layout on every input.
 QByteArray saved(const Workspace &workspace)
 {
-    const QJsonObject document = SketchWriter::programDocument(
+    const QByteArray text = SketchWriter::programText(
             headsOf(workspace), nullptr, &workspace.library().variables());
-    return QJsonDocument(document).toJson();
+    if (QJsonDocument::fromJson(text).toJson() == text)
+        return text;
+    std::fprintf(stderr, "The project file is not what Qt writes for it:\n%s\n", text.constData());
+    std::abort();
 }
 
 // Selects two blocks of every three and writes them as the clipboard would.
@@ -101,7 +106,7 @@ void copySelection(Workspace &workspace)
     }
     QList<int> lengths;
     const QList<Block *> starts = workspace.collectSelection(lengths);
-    QJsonDocument(SketchWriter::programDocument(starts, &lengths, nullptr)).toJson();
+    SketchWriter::programText(starts, &lengths, nullptr);
 }
 
 void markErrors(Workspace &workspace, const QString &sketch)

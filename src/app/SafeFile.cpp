@@ -1,29 +1,55 @@
 #include "SafeFile.h"
 
-#include <QSaveFile>
-
 #include <cerrno>
 
-bool writeFileAtomically(const QString &path, const QByteArray &data, QString &errorText)
+SafeFile::SafeFile(const QString &path)
+    : m_file(path)
+{}
+
+bool SafeFile::open()
 {
-    QSaveFile file(path);
     // Unbuffered, so that write() reports what really reached the disk: with Qt's buffer
     // a failed flush inside commit() still lets commit() succeed, as does a short
     // count from one large write, and either would replace the file with a truncated one.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        errorText = file.errorString();
+    if (m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return true;
+    fail(m_file.errorString());
+    return false;
+}
+
+bool SafeFile::write(const QByteArray &data)
+{
+    if (m_failed)
         return false;
-    }
-    if (file.write(data) != data.size() || file.error() != QFileDevice::NoError) {
-        // A short write leaves no Qt error; the system's reason (a full disk) is in errno.
-        errorText = file.error() != QFileDevice::NoError ? file.errorString()
-                                                         : qt_error_string(errno);
-        file.cancelWriting();
+    if (m_file.write(data) == data.size() && m_file.error() == QFileDevice::NoError)
+        return true;
+    // A short write leaves no Qt error; the system's reason (a full disk) is in errno.
+    fail(m_file.error() != QFileDevice::NoError ? m_file.errorString() : qt_error_string(errno));
+    m_file.cancelWriting();
+    return false;
+}
+
+bool SafeFile::commit()
+{
+    if (m_failed)
         return false;
-    }
-    if (!file.commit()) {
-        errorText = file.errorString();
-        return false;
-    }
-    return true;
+    if (m_file.commit())
+        return true;
+    fail(m_file.errorString());
+    return false;
+}
+
+void SafeFile::fail(const QString &errorString)
+{
+    m_failed = true;
+    m_errorString = errorString;
+}
+
+bool writeFileAtomically(const QString &path, const QByteArray &data, QString &errorText)
+{
+    SafeFile file(path);
+    if (file.open() && file.write(data) && file.commit())
+        return true;
+    errorText = file.errorString();
+    return false;
 }

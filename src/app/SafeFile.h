@@ -1,10 +1,33 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSaveFile>
 #include <QString>
 
-// Replaces the file at `path` with `data` in one step: the data goes to a temporary
-// file first, which takes the file's place only when every byte has been written. A
-// crash, a kill or a full disk therefore leaves the previous file as it was.
-// On failure `errorText` receives the system's explanation.
+// A file replaced in one step: what is written goes to a temporary file, which takes the
+// file's place only on a commit after every byte has been written. A crash, a kill or a
+// full disk therefore leaves the previous file as it was.
+class SafeFile
+{
+public:
+    explicit SafeFile(const QString &path);
+
+    bool open();
+    // Writes all of `data` or cancels the save; after a failure nothing more is written.
+    bool write(const QByteArray &data);
+    // Puts the new file in place; false when anything before or the commit itself failed.
+    bool commit();
+    // The system's explanation of the first failure.
+    QString errorString() const { return m_errorString; }
+
+private:
+    void fail(const QString &errorString);
+
+    QSaveFile m_file;
+    QString m_errorString;
+    bool m_failed = false;
+};
+
+// Replaces the file at `path` with `data` through a SafeFile. On failure `errorText`
+// receives the system's explanation.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString &errorText);

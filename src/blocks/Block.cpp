@@ -3,6 +3,8 @@
 #include "BlockMetrics.h"
 #include "TypeNames.h"
 #include "codegen/Identifiers.h"
+#include "project/BlockFields.h"
+#include "project/JsonTextWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -443,48 +445,46 @@ bool Block::takesSemicolon(const QString &code) const
     }
 }
 
-QJsonObject Block::writeJson()
+void Block::writeJson(JsonTextWriter &writer, std::optional<QPoint> position)
 {
     if (objectType == SlotPlaceholder && returnType >= TypeNames::Int
         && returnType < TypeNames::count)
         signature = typeName(returnType) + QLatin1Char(':');
-    QJsonObject object;
-    object.insert(QStringLiteral("ObjectType"), objectType);
-    object.insert(QStringLiteral("SignatureString"), signature);
-    object.insert(QStringLiteral("CodeCall"), codeCall);
-    object.insert(QStringLiteral("MainColor"), view.mainColor.name());
+    writer.beginObject();
     if (hasArgs()) {
-        QJsonArray arguments;
+        writer.beginArray(QLatin1String("Args"));
         for (int i = 0; i < argCount(); ++i)
-            arguments.append(getArg(i)->writeJson());
-        object.insert(QStringLiteral("Args"), arguments);
+            getArg(i)->writeJson(writer);
+        writer.endArray();
     }
+    writer.write(QLatin1String("CodeCall"), codeCall);
     if (!lineEditText.isEmpty())
-        object.insert(QStringLiteral("LineEditText"), lineEditText);
-    return object;
+        writer.write(QLatin1String("LineEditText"), lineEditText);
+    writer.write(QLatin1String("MainColor"), view.mainColor.name());
+    writer.write(QLatin1String("ObjectType"), objectType);
+    if (position) {
+        writer.write(QLatin1String("Position_x"), position->x());
+        writer.write(QLatin1String("Position_y"), position->y());
+    }
+    writer.write(QLatin1String("SignatureString"), signature);
+    writer.endObject();
 }
 
 void Block::readJson(const QJsonObject &object)
 {
-    readJson(object, 0);
+    readJson(BlockFields(object), 0);
 }
 
-void Block::readJson(const QJsonObject &object, int depth)
+void Block::readJson(const BlockFields &fields, int depth)
 {
-    int px = 0;
-    int py = 0;
-    if (object.contains(QStringLiteral("Position_x"))) {
-        px = object.value(QStringLiteral("Position_x")).toInt();
-        py = object.value(QStringLiteral("Position_y")).toInt();
-    }
-    init(object.value(QStringLiteral("ObjectType")).toInt(),
-         px,
-         py,
-         object.value(QStringLiteral("SignatureString")).toString(),
-         object.value(QStringLiteral("CodeCall")).toString(),
-         QColor(object.value(QStringLiteral("MainColor")).toString()));
-    if (depth < maxArgumentDepth && object.contains(QStringLiteral("Args")))
-        readArguments(object.value(QStringLiteral("Args")).toArray(), depth + 1);
+    init(fields.objectType,
+         fields.positionX.value_or(0),
+         fields.positionX ? fields.positionY : 0,
+         fields.signature,
+         fields.codeCall,
+         QColor(fields.mainColor));
+    if (depth < maxArgumentDepth && fields.arguments)
+        readArguments(*fields.arguments, depth + 1);
 
     if (objectType == Assignment && argCount() >= 2) {
         // Both sides of an assignment share the type of the variable plugged in.
@@ -495,9 +495,9 @@ void Block::readJson(const QJsonObject &object, int depth)
     }
     if (!labels.isEmpty())
         setNameFromLabel();
-    if (object.contains(QStringLiteral("LineEditText"))) {
-        const QString text = object.value(QStringLiteral("LineEditText")).toString();
-        setLineEditText(text, BlockMetrics::current().slotSizeFor(text));
+    if (fields.lineEditText) {
+        setLineEditText(*fields.lineEditText,
+                        BlockMetrics::current().slotSizeFor(*fields.lineEditText));
         view.slotSize = QSize(width, height);
     }
 }
@@ -505,22 +505,25 @@ void Block::readJson(const QJsonObject &object, int depth)
 void Block::readArguments(const QJsonArray &arguments, int depth)
 {
     for (int i = 0; i < arguments.size() && i < argCount(); ++i) {
-        const QJsonObject object = arguments.at(i).toObject();
-        StackPtr argument(new Block);
-        argument->readJson(object, depth);
+        const BlockFields fields(arguments.at(i).toObject());
+        Argument &position = m_arguments[size_t(i)];
+        const int slotType = position.placeholder->returnType;
+        Block *argument = nullptr;
+        if (fields.objectType == SlotPlaceholder) {
+            // The file's placeholder is read into the one this block's signature made,
+            // rather than into a new block that replaces it.
+            argument = position.placeholder.get();
+        } else {
+            position.value.reset(new Block);
+            argument = position.value.get();
+        }
+        argument->readJson(fields, depth);
         argument->setInSlot(true);
         argument->parent = this;
         argument->argIndex = i;
-        Argument &position = m_arguments[size_t(i)];
         // A "void" slot is written with the empty signature; it gets its type back from
         // the slot that this block's own signature made.
         if (argument->returnType == TypeNames::NoType)
-            argument->returnType = position.placeholder->returnType;
-        if (argument->objectType == SlotPlaceholder) {
-            position.placeholder = std::move(argument);
-            position.value.reset();
-        } else {
-            position.value = std::move(argument);
-        }
+            argument->returnType = slotType;
     }
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QJsonObject>
 #include <QList>
+#include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -17,6 +18,8 @@
 #include <vector>
 
 class Block;
+class JsonTextWriter;
+struct BlockFields;
 class QJsonArray;
 
 // Whoever owns a block owns the chain that hangs below it through `next`: deleting a
@@ -117,9 +120,10 @@ public:
     // Argument trees deeper than this are not read from files: the file written back
     // would nest deeper than a JSON reader accepts, and the project could not be opened.
     static constexpr int maxArgumentDepth = 256;
-    // One block and its argument tree in the project file's form. Writing gives a slot
-    // placeholder of a known type the signature "type:" so that reading restores it.
-    QJsonObject writeJson();
+    // One block and its argument tree in the project file's form, with the position keys
+    // when given (the first block of a stack). Writing gives a slot placeholder of a known
+    // type the signature "type:" so that reading restores it.
+    void writeJson(JsonTextWriter &writer, std::optional<QPoint> position = std::nullopt);
     void readJson(const QJsonObject &object);
 
     static bool isCompoundType(int objectType);
@@ -161,7 +165,7 @@ private:
     QString slotValue(const QSet<QString> &variableNames) const;
     QString expandTemplate(const QSet<QString> &variableNames) const;
     bool takesSemicolon(const QString &code) const;
-    void readJson(const QJsonObject &object, int depth);
+    void readJson(const BlockFields &fields, int depth);
     void readArguments(const QJsonArray &arguments, int depth);
     void showDefaultNotches();
     void linkBelow(Block *bar);

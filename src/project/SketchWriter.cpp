@@ -5,6 +5,7 @@
 #include "app/SafeFile.h"
 #include "blocks/Workspace.h"
 #include "library/BlocksLibrary.h"
+#include "project/JsonTextWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -32,31 +33,55 @@ void report(const QString &title, const QString &text)
     Dialogs::instance().message({title, text, QMessageBox::Information});
 }
 
-QJsonArray variablesArray(const QList<Variable> *variables)
+void writeVariables(JsonTextWriter &writer, const QList<Variable> *variables)
 {
-    QJsonArray array;
-    if (!variables)
-        return array;
-    for (const Variable &variable : *variables) {
-        array.append(QJsonObject{{QStringLiteral("Type"), variable.type},
-                                 {QStringLiteral("Name"), variable.name},
-                                 {QStringLiteral("Color"), variable.colour.name()}});
+    writer.beginArray(QLatin1String("variables"));
+    if (variables) {
+        for (const Variable &variable : *variables) {
+            writer.beginObject();
+            writer.write(QLatin1String("Color"), variable.colour.name());
+            writer.write(QLatin1String("Name"), variable.name);
+            writer.write(QLatin1String("Type"), variable.type);
+            writer.endObject();
+        }
     }
-    return array;
+    writer.endArray();
 }
 
-QJsonArray stackArray(Block *start, int length)
+void writeStack(JsonTextWriter &writer, Block *start, int length)
 {
-    QJsonArray stack;
-    for (Block *block = start; block && stack.size() != length; block = block->next) {
-        QJsonObject object = block->writeJson();
-        if (block == start) {
-            object.insert(QStringLiteral("Position_x"), start->x);
-            object.insert(QStringLiteral("Position_y"), start->y);
-        }
-        stack.append(object);
+    writer.beginArray();
+    int count = 0;
+    for (Block *block = start; block && count != length; block = block->next, ++count) {
+        if (block == start)
+            block->writeJson(writer, QPoint(start->x, start->y));
+        else
+            block->writeJson(writer);
     }
-    return stack;
+    writer.endArray();
+}
+
+// The project document, its keys in the order in which Qt's writer sorts them.
+void writeDocument(JsonTextWriter &writer,
+                   const QList<Block *> &starts,
+                   const QList<int> *lengths,
+                   const QList<Variable> *variables)
+{
+    writer.beginObject();
+    writer.write(QLatin1String("commit_hash"), AppConstants::commitHash);
+    writer.beginArray(QLatin1String("functionHeaders"));
+    for (Block *start : starts) {
+        if (start->objectType == Block::FunctionHeader)
+            start->writeJson(writer);
+    }
+    writer.endArray();
+    writer.beginArray(QLatin1String("heads"));
+    for (int i = 0; i < starts.size(); ++i)
+        writeStack(writer, starts.at(i), lengths && i < lengths->size() ? lengths->at(i) : -1);
+    writer.endArray();
+    writer.write(QLatin1String("studio_version"), AppConstants::studioVersion);
+    writeVariables(writer, variables);
+    writer.endObject();
 }
 
 // Reads the stacks of a document. Nesting is rebuilt from the chain order: compound
@@ -199,33 +224,28 @@ bool SketchWriter::writeProgram(const QList<Block *> &starts,
                                 const QList<Variable> *variables,
                                 const QString &path) const
 {
-    const QByteArray json = QJsonDocument(programDocument(starts, lengths, variables))
-                                    .toJson(QJsonDocument::Indented);
-    QString errorText;
-    if (writeFileAtomically(projectFilePath(path), json, errorText))
-        return true;
-    report(QStringLiteral("json file open error"), errorText);
+    SafeFile file(projectFilePath(path));
+    if (file.open()) {
+        // A write that fails cancels the save, and the commit reports it.
+        JsonTextWriter writer([&file](const QByteArray &chunk) { file.write(chunk); });
+        writeDocument(writer, starts, lengths, variables);
+        writer.finish();
+        if (file.commit())
+            return true;
+    }
+    report(QStringLiteral("json file open error"), file.errorString());
     return false;
 }
 
-QJsonObject SketchWriter::programDocument(const QList<Block *> &starts,
-                                          const QList<int> *lengths,
-                                          const QList<Variable> *variables)
+QByteArray SketchWriter::programText(const QList<Block *> &starts,
+                                     const QList<int> *lengths,
+                                     const QList<Variable> *variables)
 {
-    QJsonArray heads;
-    QJsonArray functionHeaders;
-    for (int i = 0; i < starts.size(); ++i) {
-        Block *start = starts.at(i);
-        if (start->objectType == Block::FunctionHeader)
-            functionHeaders.append(start->writeJson());
-        const int length = lengths && i < lengths->size() ? lengths->at(i) : -1;
-        heads.append(stackArray(start, length));
-    }
-    return QJsonObject{{QStringLiteral("variables"), variablesArray(variables)},
-                       {QStringLiteral("heads"), heads},
-                       {QStringLiteral("functionHeaders"), functionHeaders},
-                       {QStringLiteral("studio_version"), AppConstants::studioVersion},
-                       {QStringLiteral("commit_hash"), AppConstants::commitHash}};
+    QByteArray text;
+    JsonTextWriter writer([&text](const QByteArray &chunk) { text += chunk; });
+    writeDocument(writer, starts, lengths, variables);
+    writer.finish();
+    return text;
 }
 
 bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const

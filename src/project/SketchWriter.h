@@ -43,10 +43,10 @@ public:
     bool
     readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset = {}) const;
 
-    // The project document of the given chains.
-    static QJsonObject programDocument(const QList<Block *> &starts,
-                                       const QList<int> *lengths,
-                                       const QList<Variable> *variables);
+    // The project file's text for the given chains, as writeProgram writes it.
+    static QByteArray programText(const QList<Block *> &starts,
+                                  const QList<int> *lengths,
+                                  const QList<Variable> *variables);
     static void readProgramDocument(Workspace &workspace,
                                     const QJsonObject &document,
                                     std::optional<QPoint> offset);

@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <climits>
+
 using namespace ProgramBuilder;
 
 namespace {
@@ -90,6 +92,119 @@ void buildProgram(Workspace &workspace)
     hang(header, std::move(turn));
 }
 
+// buildProgram, and a stack whose texts need every kind of escape and encoding, at the
+// edges of the position range.
+void buildRichProgram(Workspace &workspace)
+{
+    buildProgram(workspace);
+    const QString texts[] = {
+            QString("quote \" backslash \\ slash / tab \t"),
+            QString("\b\f\n\r\x01\x1f\x7f") + QChar(0),
+            QStringLiteral("Привет, мир! é ߿ ࠀ ￿ 😀"),
+            QString("lone ") + QChar(0xd800) + QChar('x') + QChar(0xdc00) + QChar(0xd83d),
+    };
+    StackPtr first = make(8, "void:Метка \"%void\" %n", "%v: f(%d);");
+    Block *last = first.get();
+    first->x = INT_MIN;
+    first->y = INT_MAX;
+    workspace.appendHead(std::move(first));
+    for (const QString &text : texts) {
+        StackPtr block = make(8, "void:" + text + " %String %n", "f(\"" + text + "\", %s, %d)");
+        type(block.get(), 0, text);
+        Block *sum = plug(block.get(), 1, make(12, "n:%n  +  %n", "(%n + %n)"));
+        type(sum, 0, text);
+        last = hang(last, std::move(block));
+    }
+    hang(last, make(8, QString(), QString()));
+}
+
+// One block as Qt's document holds it, built here apart from the writer under test (which
+// has already given the slot placeholders their typed signatures).
+QJsonObject qtBlock(const Block *block)
+{
+    QJsonObject object{{"ObjectType", block->objectType},
+                       {"SignatureString", block->signature},
+                       {"CodeCall", block->codeCall},
+                       {"MainColor", block->view.mainColor.name()}};
+    QJsonArray arguments;
+    for (int i = 0; i < block->argCount(); ++i)
+        arguments.append(qtBlock(block->getArg(i)));
+    if (!arguments.isEmpty())
+        object.insert("Args", arguments);
+    if (!block->lineEditText.isEmpty())
+        object.insert("LineEditText", block->lineEditText);
+    return object;
+}
+
+QJsonObject qtDocument(const QList<Block *> &starts,
+                       const QList<int> *lengths,
+                       const QList<Variable> &variables)
+{
+    QJsonArray heads;
+    QJsonArray headers;
+    for (int i = 0; i < starts.size(); ++i) {
+        QJsonArray stack;
+        const int length = lengths ? lengths->at(i) : -1;
+        for (const Block *block = starts[i]; block && stack.size() != length; block = block->next) {
+            QJsonObject object = qtBlock(block);
+            if (block == starts[i]) {
+                object.insert("Position_x", block->x);
+                object.insert("Position_y", block->y);
+            }
+            stack.append(object);
+        }
+        heads.append(stack);
+        if (starts[i]->objectType == Block::FunctionHeader)
+            headers.append(qtBlock(starts[i]));
+    }
+    QJsonArray variableArray;
+    for (const Variable &variable : variables)
+        variableArray.append(QJsonObject{{"Type", variable.type},
+                                         {"Name", variable.name},
+                                         {"Color", variable.colour.name()}});
+    return {{"commit_hash", "_"},
+            {"functionHeaders", headers},
+            {"heads", heads},
+            {"studio_version", "2.1.4"},
+            {"variables", variableArray}};
+}
+
+// The text that would be written, read back as a document.
+QJsonObject programDocument(const QList<Block *> &starts,
+                            const QList<int> *lengths,
+                            const QList<Variable> *variables)
+{
+    return QJsonDocument::fromJson(SketchWriter::programText(starts, lengths, variables)).object();
+}
+
+QList<Block *> headsOf(const Workspace &workspace)
+{
+    QList<Block *> heads;
+    for (const StackPtr &head : workspace.heads())
+        heads.append(head.get());
+    return heads;
+}
+
+// The writer's text is, byte for byte, what Qt writes for the document, both for the
+// document built here and for the one read back from the text.
+void compareWithQt(const QList<Block *> &starts,
+                   const QList<int> *lengths,
+                   const QList<Variable> &variables)
+{
+    const QByteArray text = SketchWriter::programText(starts, lengths, &variables);
+    QCOMPARE(text, QJsonDocument(qtDocument(starts, lengths, variables)).toJson());
+    QCOMPARE(text,
+             QJsonDocument(programDocument(starts, lengths, &variables))
+                     .toJson(QJsonDocument::Indented));
+}
+
+// The first block of a one-block program, as written to the file.
+QJsonObject written(Block *block)
+{
+    const QJsonObject document = programDocument({block}, nullptr, nullptr);
+    return document["heads"][0][0].toObject();
+}
+
 } // namespace
 
 class TestProjectFiles : public QObject
@@ -102,9 +217,15 @@ private slots:
     void sketchFolderIsCreatedOneLevelDeep();
     void savedProgramHasTheDocumentedShape();
     void slotsAreWrittenWithTheirTypes();
+    void fileIsWhatQtWritesForTheProgram();
+    void clipboardIsWhatQtWritesForTheRuns();
+    void emptyProjectIsWhatQtWrites();
     void roundTripReproducesFileAndSketch();
     void barsRegainTheirOwners();
     void slotTypesComeBack();
+    void slotsFromTheFileTakeTheSignaturesPlaces();
+    void positionsNeedPositionX_data();
+    void positionsNeedPositionX();
     void extensionRule_data();
     void extensionRule();
     void clipboardWritesRuns();
@@ -113,6 +234,7 @@ private slots:
     void knownFunctionHeaderAddsNoEntry();
     void variablesAreRestoredThroughTheLibrary();
     void failedSaveIsReported();
+    void fullDiskKeepsTheOldProject_data();
     void fullDiskKeepsTheOldProject();
     void unreadableProjectLeavesWorkspaceAlone_data();
     void unreadableProjectLeavesWorkspaceAlone();
@@ -209,20 +331,55 @@ void TestProjectFiles::slotsAreWrittenWithTheirTypes()
     type(wait.get(), 0, "90");
     StackPtr pin = make(8, "void:Подать напряжение на пин %int", "digitalWrite(%d, HIGH)");
 
-    const QJsonObject labelSlot = QJsonValue(label->writeJson())["Args"][0].toObject();
+    const QJsonObject labelSlot = QJsonValue(written(label.get()))["Args"][0].toObject();
     QCOMPARE(labelSlot["SignatureString"].toString(), QString());
     QCOMPARE(labelSlot["LineEditText"].toString(), QString("loop1"));
-    const QJsonObject numberSlot = QJsonValue(wait->writeJson())["Args"][0].toObject();
+    const QJsonObject numberSlot = QJsonValue(written(wait.get()))["Args"][0].toObject();
     QCOMPARE(numberSlot.keys(),
              QStringList(
                      {"CodeCall", "LineEditText", "MainColor", "ObjectType", "SignatureString"}));
     QCOMPARE(numberSlot["SignatureString"].toString(), QString("n:"));
     QCOMPARE(numberSlot["MainColor"].toString(), QString("#648ee4"));
     QCOMPARE(numberSlot["ObjectType"].toInt(), 15);
-    const QJsonObject emptySlot = QJsonValue(pin->writeJson())["Args"][0].toObject();
+    const QJsonObject emptySlot = QJsonValue(written(pin.get()))["Args"][0].toObject();
     QVERIFY(!emptySlot.contains("LineEditText"));
     QCOMPARE(emptySlot["SignatureString"].toString(), QString("int:"));
-    QVERIFY(!make(8, "void:x")->writeJson().contains("Args"));
+    QVERIFY(!written(make(8, "void:x").get()).contains("Args"));
+}
+
+void TestProjectFiles::fileIsWhatQtWritesForTheProgram()
+{
+    buildRichProgram(*m_workspace);
+    compareWithQt(headsOf(*m_workspace), nullptr, m_workspace->library().variables());
+
+    const QString path = m_home->filePath("rich.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    QCOMPARE(readFile(path),
+             SketchWriter::programText(
+                     headsOf(*m_workspace), nullptr, &m_workspace->library().variables()));
+}
+
+void TestProjectFiles::clipboardIsWhatQtWritesForTheRuns()
+{
+    buildRichProgram(*m_workspace);
+    int i = 0;
+    for (const StackPtr &head : m_workspace->heads()) {
+        for (Block *block = head.get(); block; block = block->next)
+            block->selected = i++ % 3 != 0;
+    }
+    QList<int> lengths;
+    const QList<Block *> starts = m_workspace->collectSelection(lengths);
+    QVERIFY(starts.size() > 3);
+    compareWithQt(starts, &lengths, {});
+}
+
+void TestProjectFiles::emptyProjectIsWhatQtWrites()
+{
+    compareWithQt({}, nullptr, {});
+    QCOMPARE(SketchWriter::programText({}, nullptr, nullptr),
+             QByteArray("{\n    \"commit_hash\": \"_\",\n    \"functionHeaders\": [\n    ],\n"
+                        "    \"heads\": [\n    ],\n    \"studio_version\": \"2.1.4\",\n"
+                        "    \"variables\": [\n    ]\n}\n"));
 }
 
 void TestProjectFiles::roundTripReproducesFileAndSketch()
@@ -290,6 +447,54 @@ void TestProjectFiles::slotTypesComeBack()
              BlockMetrics::current().slotSizeFor("loop 1"));
 }
 
+void TestProjectFiles::slotsFromTheFileTakeTheSignaturesPlaces()
+{
+    m_home->writeFile("slots.zvx", R"J({"heads": [[{"ObjectType": 8,
+        "SignatureString": "void:f %int %float %void", "CodeCall": "f(%d, %f, %v)", "Args": [
+            {"ObjectType": 15, "SignatureString": "int:", "LineEditText": "5"},
+            {"ObjectType": 3, "SignatureString": "int:x"},
+            {"ObjectType": 15, "SignatureString": "", "LineEditText": "loop"}]}]]})J");
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("slots.zvx")));
+    const Block *block = m_workspace->heads().front().get();
+    QCOMPARE(block->getArg(0), block->slot(0));
+    QCOMPARE(block->slot(0)->lineEditText, QString("5"));
+    QCOMPARE(block->slot(0)->returnType, 1);
+    QVERIFY(block->getArg(1) != block->slot(1));
+    QCOMPARE(block->getArg(1)->name, QString("x"));
+    QCOMPARE(block->slot(1)->returnType, 2);
+    QVERIFY(block->slot(1)->lineEditText.isEmpty());
+    QCOMPARE(block->getArg(2), block->slot(2));
+    QCOMPARE(block->slot(2)->returnType, 0);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(block->getArg(i)->parent, block);
+        QCOMPARE(block->getArg(i)->argIndex, i);
+        QVERIFY(block->getArg(i)->inSlot);
+    }
+}
+
+void TestProjectFiles::positionsNeedPositionX_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QPoint>("position");
+    QTest::newRow("both") << QByteArray(R"J("Position_x": 7, "Position_y": 9)J") << QPoint(7, 9);
+    QTest::newRow("x only") << QByteArray(R"J("Position_x": 7)J") << QPoint(7, 0);
+    QTest::newRow("y only") << QByteArray(R"J("Position_y": 9)J") << QPoint(0, 0);
+    QTest::newRow("not numbers") << QByteArray(R"J("Position_x": "7", "Position_y": null)J")
+                                 << QPoint(0, 0);
+    QTest::newRow("fractions") << QByteArray(R"J("Position_x": 7.5, "Position_y": 9.0)J")
+                               << QPoint(0, 9);
+}
+
+void TestProjectFiles::positionsNeedPositionX()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(QPoint, position);
+    m_home->writeFile("position.zvx", R"J({"heads": [[{"ObjectType": 8, )J" + keys + "}]]}");
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("position.zvx")));
+    const Block *block = m_workspace->heads().front().get();
+    QCOMPARE(QPoint(block->x, block->y), position);
+}
+
 void TestProjectFiles::extensionRule_data()
 {
     QTest::addColumn<QString>("name");
@@ -319,8 +524,7 @@ void TestProjectFiles::clipboardWritesRuns()
     Block *start = m_workspace->findStartHead();
     Block *header = m_workspace->functionHeaders().front();
     const QList<int> lengths = {2, 1};
-    const QJsonObject document
-            = SketchWriter::programDocument({start->next, header}, &lengths, nullptr);
+    const QJsonObject document = programDocument({start->next, header}, &lengths, nullptr);
     QCOMPARE(document["variables"].toArray().size(), 0);
     QCOMPARE(document["heads"][0].toArray().size(), 2);
     QCOMPARE(document["heads"][1].toArray().size(), 1);
@@ -411,17 +615,35 @@ void TestProjectFiles::failedSaveIsReported()
     QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
 }
 
+void TestProjectFiles::fullDiskKeepsTheOldProject_data()
+{
+    // The file is written in chunks of some tens of kilobytes: the disk fills up in the
+    // first one, right after one, in a later one, or in the last one (whose short write
+    // no later write would reveal). A negative room counts back from the file's size.
+    QTest::addColumn<qint64>("room");
+    QTest::newRow("in the first chunk") << qint64(4096);
+    QTest::newRow("after a chunk") << qint64(65536);
+    QTest::newRow("in a later chunk") << qint64(150000);
+    QTest::newRow("in the last chunk") << qint64(-100);
+}
+
 void TestProjectFiles::fullDiskKeepsTheOldProject()
 {
+    QFETCH(qint64, room);
     const QString path = m_home->filePath("big.zvx");
-    m_home->writeFile("big.zvx", "previous project");
     m_workspace->addStartHead();
     Block *last = m_workspace->findStartHead();
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 2000; ++i)
         last = hang(last, make(8, "void:Подождать %n секунд", "delay(%n*1000)"));
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    const qint64 size = QFileInfo(path).size();
+    if (room < 0)
+        room += size;
+    QVERIFY(size > 2 * 150000);
+    m_home->writeFile("big.zvx", "previous project");
     bool saved = true;
     {
-        const FileSizeLimit limit(4096);
+        const FileSizeLimit limit{rlim_t(room)};
         saved = m_writer.saveProject(*m_workspace, path);
     }
     QVERIFY(!saved);
@@ -429,6 +651,7 @@ void TestProjectFiles::fullDiskKeepsTheOldProject()
     QCOMPARE(QDir(m_home->path()).entryList({"big*"}, QDir::Files), QStringList{"big.zvx"});
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("json file open error"));
+    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
 }
 
 void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone_data()
