@@ -6,12 +6,12 @@
 //     load_memory N=<n> kib=<k>   (growth of the peak resident size during the load)
 //     loaded_heap N=<n> kib=<k>   (heap still in use by the loaded program afterwards)
 
-#include "app/StderrDialogs.h"
 #include "blocks/BlockMetrics.h"
-#include "blocks/Workspace.h"
 #include "codegen/SketchGenerator.h"
+#include "core/StderrDialogs.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -3,10 +3,10 @@
 // and opened the way the user opens them, then the pointer is moved over the window.
 
 #include "app/Preferences.h"
-#include "app/StderrDialogs.h"
 #include "app/UI_Manager.h"
-#include "blocks/Workspace.h"
+#include "core/StderrDialogs.h"
 #include "project/SaveLoadPanel.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QApplication>

@@ -3,14 +3,14 @@
 // clipboard writers, error marking, hit-testing and deleting stacks. A program that
 // was read must also come back with the same sketch after a save and a load.
 
-#include "app/Dialogs.h"
 #include "blocks/BlockMetrics.h"
-#include "blocks/Workspace.h"
-#include "build/Boards.h"
-#include "build/SourceCodeError.h"
 #include "codegen/SketchGenerator.h"
+#include "core/Dialogs.h"
+#include "core/SourceCodeError.h"
+#include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
 
 #include <QGuiApplication>
 #include <QJsonDocument>

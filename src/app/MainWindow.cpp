@@ -1,11 +1,12 @@
 #include "MainWindow.h"
 
-#include "AppConstants.h"
-#include "Dialogs.h"
 #include "Preferences.h"
 #include "UI_Manager.h"
 #include "blocks/ArgLineEdit.h"
-#include "blocks/Workspace.h"
+#include "core/AppConstants.h"
+#include "core/Dialogs.h"
+#include "project/SaveLoadPanel.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QApplication>
@@ -17,12 +18,6 @@
 #include <QStyle>
 #include <QWheelEvent>
 
-namespace {
-
-MainWindow *mainWindow = nullptr;
-
-} // namespace
-
 MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
     : QMainWindow(parent)
     , m_baseTitle(QStringLiteral("Zolvex Studio ") + AppConstants::studioVersion)
@@ -31,11 +26,14 @@ MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
     logScreen();
     loadPreferences();
     ArgLineEdit::setRenderer(this);
-    mainWindow = this;
     setupForm();
     setWindowTitle(m_baseTitle);
     m_uiManager = std::make_unique<UI_Manager>(
             size(), centralWidget(), appFolderPath, this, m_screenGeometry);
+    connect(&m_uiManager->saveLoadPanel(),
+            &SaveLoadPanel::projectPathChanged,
+            this,
+            &MainWindow::setProjectTitle);
     createShortcuts();
     placeWindow();
     if (projectPath.isEmpty())
@@ -50,17 +48,13 @@ MainWindow::~MainWindow()
     savePreferences();
     m_uiManager.reset();
     ArgLineEdit::setRenderer(nullptr);
-    if (mainWindow == this)
-        mainWindow = nullptr;
 }
 
 void MainWindow::setProjectTitle(const QString &path)
 {
-    if (!mainWindow)
-        return;
     if (!path.isEmpty())
-        mainWindow->m_titleSuffix = QStringLiteral(" [") + path + QLatin1Char(']');
-    mainWindow->setWindowTitle(mainWindow->m_baseTitle + mainWindow->m_titleSuffix);
+        m_titleSuffix = QStringLiteral(" [") + path + QLatin1Char(']');
+    setWindowTitle(m_baseTitle + m_titleSuffix);
 }
 
 QString MainWindow::enterApplicationFolder(const QString &projectPath)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RendererInterface.h"
+#include "core/RendererInterface.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -23,7 +23,7 @@ public:
     UI_Manager &uiManager() const { return *m_uiManager; }
 
     // Shows the project path after the base title; an empty path keeps the last one.
-    static void setProjectTitle(const QString &path);
+    void setProjectTitle(const QString &path);
 
     void mouseMoved(int x, int y) override;
     void refreshAndRegenerate() override;

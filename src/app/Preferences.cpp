@@ -1,8 +1,8 @@
 #include "Preferences.h"
 
-#include "AppConstants.h"
-#include "Dialogs.h"
-#include "SafeFile.h"
+#include "core/AppConstants.h"
+#include "core/Dialogs.h"
+#include "core/SafeFile.h"
 
 #include <QDebug>
 #include <QDir>

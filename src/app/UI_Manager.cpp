@@ -1,17 +1,17 @@
 #include "UI_Manager.h"
 
 #include "Preferences.h"
-#include "ScaleFactors.h"
-#include "Surface.h"
-#include "UI_Panel.h"
 #include "blocks/BlockMetrics.h"
-#include "blocks/Workspace.h"
-#include "build/Boards.h"
 #include "codegen/CodeBrowserPanel.h"
 #include "codegen/SketchGenerator.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "core/UI_Panel.h"
+#include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QDebug>
@@ -96,11 +96,15 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
                                                     host,
                                                     tab(appFolderPath, "save_icon.png", 35, 4, 80),
                                                     *m_sketchWriter,
-                                                    *m_workspace);
+                                                    *m_workspace,
+                                                    preferences().lastProjectPath);
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
         m_workspaceView->paintWorkspace();
         m_workspaceView->paintWorkspace();
         refresh();
+    });
+    connect(saveLoad.get(), &SaveLoadPanel::projectPathChanged, this, [](const QString &path) {
+        preferences().lastProjectPath = path;
     });
     m_saveLoadPanel = saveLoad.get();
     m_panels.push_back(std::move(saveLoad));

@@ -2,7 +2,7 @@
 
 #include "Block.h"
 #include "BlockMetrics.h"
-#include "app/RendererInterface.h"
+#include "core/RendererInterface.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "Block.h"
 
+#include "BlockFields.h"
 #include "BlockMetrics.h"
 #include "TypeNames.h"
-#include "codegen/Identifiers.h"
-#include "project/BlockFields.h"
-#include "project/JsonTextWriter.h"
+#include "core/Identifiers.h"
+#include "core/JsonTextWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BlockView.h"
-#include "build/SourceCodeError.h"
-#include "library/Variable.h"
+#include "Variable.h"
+#include "core/SourceCodeError.h"
 
 #include <QColor>
 #include <QJsonObject>

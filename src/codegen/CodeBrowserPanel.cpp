@@ -1,8 +1,8 @@
 #include "CodeBrowserPanel.h"
 
 #include "Highlighter.h"
-#include "app/ScaleFactors.h"
-#include "app/Surface.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
 
 #include <QTextEdit>
 

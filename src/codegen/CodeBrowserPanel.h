@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UI_Panel.h"
+#include "core/UI_Panel.h"
 
 #include <QString>
 

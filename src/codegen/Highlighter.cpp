@@ -1,4 +1,4 @@
-#include "codegen/Highlighter.h"
+#include "Highlighter.h"
 
 #include <QFont>
 #include <QStringList>

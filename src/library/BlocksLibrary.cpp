@@ -2,7 +2,7 @@
 
 #include "FunctionDraft.h"
 #include "blocks/TypeNames.h"
-#include "codegen/Identifiers.h"
+#include "core/Identifiers.h"
 
 #include <QDebug>
 

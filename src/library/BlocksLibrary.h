@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Variable.h"
 #include "blocks/Block.h"
+#include "blocks/Variable.h"
 
 #include <QColor>
 #include <QList>

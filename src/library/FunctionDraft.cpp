@@ -1,6 +1,6 @@
 #include "FunctionDraft.h"
 
-#include "codegen/Identifiers.h"
+#include "core/Identifiers.h"
 
 #include <QDebug>
 

@@ -1,12 +1,10 @@
 #include "SaveLoadPanel.h"
 
 #include "SketchWriter.h"
-#include "app/AppConstants.h"
-#include "app/Dialogs.h"
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/ScaleFactors.h"
-#include "app/Surface.h"
+#include "core/AppConstants.h"
+#include "core/Dialogs.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,10 +31,11 @@ SaveLoadPanel::SaveLoadPanel(Surface *background,
                              QWidget *host,
                              const Tab &tab,
                              SketchWriter &writer,
-                             Workspace &workspace)
+                             Workspace &workspace,
+                             const QString &dialogStart)
     : UI_Panel(
             background, host, tab, QColor(162, 215, 215, 255), int(220 * ScaleFactors::current().S))
-    , m_dialogStart(preferences().lastProjectPath)
+    , m_dialogStart(dialogStart)
     , m_writer(writer)
     , m_workspace(workspace)
     , m_saveButton(makeButton(tr("Сохранить")))
@@ -112,8 +111,7 @@ bool SaveLoadPanel::saveAs()
 void SaveLoadPanel::rememberPath(const QString &path)
 {
     m_projectPath = path;
-    preferences().lastProjectPath = path;
-    MainWindow::setProjectTitle(m_projectPath);
+    emit projectPathChanged(path);
 }
 
 bool SaveLoadPanel::save()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UI_Panel.h"
+#include "core/UI_Panel.h"
 
 #include <QString>
 
@@ -9,6 +9,7 @@ class SketchWriter;
 class Workspace;
 
 // The side panel that opens and saves projects, and keeps the path of the current one.
+// File dialogs start at `dialogStart` (the home folder when it is empty).
 class SaveLoadPanel : public UI_Panel
 {
     Q_OBJECT
@@ -18,7 +19,8 @@ public:
                   QWidget *host,
                   const Tab &tab,
                   SketchWriter &writer,
-                  Workspace &workspace);
+                  Workspace &workspace,
+                  const QString &dialogStart);
 
     void layoutWidgets() override;
 
@@ -33,10 +35,12 @@ public:
 
 signals:
     void codeLoadComplete();
+    // The project now lives at this path (opened or saved under a new name).
+    void projectPathChanged(const QString &path);
 
 private:
     QString dialogStart() const;
-    // The project now lives at `path`: panel, preferences and window title say so.
+    // The project now lives at `path`; whoever shows or remembers it is told.
     void rememberPath(const QString &path);
     QPushButton *makeButton(const QString &caption);
 

@@ -1,11 +1,11 @@
 #include "SketchWriter.h"
 
-#include "app/AppConstants.h"
-#include "app/Dialogs.h"
-#include "app/SafeFile.h"
-#include "blocks/Workspace.h"
+#include "core/AppConstants.h"
+#include "core/Dialogs.h"
+#include "core/JsonTextWriter.h"
+#include "core/SafeFile.h"
 #include "library/BlocksLibrary.h"
-#include "project/JsonTextWriter.h"
+#include "workspace/Workspace.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/Variable.h"
+#include "blocks/Variable.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -1,9 +1,9 @@
 #include "WorkspaceView.h"
 
-#include "app/Surface.h"
+#include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockMetrics.h"
-#include "blocks/Workspace.h"
+#include "core/Surface.h"
 
 #include <QPainter>
 

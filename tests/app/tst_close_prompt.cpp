@@ -1,10 +1,10 @@
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
-#include "blocks/Workspace.h"
 #include "project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

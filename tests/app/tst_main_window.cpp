@@ -1,9 +1,9 @@
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
-#include "blocks/Workspace.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "workspace/Workspace.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -145,11 +145,11 @@ void TestMainWindow::destructionWritesThePreferences()
 void TestMainWindow::projectTitle()
 {
     MainWindow window("");
-    MainWindow::setProjectTitle("");
+    window.setProjectTitle("");
     QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
-    MainWindow::setProjectTitle("/home/u/робот.zvx");
+    window.setProjectTitle("/home/u/робот.zvx");
     QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
-    MainWindow::setProjectTitle("");
+    window.setProjectTitle("");
     QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
 }
 

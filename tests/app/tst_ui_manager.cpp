@@ -1,12 +1,12 @@
 #include "app/Preferences.h"
-#include "app/ScaleFactors.h"
-#include "app/Surface.h"
 #include "app/UI_Manager.h"
-#include "app/UI_Panel.h"
-#include "blocks/Workspace.h"
 #include "codegen/CodeBrowserPanel.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "core/UI_Panel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
 #include <QTextEdit>

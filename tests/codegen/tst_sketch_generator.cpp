@@ -1,8 +1,8 @@
-#include "blocks/Workspace.h"
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

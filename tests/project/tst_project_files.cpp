@@ -1,5 +1,4 @@
 #include "blocks/BlockMetrics.h"
-#include "blocks/Workspace.h"
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
@@ -7,6 +6,7 @@
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

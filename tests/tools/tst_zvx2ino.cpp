@@ -1,11 +1,11 @@
-#include "app/AppConstants.h"
-#include "blocks/Workspace.h"
-#include "build/Boards.h"
 #include "codegen/SketchGenerator.h"
+#include "core/AppConstants.h"
+#include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

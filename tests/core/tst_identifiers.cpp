@@ -1,4 +1,4 @@
-#include "codegen/Identifiers.h"
+#include "core/Identifiers.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "build/ErrorParserGCC.h"
+#include "firmware/ErrorParserGCC.h"
 
 #include <QtTest>
 

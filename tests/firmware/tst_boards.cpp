@@ -1,4 +1,4 @@
-#include "build/Boards.h"
+#include "firmware/Boards.h"
 
 #include <QtTest>
 

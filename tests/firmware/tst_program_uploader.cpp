@@ -3,7 +3,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
-#include "build/ProgramUploader.h"
+#include "firmware/ProgramUploader.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -2,7 +2,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
-#include "build/ProgramCompiler.h"
+#include "firmware/ProgramCompiler.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -2,13 +2,13 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "blocks/Workspace.h"
-#include "build/ProgramCompiler.h"
 #include "codegen/SketchGenerator.h"
+#include "firmware/ProgramCompiler.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

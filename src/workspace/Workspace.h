@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Block.h"
+#include "blocks/Block.h"
 
 #include <QList>
 #include <QPoint>

@@ -3,8 +3,8 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "build/ProgramCompiler.h"
-#include "build/ProgramUploader.h"
+#include "firmware/ProgramCompiler.h"
+#include "firmware/ProgramUploader.h"
 #include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
 

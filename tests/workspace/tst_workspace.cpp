@@ -1,6 +1,6 @@
-#include "blocks/Workspace.h"
 #include "library/BlocksLibrary.h"
 #include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 
 #include "ToolchainProcess.h"
 
-#include "app/Dialogs.h"
-#include "codegen/Identifiers.h"
+#include "core/Dialogs.h"
+#include "core/Identifiers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "project/JsonTextWriter.h"
+#include "core/JsonTextWriter.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SourceCodeError.h"
+#include "core/SourceCodeError.h"
 
 #include <QList>
 #include <QString>

@@ -2,8 +2,8 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "build/Boards.h"
-#include "build/ProgramCompiler.h"
+#include "firmware/Boards.h"
+#include "firmware/ProgramCompiler.h"
 #include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
 

@@ -1,10 +1,10 @@
 #include "SampleSketch.h"
 
-#include "blocks/Workspace.h"
-#include "build/Boards.h"
 #include "codegen/SketchGenerator.h"
+#include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
 
 QString sampleSketch(const QString &boardName)
 {

@@ -1,6 +1,6 @@
 #include "Identifiers.h"
 
-#include "app/Dialogs.h"
+#include "Dialogs.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "app/ScaleFactors.h"
+#include "core/ScaleFactors.h"
 
 #include <QtTest>
 
