@@ -128,6 +128,10 @@
         <translation>Error while creating variable. Such name already exists!</translation>
     </message>
     <message>
+        <source>Ошибка при создании функции. Такое имя уже есть!</source>
+        <translation>Error while creating the function. Such name already exists!</translation>
+    </message>
+    <message>
         <source>Ошибка при создании функции. Имена параметров не должны совпадать!</source>
         <translation>Error while creating the function. Parameter names must not be the same!</translation>
     </message>

@@ -9,6 +9,7 @@
 #include "core/UI_Panel.h"
 #include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
+#include "library/Palette.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
@@ -20,12 +21,21 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 // How far a press on the open panel's tab must be dragged to resize the panel instead
 // of toggling it on release.
 constexpr int dragThreshold = 10;
+
+// Smooth scrolling: the weight of a new wheel event in the speed, the part of the speed
+// lost per tick once the hold time (ms) is over, scroll units per wheel step, the tick.
+constexpr float smoothing = 0.15f;
+constexpr float damping = 0.25f;
+constexpr int holdTime = 80;
+constexpr float stepFactor = 1.5f;
+constexpr int tickInterval = 20;
 
 UI_Panel::Tab
 tab(const QString &appFolderPath, const char *icon, int iconSize, int iconDx, int topBase)
@@ -66,10 +76,20 @@ UI_Manager::UI_Manager(const QSize &windowSize,
                                               int(20 * s));
     m_workspaceView = std::make_unique<WorkspaceView>(
             *m_workspace,
-            WorkspaceView::Surfaces{&surface(WorkspaceSurface), &surface(PaletteSurface), &overlay},
+            WorkspaceView::Surfaces{&surface(WorkspaceSurface), &overlay},
             host,
             preferences().backgroundColor);
+    BlocksLibrary &library = m_workspace->library();
+    library.showPalette(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
+    connect(&library, &BlocksLibrary::programChanged, this, [this] {
+        m_workspace->modified = true;
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
     createPanels(host, appFolderPath);
+
+    m_smoothScrollTimer.setInterval(tickInterval);
+    connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
 }
 
 UI_Manager::~UI_Manager() = default;
@@ -145,7 +165,9 @@ void UI_Manager::relayout(int width, int height)
         panel->layoutWidgets();
     if (!m_workspaceView)
         return;
-    m_workspaceView->paintPalette();
+    Palette &blocks = m_workspace->library().palette();
+    blocks.resize(palette.painter());
+    blocks.redraw();
     m_workspaceView->paintWorkspace();
     refresh();
 }
@@ -188,6 +210,8 @@ void UI_Manager::mouseMoved(int x, int y)
 void UI_Manager::mousePressed(QMouseEvent *event)
 {
     pressOnTab(event->pos());
+    const QPoint local = onOverlay(event->pos());
+    m_workspaceView->mousePress(local.x(), local.y(), event->button());
     refresh();
 }
 
@@ -197,6 +221,8 @@ void UI_Manager::mouseReleased(QMouseEvent *event)
         clickOnTab(onPanelSurface(event->pos()));
     m_resizingPanel = -1;
     m_dragged = false;
+    const QPoint local = onOverlay(event->pos());
+    m_workspaceView->mouseRelease(local.x(), local.y());
     m_workspaceView->paintWorkspace();
     refresh();
 }
@@ -255,12 +281,31 @@ void UI_Manager::resizePanel(int x)
 
 void UI_Manager::wheelTurned(int steps)
 {
-    // The palette scrolls itself once it is drawn; the workspace moves its stacks.
-    if (m_workspaceView->pointerOverPalette())
+    if (!m_workspaceView->pointerOverPalette()) {
+        m_workspaceView->scrollBy(steps * stepFactor);
+        m_workspaceView->paintWorkspace();
+        refresh();
         return;
-    m_workspaceView->scrollBy(steps * 1.5f);
+    }
+    m_elapsed = 0;
+    if (!m_smoothScrollTimer.isActive())
+        m_smoothScrollTimer.start();
+    m_velocity = smoothing * steps + (1 - smoothing) * m_velocity;
+    smoothScrollUpdate();
+}
+
+void UI_Manager::smoothScrollUpdate()
+{
+    const float units = stepFactor * m_velocity;
+    m_workspaceView->scrollBy(units);
     m_workspaceView->paintWorkspace();
     refresh();
+    m_elapsed += tickInterval;
+    if (m_elapsed <= holdTime)
+        return;
+    m_velocity *= 1 - damping;
+    if (std::abs(units) < 0.1f)
+        m_smoothScrollTimer.stop();
 }
 
 void UI_Manager::copy()

@@ -4,6 +4,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -44,6 +45,9 @@ public:
     void mousePressed(QMouseEvent *event);
     void mouseReleased(QMouseEvent *event);
     void wheelTurned(int steps);
+    // One tick of the smooth palette scrolling; the timer calls it every 20 ms.
+    void smoothScrollUpdate();
+    bool smoothScrolling() const { return m_smoothScrollTimer.isActive(); }
 
     void copy();
     void paste();
@@ -94,4 +98,9 @@ private:
     int m_widthAtPress = 0;
     int m_surfaceXAtPress = 0;
     bool m_dragged = false;
+    // Smooth scrolling of the palette: a wheel event sets the speed (in wheel steps),
+    // which holds for a moment and then decays tick by tick.
+    QTimer m_smoothScrollTimer;
+    float m_velocity = 0;
+    int m_elapsed = 0;
 };

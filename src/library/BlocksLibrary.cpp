@@ -1,7 +1,12 @@
 #include "BlocksLibrary.h"
 
+#include "Catalogue.h"
 #include "FunctionDraft.h"
+#include "FunctionForm.h"
+#include "Palette.h"
+#include "VariableForm.h"
 #include "blocks/TypeNames.h"
+#include "core/Dialogs.h"
 #include "core/Identifiers.h"
 
 #include <QDebug>
@@ -9,12 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-const QColor startColour(216, 121, 93);
-const QColor logicColour(70, 150, 0);
-const QColor labelColour(248, 70, 0);
-const QColor gotoColour(197, 42, 255);
-const QColor wifiColour(200, 120, 50);
 
 struct Placement
 {
@@ -47,9 +46,16 @@ QString signatureKey(const QString &signature)
     return colon < 0 ? QString() : signature.mid(colon + 1);
 }
 
+// The identifier a function's code template calls.
+QString calledIdentifier(const QString &codeCall)
+{
+    return codeCall.left(codeCall.indexOf(QLatin1Char('(')));
+}
+
 } // namespace
 
 BlocksLibrary::BlocksLibrary()
+    : m_palette(std::make_unique<Palette>(*this))
 {
     m_categories[Motion] = {QStringLiteral("Движение"), QColor(102, 138, 235), {}};
     m_categories[Sensors] = {tr("Датчики"), QColor(162, 118, 231), {}};
@@ -63,236 +69,43 @@ BlocksLibrary::~BlocksLibrary() = default;
 
 void BlocksLibrary::init()
 {
-    fillMotion();
-    fillSensors();
-    fillConditions();
-    fillControls();
-    fillMath();
-    for (int i = 0; i < categoryCount; ++i)
+    for (int i = 0; i < categoryCount; ++i) {
+        fill(i);
         m_builtInCounts[size_t(i)] = m_categories[size_t(i)].blocks.size();
+    }
 }
 
-void BlocksLibrary::fillMotion()
+void BlocksLibrary::fill(int category)
 {
-    const QColor colour = m_categories[Motion].colour;
-    addBlock(8,
-             QStringLiteral("void:Серво %Servo на угол %n"),
-             QStringLiteral("%s.write(%d)"),
-             Motion,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Мотор %DC_Motor со скоростью %int"),
-             QStringLiteral("%s.setSpeed(%d)"),
-             Motion,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Шаговый %StepperMotor повернуть на %int со скоростью %int"),
-             QStringLiteral("%s.run(%d, %d)"),
-             Motion,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Шаговики %StepperMotor %StepperMotor повернуть на %int %int "
-                            "со скоростью %int %int"),
-             QStringLiteral("StepperMotor::runPair(%s, %s, %d, %d, %d, %d)"),
-             Motion,
-             colour);
+    const QColor categoryColour = m_categories[size_t(category)].colour;
+    for (const Catalogue::Entry &entry : Catalogue::entries(category)) {
+        if (entry.objectType == Block::StartHead) {
+            m_categories[size_t(category)].blocks.push_back(createStartHead());
+            continue;
+        }
+        addBlock(entry.objectType,
+                 Catalogue::signature(entry),
+                 QString::fromUtf8(entry.codeTemplate),
+                 category,
+                 Catalogue::colour(entry.shade, categoryColour));
+    }
 }
 
-void BlocksLibrary::fillSensors()
+void BlocksLibrary::showPalette(QPainter &painter, QWidget *formHost, const QColor &background)
 {
-    const QColor colour = m_categories[Sensors].colour;
-    addBlock(8,
-             QStringLiteral("int:Считать расстояние %Ultrasonic"),
-             QStringLiteral("%s.getDistance()"),
-             Sensors,
-             colour);
-    addBlock(8, QStringLiteral("int:Считать цвет %int"), QString(), Sensors, colour);
-    addBlock(8, QStringLiteral("int:Считать свет %int"), QString(), Sensors, colour);
-    addBlock(8,
-             QStringLiteral("int:Правый стик: X"),
-             QStringLiteral("wifiController.getRightStickX()"),
-             Sensors,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Правый стик: Y"),
-             QStringLiteral("wifiController.getRightStickY()"),
-             Sensors,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Левый стик: X"),
-             QStringLiteral("wifiController.getLeftStickX()"),
-             Sensors,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Левый стик: Y"),
-             QStringLiteral("wifiController.getLeftStickY()"),
-             Sensors,
-             colour);
-}
-
-void BlocksLibrary::fillConditions()
-{
-    const QColor colour = m_categories[Conditions].colour;
-    m_categories[Conditions].blocks.push_back(createStartHead());
-    addBlock(1, tr("void:Если %bool то:"), QStringLiteral("if(%b) {"), Conditions, colour);
-    addBlock(2, tr("void:Если %bool то:"), QStringLiteral("if(%b) {"), Conditions, colour);
-    addBlock(0,
-             tr("void:Пока верно %bool выполнять:"),
-             QStringLiteral("while(%b) {"),
-             Conditions,
-             colour);
-    addBlock(10, tr("bool:%bool и %bool"), QStringLiteral("%b && %b"), Conditions, logicColour);
-    addBlock(10, tr("bool:%bool или %bool"), QStringLiteral("%b || %b"), Conditions, logicColour);
-    addBlock(9,
-             QStringLiteral("bool:  %a < %a  "),
-             QStringLiteral("%a < %a"),
-             Conditions,
-             logicColour);
-    addBlock(9,
-             QStringLiteral("bool:  %a <= %a  "),
-             QStringLiteral("%a <= %a"),
-             Conditions,
-             logicColour);
-    addBlock(9,
-             QStringLiteral("bool:  %a > %a  "),
-             QStringLiteral("%a > %a"),
-             Conditions,
-             logicColour);
-    addBlock(9,
-             QStringLiteral("bool:  %a >= %a  "),
-             QStringLiteral("%a >= %a"),
-             Conditions,
-             logicColour);
-    addBlock(9,
-             QStringLiteral("bool:  %a = %a  "),
-             QStringLiteral("%a == %a"),
-             Conditions,
-             logicColour);
-    addBlock(9, tr("bool: истина "), QStringLiteral("true"), Conditions, logicColour);
-    addBlock(9, tr("bool: ложь "), QStringLiteral("false"), Conditions, logicColour);
-    addBlock(8, tr("void: прервать цикл "), QStringLiteral("break"), Conditions, startColour);
-    addBlock(17, tr("void: остановить все "), QStringLiteral("return"), Conditions, startColour);
-    addBlock(17, tr("a: вернуть %a"), QStringLiteral("return %a"), Conditions, startColour);
-}
-
-void BlocksLibrary::fillControls()
-{
-    const QColor colour = m_categories[Controls].colour;
-    addBlock(8, tr("void:Подождать %n секунд"), QStringLiteral("delay(%n*1000)"), Controls, colour);
-    // The block promises microseconds, so the value goes through unscaled.
-    addBlock(8,
-             tr("void:Подождать %n микросекунд"),
-             QStringLiteral("delayMicroseconds(%n)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Настроить пин %int как выход"),
-             QStringLiteral("pinMode(%d, OUTPUT)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Настроить пин %int как вход"),
-             QStringLiteral("pinMode(%d, INPUT)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Подать напряжение на пин %int"),
-             QStringLiteral("digitalWrite(%d, HIGH)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Снять напряжение с пина %int"),
-             QStringLiteral("digitalWrite(%d, LOW)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Считать с цифрового пина %int"),
-             QStringLiteral("digitalRead(%d)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Считать с аналогового пина %int"),
-             QStringLiteral("analogRead(%d)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Включить вывод на экран"),
-             QStringLiteral("Serial.begin(9600)"),
-             Controls,
-             colour);
-    addBlock(7,
-             QStringLiteral("Servo:Настроить серво %Servo на пин %int"),
-             QStringLiteral("%s.attach(%d)"),
-             Controls,
-             colour);
-    addBlock(7,
-             QStringLiteral("DC_Motor:Настроить мотор %DC_Motor на пины %int %int"),
-             QStringLiteral("%s.initPins(%d, %d)"),
-             Controls,
-             colour);
-    addBlock(7,
-             QStringLiteral(
-                     "StepperMotor:Настроить шаговик %StepperMotor на пины %int %int %int %int"),
-             QStringLiteral("%s.InitPins(%d, %d, %d, %d)"),
-             Controls,
-             colour);
-    addBlock(7,
-             QStringLiteral("Ultrasonic:Настроить сонар %Ultrasonic на пины %int %int"),
-             QStringLiteral("%s.initPins(%d, %d)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("void:Напечатать %a"),
-             QStringLiteral("Serial.println(%s)"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("int:Количество принятых символов"),
-             QStringLiteral("Serial.available()"),
-             Controls,
-             colour);
-    addBlock(8,
-             QStringLiteral("char:Прочитать символ"),
-             QStringLiteral("Serial.read()"),
-             Controls,
-             colour);
-    addBlock(8, QStringLiteral("void:Метка %void"), QStringLiteral("%v:"), Controls, labelColour);
-    addBlock(8,
-             QStringLiteral("void:Перейти к метке %void"),
-             QStringLiteral("goto %v"),
-             Controls,
-             gotoColour);
-    addBlock(8,
-             QStringLiteral("void:Включить Wi-Fi"),
-             QStringLiteral("wifiController.initializeSystem()"),
-             Controls,
-             wifiColour);
-    addBlock(8,
-             QStringLiteral("void:Напечатать в приложение %a"),
-             QStringLiteral("wifiController.sendLogMsg(%s)"),
-             Controls,
-             wifiColour);
-}
-
-void BlocksLibrary::fillMath()
-{
-    const QColor colour = m_categories[Math].colour;
-    addBlock(12, QStringLiteral("n:%n  +  %n"), QStringLiteral("(%n + %n)"), Math, colour);
-    addBlock(12, QStringLiteral("n:%n  -  %n"), QStringLiteral("(%n - %n)"), Math, colour);
-    addBlock(12, QStringLiteral("n:%n  *  %n"), QStringLiteral("(%n * %n)"), Math, colour);
-    addBlock(12, QStringLiteral("n:%n  /  %n"), QStringLiteral("(%n / %n)"), Math, colour);
-    addBlock(12, QStringLiteral("n:-  %n"), QStringLiteral("(-%n)"), Math, colour);
-    addBlock(5, QStringLiteral("a:%a  =  %a"), QStringLiteral("%n = %n"), Math, colour);
-    addBlock(8, tr("n:модуль %n"), QStringLiteral("abs(%n)"), Math, colour);
-    addBlock(8, tr("n:кв. корень %n"), QStringLiteral("sqrt(%n)"), Math, colour);
-    addBlock(8, tr("n:%n в степени %n"), QStringLiteral("pow(%n, %n)"), Math, colour);
-    addBlock(8, tr("n:синус %n"), QStringLiteral("sin(%n)"), Math, colour);
-    addBlock(8, tr("n:косинус %n"), QStringLiteral("cos(%n)"), Math, colour);
-    addBlock(8, tr("n:тангенс %n"), QStringLiteral("tan(%n)"), Math, colour);
-    addBlock(8, tr("n:арксинус %n"), QStringLiteral("asin(%n)"), Math, colour);
-    addBlock(8, tr("n:арккосинус %n"), QStringLiteral("acos(%n)"), Math, colour);
-    addBlock(8, tr("n:арктангенс %n %n"), QStringLiteral("atan2(%n, %n)"), Math, colour);
-    addBlock(8, tr("float:Пи"), QStringLiteral("M_PI"), Math, colour);
+    m_palette->show(painter, formHost, background);
+    connect(m_palette->variableForm(),
+            &VariableForm::createRequested,
+            this,
+            &BlocksLibrary::applyVariableForm);
+    connect(m_palette->functionForm(),
+            &FunctionForm::createRequested,
+            this,
+            &BlocksLibrary::createFunction);
+    connect(m_palette->functionForm(),
+            &FunctionForm::colourRequested,
+            this,
+            &BlocksLibrary::chooseFunctionColour);
 }
 
 Block *BlocksLibrary::addBlock(int objectType,
@@ -303,20 +116,27 @@ Block *BlocksLibrary::addBlock(int objectType,
 {
     StackPtr block(new Block(objectType, 0, 0, signature, codeCall, colour));
     block->setNameFromLabel();
-    m_categories.at(size_t(category)).blocks.push_back(std::move(block));
-    return m_categories[size_t(category)].blocks.back().get();
+    BlockList &blocks = m_categories.at(size_t(category)).blocks;
+    blocks.push_back(std::move(block));
+    m_palette->redraw();
+    return blocks.back().get();
 }
 
 StackPtr BlocksLibrary::createStartHead() const
 {
-    return StackPtr(
-            new Block(Block::StartHead, 100, 100, tr("void: Старт      "), QString(), startColour));
+    return StackPtr(new Block(Block::StartHead,
+                              100,
+                              100,
+                              tr("void: Старт      "),
+                              QString(),
+                              Catalogue::colour(Catalogue::Shade::Start, QColor())));
 }
 
 bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &colour)
 {
+    const QString taken = tr("Ошибка при создании переменной. Такое имя уже есть!");
     if (variableNameExists(name)) {
-        showMessage(tr("Ошибка при создании переменной. Такое имя уже есть!"));
+        showMessage(taken);
         return false;
     }
     const QString identifier = transliterate(name);
@@ -324,6 +144,10 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
         showMessage(
                 tr("Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
                    "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n"));
+        return false;
+    }
+    if (identifierTaken(identifier)) {
+        showMessage(taken);
         return false;
     }
     const Placement placement = placementOf(type);
@@ -340,6 +164,7 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
     variable.colour = colour;
     m_variables.append(variable);
     m_variableNames.insert(name);
+    m_variableIdentifiers.insert(identifier);
     addBlock(placement.objectType,
              typeName(type) + QLatin1Char(':') + name,
              QString(),
@@ -357,7 +182,8 @@ bool BlocksLibrary::deleteVariable(const QString &name)
         return false;
     const Variable removed = *found;
     m_variables.erase(found);
-    m_variableNames.remove(name);
+    m_variableNames.remove(removed.name);
+    m_variableIdentifiers.remove(removed.identifier);
     for (Variable &other : m_variables) {
         if (other.category == removed.category && other.index > removed.index)
             --other.index;
@@ -365,6 +191,7 @@ bool BlocksLibrary::deleteVariable(const QString &name)
     BlockList &blocks = m_categories.at(size_t(removed.category)).blocks;
     if (removed.index >= 0 && removed.index < int(blocks.size()))
         blocks.erase(blocks.begin() + removed.index);
+    m_palette->redraw();
     return true;
 }
 
@@ -377,11 +204,19 @@ void BlocksLibrary::clearVariables()
     }
     m_variables.clear();
     m_variableNames.clear();
+    m_variableIdentifiers.clear();
+    m_palette->redraw();
 }
 
 bool BlocksLibrary::variableNameExists(const QString &name) const
 {
     return m_variableNames.contains(name);
+}
+
+bool BlocksLibrary::identifierTaken(const QString &identifier) const
+{
+    return m_variableIdentifiers.contains(identifier) || m_functionIdentifiers.value(identifier) > 0
+           || Catalogue::sketchIdentifiers().contains(identifier);
 }
 
 bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
@@ -392,7 +227,8 @@ bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
         return false;
     }
     qDebug() << "token 1";
-    if (!isValidIdentifier(transliterate(draft.trimmedName()))) {
+    const QString identifier = transliterate(draft.trimmedName());
+    if (!isValidIdentifier(identifier)) {
         showMessage(tr("Ошибка при создании функции. Имя функции не может быть пустым, содержать "
                        "символы или начинаться с цифры!"));
         return false;
@@ -406,21 +242,30 @@ bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
                        "символы или начинаться с цифры!"));
         return false;
     }
+    const QString signature = draft.signature();
+    const QString codeCall = draft.codeTemplate();
+    qDebug() << signature;
+    qDebug() << codeCall;
+    // Names that transliterate alike give the same function in the sketch.
+    if (functionSignatureExists(signature) || m_functionTemplates.contains(codeCall)) {
+        showMessage(tr("Ошибка при создании функции. Функция с такой сигнатурой (именем и "
+                       "параметрами) уже есть!"));
+        return false;
+    }
+    // Other functions of the same name are overloads; anything else of that name clashes.
+    if (m_functionIdentifiers.value(identifier) == 0 && identifierTaken(identifier)) {
+        showMessage(tr("Ошибка при создании функции. Такое имя уже есть!"));
+        return false;
+    }
     return true;
 }
 
 bool BlocksLibrary::addFunction(const FunctionDraft &draft)
 {
-    const QString signature = draft.signature();
-    const QString codeCall = draft.codeTemplate();
-    qDebug() << signature;
-    qDebug() << codeCall;
-    if (functionSignatureExists(signature)) {
-        showMessage(tr("Ошибка при создании функции. Функция с такой сигнатурой (именем и "
-                       "параметрами) уже есть!"));
+    if (!validateFunction(draft))
         return false;
-    }
-    return restoreFunction(signature, codeCall, functionColour, draft.parameterNames());
+    return restoreFunction(
+            draft.signature(), draft.codeTemplate(), functionColour, draft.parameterNames());
 }
 
 bool BlocksLibrary::restoreFunction(const QString &signature,
@@ -432,6 +277,8 @@ bool BlocksLibrary::restoreFunction(const QString &signature,
         return false;
     addBlock(Block::Call, signature, codeCall, MyBlocks, colour)->setParamNames(paramNames);
     m_functionKeys.insert(signatureKey(signature));
+    m_functionTemplates.insert(codeCall);
+    ++m_functionIdentifiers[calledIdentifier(codeCall)];
     return true;
 }
 
@@ -440,8 +287,55 @@ bool BlocksLibrary::functionSignatureExists(const QString &signature) const
     return m_functionKeys.contains(signatureKey(signature));
 }
 
+void BlocksLibrary::removeFunction(int index)
+{
+    BlockList &blocks = m_categories[MyBlocks].blocks;
+    if (index < 0 || index >= int(blocks.size()))
+        return;
+    forgetFunction(*blocks[size_t(index)]);
+    blocks.erase(blocks.begin() + index);
+    m_palette->redraw();
+}
+
+void BlocksLibrary::forgetFunction(const Block &block)
+{
+    m_functionKeys.remove(signatureKey(block.signature));
+    m_functionTemplates.remove(block.codeCall);
+    const QString identifier = calledIdentifier(block.codeCall);
+    if (--m_functionIdentifiers[identifier] <= 0)
+        m_functionIdentifiers.remove(identifier);
+}
+
 void BlocksLibrary::clearFunctions()
 {
     m_categories[MyBlocks].blocks.clear();
     m_functionKeys.clear();
+    m_functionTemplates.clear();
+    m_functionIdentifiers.clear();
+    m_palette->redraw();
+}
+
+void BlocksLibrary::applyVariableForm()
+{
+    const VariableForm &form = *m_palette->variableForm();
+    const auto choice = form.choice();
+    if (choice && createVariable(form.name(), choice->type, choice->colour))
+        emit programChanged();
+}
+
+void BlocksLibrary::createFunction()
+{
+    FunctionForm &form = *m_palette->functionForm();
+    if (!addFunction(form.draft()))
+        return;
+    form.removeParameterRows();
+    emit programChanged();
+}
+
+void BlocksLibrary::chooseFunctionColour()
+{
+    // A cancelled dialog answers an invalid colour; the current one then stays.
+    const QColor chosen = Dialogs::instance().colour(Qt::white);
+    if (chosen.isValid())
+        functionColour = chosen;
 }

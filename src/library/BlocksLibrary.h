@@ -4,17 +4,23 @@
 #include "blocks/Variable.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class FunctionDraft;
+class Palette;
+class QPainter;
+class QWidget;
 
 // The owner of the palette: six categories of blocks, the built-in catalogue, the
-// user's variables (with their palette blocks) and the user's functions.
+// user's variables (with their palette blocks) and the user's functions. The model works
+// headless; the palette is drawn and its forms exist only once showPalette was called.
 class BlocksLibrary : public QObject
 {
     Q_OBJECT
@@ -42,6 +48,10 @@ public:
 
     // Fills the categories with the built-in catalogue; called once after construction.
     void init();
+    // From now on the palette paints with `painter` (the palette surface's) on a
+    // `background`, and its forms are children of `formHost`.
+    void showPalette(QPainter &painter, QWidget *formHost, const QColor &background);
+    Palette &palette() const { return *m_palette; }
 
     const Category &category(int index) const { return m_categories.at(size_t(index)); }
     int firstUserIndex() const { return int(m_builtInCounts[Math]); }
@@ -64,8 +74,8 @@ public:
     // Checks names and parameters of a function the user is about to create, telling the
     // user what is wrong; nothing changes.
     bool validateFunction(const FunctionDraft &draft) const;
-    // Adds the function's palette block in the current function colour, unless a
-    // function with the same name and parameter types exists (then the user is told).
+    // Adds the function's palette block in the current function colour when the checks
+    // pass.
     bool addFunction(const FunctionDraft &draft);
     // Adds a function's palette block silently, unless its signature is already known.
     bool restoreFunction(const QString &signature,
@@ -73,16 +83,28 @@ public:
                          const QColor &colour,
                          const QStringList &paramNames);
     bool functionSignatureExists(const QString &signature) const;
+    // Removes the palette entry of category 5 at `index`; copies in the workspace stay.
+    void removeFunction(int index);
     void clearFunctions();
+
+    // The form buttons: "+" of the variable form, "Создать функцию" and "Цвет".
+    void applyVariableForm();
+    void createFunction();
+    void chooseFunctionColour();
 
     QColor functionColour{255, 100, 50};
 
+signals:
+    // The user created a variable or a function with a form: the window shows it, the
+    // sketch declares it, and the program counts as changed.
+    void programChanged();
+
 private:
-    void fillMotion();
-    void fillSensors();
-    void fillConditions();
-    void fillControls();
-    void fillMath();
+    void fill(int category);
+    // Whether a variable or function of the user, or the sketch itself, already uses
+    // the identifier: a second declaration of it would break the sketch.
+    bool identifierTaken(const QString &identifier) const;
+    void forgetFunction(const Block &block);
 
     std::array<Category, categoryCount> m_categories;
     // How many built-in blocks lead each category; the user's blocks follow them.
@@ -91,5 +113,10 @@ private:
     // Looked up for every variable and function read from a project: kept beside the
     // lists so that reading stays linear in their number.
     QSet<QString> m_variableNames;
+    QSet<QString> m_variableIdentifiers;
     QSet<QString> m_functionKeys;
+    // Functions by their code template and by their identifier (overloads share one).
+    QSet<QString> m_functionTemplates;
+    QHash<QString, int> m_functionIdentifiers;
+    std::unique_ptr<Palette> m_palette;
 };

@@ -1,6 +1,7 @@
 #include "Workspace.h"
 
 #include "library/BlocksLibrary.h"
+#include "library/Palette.h"
 
 #include <QHash>
 
@@ -159,6 +160,24 @@ void Workspace::clearErrors()
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [](Block *block) { block->clearError(); });
     errorsShown = false;
+}
+
+void Workspace::mousePress(int x, int y, Qt::MouseButton)
+{
+    if (overPalette(x))
+        m_library->palette().pressAt(x, y);
+}
+
+void Workspace::mouseMove(int x, int y)
+{
+    m_library->palette().hoverAt(x, y);
+}
+
+void Workspace::mouseRelease(int x, int y)
+{
+    // Deleting a variable or function changes the sketch.
+    if (m_library->palette().releaseAt(x, y))
+        modified = true;
 }
 
 Block *Workspace::hitTestList(const BlockList &list, int x, int y)

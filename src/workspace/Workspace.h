@@ -42,6 +42,13 @@ public:
     void clearErrors();
     bool isEmpty() const { return m_heads.empty(); }
 
+    // The mouse over the palette and the workspace, in the coordinates of the surface
+    // both are drawn on (the palette lies left of the origin).
+    void mousePress(int x, int y, Qt::MouseButton button);
+    void mouseMove(int x, int y);
+    void mouseRelease(int x, int y);
+    bool overPalette(int x) const { return x <= origin.x(); }
+
     // The topmost block under the point, searching the stacks from the last drawn.
     static Block *hitTestList(const BlockList &list, int x, int y);
 

@@ -4,6 +4,8 @@
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockMetrics.h"
 #include "core/Surface.h"
+#include "library/BlocksLibrary.h"
+#include "library/Palette.h"
 
 #include <QPainter>
 
@@ -61,27 +63,38 @@ void WorkspaceView::paintWorkspace()
         m_painter.paintStackAt(dragged, overlayPainter);
 }
 
-void WorkspaceView::paintPalette()
+void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
 {
-    Surface &palette = *m_surfaces.palette;
-    palette.painter().fillRect(palette.canvas().rect(), m_background);
+    m_workspace.mousePress(x, y, button);
 }
 
 void WorkspaceView::mouseMove(int x, int y)
 {
     m_pointer = QPoint(x, y);
+    m_workspace.mouseMove(x, y);
+}
+
+void WorkspaceView::mouseRelease(int x, int y)
+{
+    m_workspace.mouseRelease(x, y);
 }
 
 bool WorkspaceView::pointerOverPalette() const
 {
-    return m_pointer.x() <= m_workspace.origin.x();
+    return m_workspace.overPalette(m_pointer.x());
 }
 
 void WorkspaceView::scrollBy(float units)
 {
     const int pixels = int(units * scrollUnit);
-    for (const StackPtr &head : m_workspace.heads())
-        head->y += pixels;
-    if (m_argEdit->isVisible())
-        m_argEdit->move(m_argEdit->x(), m_argEdit->y() + pixels);
+    Palette &palette = m_workspace.library().palette();
+    if (pointerOverPalette()) {
+        palette.wheel(pixels);
+    } else {
+        for (const StackPtr &head : m_workspace.heads())
+            head->y += pixels;
+        if (m_argEdit->isVisible())
+            m_argEdit->move(m_argEdit->x(), m_argEdit->y() + pixels);
+    }
+    palette.redraw();
 }

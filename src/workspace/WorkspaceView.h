@@ -21,7 +21,6 @@ public:
     struct Surfaces
     {
         Surface *workspace;
-        Surface *palette;
         Surface *overlay;
     };
 
@@ -32,14 +31,15 @@ public:
     ~WorkspaceView();
 
     void paintWorkspace();
-    // The palette strip's picture; blocks are drawn on it by the library.
-    void paintPalette();
 
-    // Pointer position in the coordinates of the overlay (palette and workspace).
+    // The mouse, in the coordinates of the overlay (palette and workspace).
+    void mousePress(int x, int y, Qt::MouseButton button);
     void mouseMove(int x, int y);
+    void mouseRelease(int x, int y);
     QPoint pointer() const { return m_pointer; }
     bool pointerOverPalette() const;
-    // Moves every stack down by `units` scroll units (negative: up).
+    // Scrolls what lies under the pointer by `units` scroll units: the palette, or every
+    // stack of the workspace (negative: up).
     void scrollBy(float units);
 
     BlockPainter &blockPainter() { return m_painter; }

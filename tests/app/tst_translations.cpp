@@ -106,6 +106,9 @@ void TestTranslations::englishPairs_data()
          "Invalid variable name. Name must:\n1) be not empty \n2) not contains any special symbols "
          "(exept "
          "the lower underscope: _) \n3) not start with a number \n");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Такое имя уже есть!",
+         "Error while creating the function. Such name already exists!");
     pair("BlocksLibrary", "Датчики", "Sensors");
     pair("BlocksLibrary", "Условия", "Conditions");
     pair("BlocksLibrary", "Управление", "Controls");

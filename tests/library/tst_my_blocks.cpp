@@ -58,7 +58,9 @@ private slots:
     void variableNamesAreCheckedInOrder_data();
     void variableNamesAreCheckedInOrder();
     void typeOutsideTheTableIsRefusedSilently();
-    void namesThatTransliterateAlikeAreBothAccepted();
+    void identifiersTakenInTheSketchAreRefused_data();
+    void identifiersTakenInTheSketchAreRefused();
+    void deletedNamesAndFunctionsFreeTheirIdentifiers();
     void deletingMovesLaterVariablesUp();
     void clearVariablesEmptiesEveryCategory();
     void functionDraftGivesSignatureAndTemplate_data();
@@ -169,11 +171,42 @@ void TestMyBlocks::typeOutsideTheTableIsRefusedSilently()
     QVERIFY(m_library->variables().isEmpty());
 }
 
-void TestMyBlocks::namesThatTransliterateAlikeAreBothAccepted()
+void TestMyBlocks::identifiersTakenInTheSketchAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("transliterates like another variable") << "щар" << false;
+    QTest::newRow("transliterates like a function") << "ехать" << false;
+    QTest::newRow("the sketch's loop") << "loop" << false;
+    QTest::newRow("the serial port") << "Serial" << false;
+    QTest::newRow("a class the blocks use") << "Servo" << false;
+    QTest::newRow("a function a template calls") << "digitalWrite" << false;
+    QTest::newRow("a constant a template names") << "HIGH" << false;
+    QTest::newRow("a C++ keyword") << "new" << false;
+    QTest::newRow("another case of a taken name") << "Loop" << true;
+}
+
+void TestMyBlocks::identifiersTakenInTheSketchAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QVERIFY(m_library->createVariable("шар", 1, Qt::red));
+    QVERIFY(m_library->restoreFunction("void:Ехать", "ehat()", Qt::red, {}));
+    QCOMPARE(m_library->createVariable(name, 1, Qt::red), accepted);
+    QCOMPARE(m_dialogs->texts(), accepted ? QStringList() : QStringList{duplicateVariable});
+}
+
+void TestMyBlocks::deletedNamesAndFunctionsFreeTheirIdentifiers()
 {
     QVERIFY(m_library->createVariable("шар", 1, Qt::red));
+    QVERIFY(m_library->deleteVariable("шар"));
     QVERIFY(m_library->createVariable("щар", 1, Qt::red));
-    QCOMPARE(m_library->variables()[0].identifier, m_library->variables()[1].identifier);
+    QVERIFY(m_library->restoreFunction("void:go %int", "go(%d)", Qt::red, {"a"}));
+    QVERIFY(m_library->restoreFunction("void:go %float", "go(%f)", Qt::red, {"a"}));
+    m_library->removeFunction(0);
+    QVERIFY(!m_library->createVariable("go", 1, Qt::red)); // the overload remains
+    m_library->removeFunction(0);
+    QVERIFY(m_library->createVariable("go", 1, Qt::red));
 }
 
 void TestMyBlocks::deletingMovesLaterVariablesUp()
