@@ -1,3 +1,4 @@
+#include "LibraryMessages.h"
 #include "library/BlocksLibrary.h"
 #include "library/FunctionForm.h"
 #include "library/Palette.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-const QString duplicateParameters
-        = "Ошибка при создании функции. Имена параметров не должны совпадать!";
-const QString invalidFunctionName
-        = "Ошибка при создании функции. Имя функции не может быть пустым, содержать "
-          "символы или начинаться с цифры!";
-const QString invalidParameterName
-        = "Ошибка при создании функции. Имя параметра не может быть пустым, "
-          "содержать символы или начинаться с цифры!";
-const QString duplicateSignature
-        = "Ошибка при создании функции. Функция с такой сигнатурой (именем и "
-          "параметрами) уже есть!";
-const QString functionNameTaken = "Ошибка при создании функции. Такое имя уже есть!";
+using namespace LibraryMessages;
 
 // A widget's place in palette coordinates (the forms lie on a host whose origin is the
 // palette's).

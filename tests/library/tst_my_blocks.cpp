@@ -1,3 +1,4 @@
+#include "LibraryMessages.h"
 #include "blocks/TypeNames.h"
 #include "library/BlocksLibrary.h"
 #include "library/FunctionDraft.h"
@@ -9,21 +10,7 @@ Q_DECLARE_METATYPE(FunctionDraft)
 
 namespace {
 
-const QString duplicateVariable = "Ошибка при создании переменной. Такое имя уже есть!";
-const QString invalidVariable
-        = "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
-          "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n";
-const QString duplicateParameters
-        = "Ошибка при создании функции. Имена параметров не должны совпадать!";
-const QString invalidFunctionName
-        = "Ошибка при создании функции. Имя функции не может быть пустым, содержать "
-          "символы или начинаться с цифры!";
-const QString invalidParameterName
-        = "Ошибка при создании функции. Имя параметра не может быть пустым, "
-          "содержать символы или начинаться с цифры!";
-const QString duplicateSignature
-        = "Ошибка при создании функции. Функция с такой сигнатурой (именем и "
-          "параметрами) уже есть!";
+using namespace LibraryMessages;
 
 enum Choice { IntChoice, FloatChoice, StringChoice, CharChoice, BoolChoice };
 
