@@ -343,6 +343,22 @@
         <source>Это не файл проекта.</source>
         <translation>This is not a project file.</translation>
     </message>
+    <message>
+        <source>Требуется число</source>
+        <translation>Number required</translation>
+    </message>
+    <message>
+        <source>В данный слот необходимо ввести числовое значение</source>
+        <translation>In this slot you must enter a numerical value</translation>
+    </message>
+    <message>
+        <source>Ошибка в программе:
+
+</source>
+        <translation>Error:
+
+</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>

@@ -343,6 +343,22 @@
         <source>Это не файл проекта.</source>
         <translation>Это не файл проекта.</translation>
     </message>
+    <message>
+        <source>Требуется число</source>
+        <translation>Требуется число</translation>
+    </message>
+    <message>
+        <source>В данный слот необходимо ввести числовое значение</source>
+        <translation>В данный слот необходимо ввести числовое значение</translation>
+    </message>
+    <message>
+        <source>Ошибка в программе:
+
+</source>
+        <translation>Ошибка в программе:
+
+</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>

@@ -119,6 +119,7 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
                                                     *m_workspace,
                                                     preferences().lastProjectPath);
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
+        m_workspaceView->abandonEdit();
         m_workspaceView->paintWorkspace();
         m_workspaceView->paintWorkspace();
         refresh();

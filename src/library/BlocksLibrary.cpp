@@ -132,22 +132,26 @@ StackPtr BlocksLibrary::createStartHead() const
                               Catalogue::colour(Catalogue::Shade::Start, QColor())));
 }
 
-bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &colour)
+QString BlocksLibrary::variableRefusal(const QString &name, const QString &replaced) const
 {
     const QString taken = tr("Ошибка при создании переменной. Такое имя уже есть!");
-    if (variableNameExists(name)) {
-        showMessage(taken);
-        return false;
-    }
+    if (name != replaced && variableNameExists(name))
+        return taken;
     const QString identifier = transliterate(name);
-    if (!isValidIdentifier(identifier)) {
-        showMessage(
-                tr("Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
-                   "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n"));
-        return false;
-    }
-    if (identifierTaken(identifier)) {
-        showMessage(taken);
+    if (!isValidIdentifier(identifier))
+        return tr("Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать "
+                  "символы (кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n");
+    const bool ownIdentifier
+            = variableNameExists(replaced) && identifier == transliterate(replaced);
+    if (!ownIdentifier && identifierTaken(identifier))
+        return taken;
+    return QString();
+}
+
+bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &colour)
+{
+    if (const QString refusal = variableRefusal(name); !refusal.isEmpty()) {
+        showMessage(refusal);
         return false;
     }
     const Placement placement = placementOf(type);
@@ -160,17 +164,30 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
     variable.index = int(m_categories[size_t(placement.category)].blocks.size());
     variable.type = type;
     variable.name = name;
-    variable.identifier = identifier;
+    variable.identifier = transliterate(name);
     variable.colour = colour;
     m_variables.append(variable);
     m_variableNames.insert(name);
-    m_variableIdentifiers.insert(identifier);
+    m_variableIdentifiers.insert(variable.identifier);
     addBlock(placement.objectType,
              typeName(type) + QLatin1Char(':') + name,
              QString(),
              placement.category,
              colour);
     return true;
+}
+
+bool BlocksLibrary::replaceVariable(const QString &oldName,
+                                    const QString &newName,
+                                    int type,
+                                    const QColor &colour)
+{
+    if (const QString refusal = variableRefusal(newName, oldName); !refusal.isEmpty()) {
+        showMessage(refusal);
+        return false;
+    }
+    deleteVariable(oldName);
+    return createVariable(newName, type, colour);
 }
 
 bool BlocksLibrary::deleteVariable(const QString &name)

@@ -64,6 +64,10 @@ public:
     StackPtr createStartHead() const;
 
     bool createVariable(const QString &name, int type, const QColor &colour);
+    // Gives the variable `oldName` (if there is one) a new name, which must pass the same
+    // checks as a new variable's; a refused name changes nothing.
+    bool
+    replaceVariable(const QString &oldName, const QString &newName, int type, const QColor &colour);
     bool deleteVariable(const QString &name);
     void clearVariables();
     bool variableNameExists(const QString &name) const;
@@ -101,6 +105,9 @@ signals:
 
 private:
     void fill(int category);
+    // The message that refuses `name` for a new variable, or an empty string. The
+    // variable `replaced`, which the new one is to replace, does not count.
+    QString variableRefusal(const QString &name, const QString &replaced = QString()) const;
     // Whether a variable or function of the user, or the sketch itself, already uses
     // the identifier: a second declaration of it would break the sketch.
     bool identifierTaken(const QString &identifier) const;

@@ -1,11 +1,21 @@
 #include "Workspace.h"
 
+#include "Snapping.h"
+#include "blocks/ArgLineEdit.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/TypeNames.h"
+#include "core/Dialogs.h"
+#include "core/Identifiers.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 
+#include <QCoreApplication>
+#include <QDebug>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -15,6 +25,69 @@ void forEachInChain(Block *head, Fn fn)
 {
     for (Block *block = head; block; block = block->next)
         fn(block);
+}
+
+// The block of a chain whose argument tree holds `block` (the block itself when it sits
+// in no slot).
+Block *chainBlockOf(Block *block)
+{
+    while (block->inSlot && block->parent)
+        block = block->parent;
+    return block;
+}
+
+bool isBar(const Block *block)
+{
+    return block->objectType == Block::EndBar || block->objectType == Block::ElseBar;
+}
+
+// Whether the run from `first` to `last` holds whole compound blocks only: every bar
+// with its compound block and every compound block with its end bar.
+bool isBalanced(Block *first, Block *last)
+{
+    QList<Block *> open;
+    for (Block *block = first; block; block = block->next) {
+        if (block->isCompound())
+            open.append(block);
+        else if (isBar(block) && (open.isEmpty() || open.last() != block->owner))
+            return false;
+        else if (block->objectType == Block::EndBar)
+            open.removeLast();
+        if (block == last)
+            return open.isEmpty();
+    }
+    return false;
+}
+
+int squaredLength(const QPoint &d)
+{
+    return d.x() * d.x() + d.y() * d.y();
+}
+
+bool holdsValue(const Block *block)
+{
+    for (int i = 0; i < block->argCount(); ++i) {
+        if (block->getArg(i)->objectType != Block::SlotPlaceholder)
+            return true;
+    }
+    return false;
+}
+
+// The two sides of an assignment or a comparison share one type: their empty slots take
+// it. (A value plugged into the other side keeps its own type, or it could no longer go
+// where it fits.)
+void shareSlotType(Block *block, int type)
+{
+    for (int i = 0; i < block->argCount(); ++i) {
+        Block *argument = block->getArg(i);
+        if (argument->objectType == Block::SlotPlaceholder)
+            argument->returnType = type;
+    }
+}
+
+bool sharesSlotType(const Block *block)
+{
+    return block->objectType == Block::Assignment || block->objectType == Block::Comparison;
 }
 
 } // namespace
@@ -39,7 +112,15 @@ void Workspace::clear()
 {
     dragged = nullptr;
     dragEnd = nullptr;
+    attachedDuringDrag = false;
+    pressedOnWorkspace = false;
+    pressButton = Qt::NoButton;
+    pendingSlot = nullptr;
+    rubberBand = false;
+    selectionCleared = true;
     selectedBlocks.clear();
+    editingSlot = nullptr;
+    editStartText.clear();
     errorsShown = false;
     modified = false;
     m_heads.clear();
@@ -89,29 +170,55 @@ void Workspace::arrangeHeads()
 
 void Workspace::deleteStack(Block *head)
 {
-    // Searched from the top: the stack deleted most often is the one just dropped.
+    if (!isHead(head))
+        return;
+    QSet<const Block *> doomed;
+    forEachInChain(head, [this, &doomed](Block *block) {
+        if (block->objectType == Block::ObjectSetup)
+            m_library->deleteVariable(block->objectName());
+        doomed.insert(block);
+    });
+    forgetReferencesTo(doomed);
+    takeHead(head); // and with it the stack
+}
+
+bool Workspace::isHead(const Block *block) const
+{
+    return block && !block->prev && !block->inSlot
+           && std::any_of(m_heads.begin(), m_heads.end(), [block](const StackPtr &head) {
+                  return head.get() == block;
+              });
+}
+
+StackPtr Workspace::takeHead(Block *head)
+{
+    // Searched from the top: the stack taken most often is the one just dragged.
     const auto fromTop = std::find_if(m_heads.rbegin(), m_heads.rend(), [head](const StackPtr &h) {
         return h.get() == head;
     });
     if (fromTop == m_heads.rend())
-        return;
+        return nullptr;
     const auto found = std::next(fromTop).base();
-    forEachInChain(head, [this](Block *block) {
-        if (block->objectType == Block::ObjectSetup)
-            m_library->deleteVariable(block->objectName());
-    });
     StackPtr stack = std::move(*found);
     m_heads.erase(found);
-    forEachInChain(head, [this](Block *block) { forgetReferencesTo(block); });
+    return stack;
 }
 
-void Workspace::forgetReferencesTo(Block *block)
+void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
 {
-    if (dragged == block)
+    if (blocks.contains(dragged))
         dragged = nullptr;
-    if (dragEnd == block)
+    if (blocks.contains(dragEnd))
         dragEnd = nullptr;
-    selectedBlocks.removeAll(block);
+    selectedBlocks.erase(std::remove_if(selectedBlocks.begin(),
+                                        selectedBlocks.end(),
+                                        [&blocks](Block *b) { return blocks.contains(b); }),
+                         selectedBlocks.end());
+    // Slots belong to the chain block whose argument tree holds them.
+    if (pendingSlot && blocks.contains(chainBlockOf(pendingSlot)))
+        pendingSlot = nullptr;
+    if (editingSlot && blocks.contains(chainBlockOf(editingSlot)))
+        editingSlot = nullptr;
 }
 
 QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
@@ -162,24 +269,6 @@ void Workspace::clearErrors()
     errorsShown = false;
 }
 
-void Workspace::mousePress(int x, int y, Qt::MouseButton)
-{
-    if (overPalette(x))
-        m_library->palette().pressAt(x, y);
-}
-
-void Workspace::mouseMove(int x, int y)
-{
-    m_library->palette().hoverAt(x, y);
-}
-
-void Workspace::mouseRelease(int x, int y)
-{
-    // Deleting a variable or function changes the sketch.
-    if (m_library->palette().releaseAt(x, y))
-        modified = true;
-}
-
 Block *Workspace::hitTestList(const BlockList &list, int x, int y)
 {
     for (auto head = list.rbegin(); head != list.rend(); ++head) {
@@ -189,4 +278,431 @@ Block *Workspace::hitTestList(const BlockList &list, int x, int y)
         }
     }
     return nullptr;
+}
+
+void Workspace::clearSelection()
+{
+    if (selectionCleared)
+        return;
+    selectedBlocks.clear();
+    for (const StackPtr &head : m_heads)
+        forEachInChain(head.get(), [](Block *block) { block->selected = false; });
+    selectionCleared = true;
+}
+
+void Workspace::mousePress(int x, int y, Qt::MouseButton button, bool endsEdit)
+{
+    pressButton = button;
+    pendingSlot = nullptr;
+    m_moved = false;
+    if (overPalette(x))
+        pressOnPalette(x, y);
+    else
+        pressOnWorkspace(x - origin.x(), y - origin.y(), endsEdit);
+}
+
+void Workspace::pressOnPalette(int x, int y)
+{
+    clearSelection();
+    Palette &palette = m_library->palette();
+    palette.pressAt(x, y);
+    const int category = palette.currentCategory();
+    Block *hit = hitTestList(m_library->category(category).blocks, x, y);
+    if (hit && hit->objectType == Block::SlotPlaceholder)
+        hit = hit->parent;
+    // There is never a second Start head.
+    if (!hit || (hit->objectType == Block::StartHead && findStartHead()))
+        return;
+    // The first copy of a function that the workspace does not define yet defines it.
+    const bool defines = category == BlocksLibrary::MyBlocks && !hasHeadWithSignature(hit);
+    dragged = appendHead(
+            StackPtr(defines ? new Block(*hit, Block::FunctionHeader) : new Block(*hit)));
+    dragEnd = nullptr;
+    attachedDuringDrag = false;
+    m_laidOut = false;
+    grabOffset = QPoint(dragged->x - x, dragged->y - y);
+}
+
+void Workspace::pressOnWorkspace(int lx, int ly, bool endsEdit)
+{
+    pressPoint = lastPoint = QPoint(lx, ly);
+    pressedOnWorkspace = true;
+    attachedDuringDrag = false;
+    m_laidOut = true;
+    dragged = hitTestList(m_heads, lx, ly);
+    if (!dragged) {
+        if (!endsEdit && pressButton == Qt::LeftButton) {
+            rubberBand = true;
+            clearSelection();
+        }
+        return;
+    }
+    if (dragged->objectType == Block::SlotPlaceholder) {
+        qDebug() << "isSlot";
+        pendingSlot = dragged;
+        dragged = dragged->parent;
+    }
+    if (dragged->inSlot && dragged->parent && dragged->parent->selected)
+        dragged = dragged->parent;
+    if (dragged->selected) {
+        while (dragged->prev && dragged->prev->selected)
+            dragged = dragged->prev;
+        dragEnd = dragged;
+        while (dragEnd->next && dragEnd->next->selected)
+            dragEnd = dragEnd->next;
+        // A run that would tear a compound block from its bars moves like an unselected
+        // block instead.
+        if (!isBalanced(dragged, dragEnd))
+            clearSelection();
+    } else {
+        clearSelection();
+    }
+    grabOffset = QPoint(dragged->x - lx, dragged->y - ly);
+    if (!dragged->selected)
+        dragEnd = dragged;
+    if (dragged->inSlot) {
+        attachedDuringDrag = true;
+        return;
+    }
+    // Moving the top of a chain moves the whole stack, which hangs from it.
+    if (!dragged->prev)
+        return;
+    attachedDuringDrag = true;
+    if (!dragged->selected && dragged->isCompound())
+        dragEnd = endOfCompound(dragged);
+}
+
+Block *Workspace::endOfCompound(Block *block) const
+{
+    int open = 0;
+    for (Block *b = block; b; b = b->next) {
+        if (b->isCompound())
+            ++open;
+        else if (b->objectType == Block::EndBar && --open == 0)
+            return b;
+    }
+    return block->lastInChain();
+}
+
+void Workspace::mouseMove(int x, int y)
+{
+    m_library->palette().hoverAt(x, y);
+    const QPoint local(x - origin.x(), y - origin.y());
+    mousePoint = local;
+    const QPoint delta = local - lastPoint;
+    if (dragged) {
+        const QPoint target = grabOffset + local;
+        if (attachedDuringDrag)
+            pullAway(target, delta);
+        else
+            carry(target, delta);
+    } else if (pressedOnWorkspace) {
+        if (pressButton == Qt::RightButton && !delta.isNull()) {
+            for (const StackPtr &head : m_heads) {
+                head->x += delta.x();
+                head->y += delta.y();
+            }
+        }
+        if (rubberBand)
+            selectInRubberBand();
+    }
+    lastPoint = local;
+}
+
+void Workspace::carry(const QPoint &target, const QPoint &delta)
+{
+    m_moved = true;
+    // A new copy has no connectors yet: it snaps once it has been laid out where it is.
+    const bool laidOut = std::exchange(m_laidOut, true);
+    if (laidOut && attach(dragged)) {
+        attachedDuringDrag = true;
+        return;
+    }
+    dragged->x = target.x();
+    dragged->y = target.y();
+    if (dragged->selected)
+        cutBelowSelection();
+    moveOtherSelected(delta);
+}
+
+void Workspace::pullAway(const QPoint &target, const QPoint &delta)
+{
+    if (squaredLength(QPoint(dragged->x, dragged->y) - target) <= snapRadius * snapRadius)
+        return;
+    attachedDuringDrag = false;
+    m_moved = true;
+    // A parameter stays in its function's header; the user takes a copy of it.
+    if (dragged->inSlot && dragged->parent
+        && dragged->parent->objectType == Block::FunctionHeader) {
+        dragged = appendHead(StackPtr(new Block(*dragged)));
+        dragEnd = dragged;
+        m_laidOut = false;
+        return;
+    }
+    dragged->x = target.x();
+    dragged->y = target.y();
+    detach(dragged);
+    moveOtherSelected(delta);
+}
+
+void Workspace::moveOtherSelected(const QPoint &delta)
+{
+    // Blocks inside chains are placed by the next layout anyway; heads carry their stacks.
+    for (Block *block : qAsConst(selectedBlocks)) {
+        if (block != dragged) {
+            block->x += delta.x();
+            block->y += delta.y();
+        }
+    }
+}
+
+void Workspace::cutBelowSelection()
+{
+    Block *last = dragged;
+    while (last->next && last->next->selected)
+        last = last->next;
+    Block *rest = last->next;
+    if (!rest)
+        return;
+    last->next = nullptr;
+    rest->prev = nullptr;
+    appendHead(StackPtr(rest));
+}
+
+void Workspace::selectInRubberBand()
+{
+    const int left = std::min(pressPoint.x(), mousePoint.x());
+    const int right = std::max(pressPoint.x(), mousePoint.x());
+    const int top = std::min(pressPoint.y(), mousePoint.y());
+    const int bottom = std::max(pressPoint.y(), mousePoint.y());
+    selectedBlocks.clear();
+    for (const StackPtr &head : m_heads) {
+        QList<Block *> open;
+        forEachInChain(head.get(), [&](Block *block) {
+            bool inside = !isBar(block) && block->x > left && block->y > top
+                          && block->x + block->width < right && block->y + block->height < bottom;
+            // The body and bars of a selected compound block go with it.
+            if (!open.isEmpty() && open.last()->selected)
+                inside = true;
+            block->selected = inside;
+            if (inside) {
+                selectedBlocks.append(block);
+                selectionCleared = false;
+            }
+            if (block->isCompound())
+                open.append(block);
+            else if (block->objectType == Block::EndBar && !open.isEmpty())
+                open.removeLast();
+        });
+    }
+}
+
+void Workspace::mouseRelease(int x, int y)
+{
+    pressButton = Qt::NoButton;
+    pressedOnWorkspace = false;
+    // Deleting a variable or function changes the sketch.
+    if (m_library->palette().releaseAt(x, y))
+        modified = true;
+    if (dragged) {
+        modified = true;
+        if (m_moved)
+            dropOntoPalette();
+    }
+    dragged = nullptr;
+    dragEnd = nullptr;
+    attachedDuringDrag = false;
+    rubberBand = false;
+}
+
+void Workspace::dropOntoPalette()
+{
+    // Only a drop deletes: a click on a stack that lies partly under the palette keeps it.
+    if (isHead(dragged) && dragged->x <= 0)
+        deleteStack(dragged);
+    const QList<Block *> selected = selectedBlocks;
+    for (Block *block : selected) {
+        if (isHead(block) && block->x <= 0)
+            deleteStack(block);
+    }
+}
+
+Block *Workspace::takeSlotClick(int x, int y)
+{
+    Block *slot = pendingSlot;
+    pendingSlot = nullptr;
+    const QPoint release(x - origin.x(), y - origin.y());
+    if (!slot || slot->returnType == TypeNames::Bool || squaredLength(release - pressPoint) >= 100)
+        return nullptr;
+    editingSlot = slot;
+    editStartText = slot->lineEditText;
+    modified = true;
+    return slot;
+}
+
+bool Workspace::attach(Block *block)
+{
+    if (block->objectType == Block::SlotPlaceholder)
+        return false;
+    for (const StackPtr &head : m_heads) {
+        if (head.get() == block)
+            continue;
+        for (Block *candidate = head.get(); candidate; candidate = candidate->next) {
+            Snapping::Target target = Snapping::findSlotTarget(candidate, block, snapRadius);
+            if (!target && !candidate->inSlot && !candidate->isValueKind() && !block->isValueKind())
+                target = Snapping::findStackTarget(candidate, block, snapRadius);
+            if (!target)
+                continue;
+            // Heads change below: nothing of the loop is used after the join.
+            if (target.mode == Snapping::Below) {
+                joinBelow(block, target.block);
+            } else if (target.mode == Snapping::Above) {
+                joinAbove(block, target.block);
+            } else {
+                // Statements and function headers never go into a slot, nor does the
+                // search go on for them.
+                if (block->returnType == TypeNames::Void
+                    || block->objectType == Block::FunctionHeader)
+                    return false;
+                plug(block, target.block, target.mode - Snapping::FirstSlot);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void Workspace::joinBelow(Block *block, Block *target)
+{
+    Block *moved = takeHead(block).release();
+    Block *last = moved->lastInChain();
+    dragEnd = last;
+    if (target->next) {
+        last->next = target->next;
+        target->next->prev = last;
+    }
+    target->next = moved;
+    moved->prev = target;
+}
+
+void Workspace::joinAbove(Block *block, Block *target)
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    Block *last = block->lastInChain();
+    const QPoint shift = target->view.topPoint - last->view.bottomPoint;
+    block->x += shift.x();
+    block->y += shift.y() - metrics.stackGap;
+    Block *below = takeHead(target).release();
+    below->prev = last;
+    last->next = below;
+    dragEnd = last;
+}
+
+void Workspace::plug(Block *block, Block *target, int index)
+{
+    StackPtr replaced = target->setArg(takeHead(block), index);
+    block->setInSlot(true);
+    block->parent = target;
+    block->argIndex = index;
+    if (sharesSlotType(target))
+        shareSlotType(target, block->returnType);
+    // Only an empty slot is a target; should a value have been there, it stays on the
+    // workspace rather than being lost.
+    if (replaced) {
+        replaced->setInSlot(false);
+        replaced->parent = nullptr;
+        appendHead(std::move(replaced));
+    }
+}
+
+void Workspace::detach(Block *block)
+{
+    if (block->objectType == Block::SlotPlaceholder)
+        return;
+    if (block->inSlot) {
+        Block *parent = block->parent;
+        StackPtr value = parent->setArg(nullptr, block->argIndex);
+        block->setInSlot(false);
+        block->parent = nullptr;
+        if (sharesSlotType(parent))
+            shareSlotType(parent, holdsValue(parent) ? block->returnType : TypeNames::Any);
+        appendHead(std::move(value));
+        return;
+    }
+    Block *last = dragEnd ? dragEnd : block;
+    if (Block *above = block->prev) {
+        above->next = last->next;
+        if (last->next)
+            last->next->prev = above;
+        block->prev = nullptr;
+        last->next = nullptr;
+        appendHead(StackPtr(block));
+    } else if (Block *rest = last->next) {
+        // The block was joined above a stack: that stack stands on its own again.
+        rest->prev = nullptr;
+        last->next = nullptr;
+        appendHead(StackPtr(rest));
+    }
+}
+
+void Workspace::commitEdit(ArgLineEdit &editor)
+{
+    if (!editingSlot)
+        return;
+    commitObjectName(editor);
+    validateNumeric(editor);
+    validateLabel(editor);
+}
+
+bool Workspace::commitObjectName(ArgLineEdit &editor)
+{
+    const Block *setup = editingSlot->parent;
+    if (!setup || setup->objectType != Block::ObjectSetup || !isObjectType(editingSlot->returnType))
+        return true;
+    const QString name = editor.text();
+    if (name == editStartText)
+        return true;
+    if (m_library->replaceVariable(editStartText, name, setup->returnType, QColor(85, 123, 194)))
+        return true;
+    // Refused: the object keeps its old name, which the blocks using it still call it by.
+    editor.setText(editStartText);
+    return false;
+}
+
+bool Workspace::validateNumeric(ArgLineEdit &editor)
+{
+    const int type = editingSlot->returnType;
+    const QString text = editor.text();
+    if ((type != TypeNames::Int && type != TypeNames::Float && type != TypeNames::Number)
+        || text.isEmpty())
+        return true;
+    qDebug() << "nums return type:" << type;
+    bool number = false;
+    text.toInt(&number, 10);
+    if (!number)
+        text.toDouble(&number);
+    if (number)
+        return true;
+    editor.setStyleSheet(QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }"));
+    Dialogs::instance().message(
+            {QCoreApplication::translate("QMessageBox", "Требуется число"),
+             QCoreApplication::translate("QMessageBox",
+                                         "В данный слот необходимо ввести числовое значение"),
+             QMessageBox::Information});
+    editor.clear();
+    editor.setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
+    return false;
+}
+
+void Workspace::validateLabel(ArgLineEdit &editor)
+{
+    const QString text = editor.text();
+    if (editingSlot->returnType != TypeNames::Void || text.isEmpty()
+        || isValidIdentifier(transliterate(text)))
+        return;
+    showMessage(QCoreApplication::translate(
+            "QCoreApplication",
+            "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме "
+            "нижнего подчеркивания: _) \n2) начинаться с цифры \n"));
+    editor.clear();
 }

@@ -3,10 +3,12 @@
 #include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockMetrics.h"
+#include "core/Dialogs.h"
 #include "core/Surface.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -23,7 +25,7 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     : m_workspace(workspace)
     , m_surfaces(surfaces)
     , m_background(background)
-    , m_argEdit(std::make_unique<ArgLineEdit>())
+    , m_argEdit(new ArgLineEdit)
 {
     const BlockMetrics &metrics = BlockMetrics::current();
     m_argEdit->setFont(metrics.editFont);
@@ -32,7 +34,17 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     m_argEdit->hide();
 }
 
-WorkspaceView::~WorkspaceView() = default;
+WorkspaceView::~WorkspaceView()
+{
+    // The editor outlives the view in the host; it must not write into blocks any more.
+    if (m_argEdit)
+        m_argEdit->block = nullptr;
+}
+
+ArgLineEdit *WorkspaceView::slotEditor() const
+{
+    return m_argEdit;
+}
 
 void WorkspaceView::paintWorkspace()
 {
@@ -44,39 +56,133 @@ void WorkspaceView::paintWorkspace()
     const QPoint shift = m_workspace.origin - canvas.pos();
     painter.translate(shift);
     m_painter.setViewport(canvas.canvas().rect().translated(-shift));
+    const Block *carried = m_workspace.attachedDuringDrag ? nullptr : m_workspace.dragged;
     for (const StackPtr &head : m_workspace.heads()) {
-        if (head.get() != m_workspace.dragged)
+        if (head.get() != carried)
             m_painter.paintStackAt(head.get(), painter);
     }
-    if (!m_workspace.dragged)
-        return;
+    if (m_workspace.dragged)
+        paintCarried();
+}
+
+void WorkspaceView::paintCarried()
+{
+    // A carried stack floats above palette and workspace; one that has snapped lies in
+    // its stack on the canvas.
     Surface &overlay = *m_surfaces.overlay;
     overlay.clearCanvas();
-    QPainter &overlayPainter = overlay.painter();
-    overlayPainter.resetTransform();
-    overlayPainter.translate(m_workspace.origin);
+    if (m_workspace.attachedDuringDrag)
+        return;
+    QPainter &painter = overlay.painter();
+    painter.resetTransform();
+    painter.translate(m_workspace.origin);
     m_painter.setViewport(overlay.canvas().rect().translated(-m_workspace.origin));
-    Block *dragged = m_workspace.dragged;
-    if (dragged->objectType == Block::SlotPlaceholder)
-        m_painter.paintBlock(dragged, overlayPainter);
-    else
-        m_painter.paintStackAt(dragged, overlayPainter);
+    m_painter.paintStackAt(m_workspace.dragged, painter);
 }
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
 {
-    m_workspace.mousePress(x, y, button);
+    const bool editing = m_workspace.editingSlot && m_argEdit;
+    if (editing)
+        m_workspace.commitEdit(*m_argEdit);
+    m_workspace.mousePress(x, y, button, editing);
+    if (const Block *dragged = m_workspace.dragged)
+        m_pressPosition = QPoint(dragged->x, dragged->y);
+    if (editing)
+        finishEdit();
 }
 
 void WorkspaceView::mouseMove(int x, int y)
 {
     m_pointer = QPoint(x, y);
     m_workspace.mouseMove(x, y);
+    if (m_workspace.rubberBand)
+        drawRubberBand();
+}
+
+void WorkspaceView::drawRubberBand()
+{
+    Surface &overlay = *m_surfaces.overlay;
+    overlay.clearCanvas();
+    QPainter &painter = overlay.painter();
+    painter.resetTransform();
+    painter.translate(m_workspace.origin);
+    painter.setPen(QColor(150, 150, 150));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(m_workspace.pressPoint, m_workspace.mousePoint).normalized());
 }
 
 void WorkspaceView::mouseRelease(int x, int y)
 {
+    // Read before the release, which may delete what was dropped onto the palette.
+    const Block *dragged = m_workspace.dragged;
+    const bool click
+            = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
+    const std::optional<QString> error = click ? errorTextOf(dragged) : std::nullopt;
     m_workspace.mouseRelease(x, y);
+    if (Block *slot = m_workspace.takeSlotClick(x, y))
+        startEdit(slot);
+    else if (error)
+        showError(*error);
+    m_surfaces.overlay->clearCanvas();
+}
+
+std::optional<QString> WorkspaceView::errorTextOf(const Block *block)
+{
+    for (; block; block = block->parent) {
+        if (const SourceCodeError *error = block->error())
+            return error->context + QLatin1Char('\n') + error->message;
+    }
+    return std::nullopt;
+}
+
+void WorkspaceView::showError(const QString &text)
+{
+    Dialogs::Message box;
+    box.text = QCoreApplication::translate("QMessageBox", "Ошибка в программе:\n\n") + text;
+    box.font = QFont(QStringLiteral("Courier"), 12);
+    Dialogs::instance().message(box);
+}
+
+void WorkspaceView::startEdit(Block *slot)
+{
+    if (!m_argEdit)
+        return;
+    ArgLineEdit &editor = *m_argEdit;
+    editor.block = slot;
+    const QPoint onSurface = m_surfaces.overlay->pos() + m_workspace.origin;
+    editor.move(onSurface + QPoint(slot->x, slot->y));
+    editor.setFixedSize(slot->view.slotSize);
+    editor.setText(slot->lineEditText);
+    editor.show();
+    editor.raise();
+    editor.setFocus();
+}
+
+void WorkspaceView::finishEdit()
+{
+    m_workspace.editingSlot = nullptr;
+    if (!m_argEdit)
+        return;
+    ArgLineEdit &editor = *m_argEdit;
+    editor.clearFocus();
+    if (Block *slot = editor.block) {
+        slot->view.slotPixmap = editor.grab();
+        slot->view.slotSize = editor.size();
+        slot->setLineEditText(editor.text(), editor.size());
+    }
+    // The slot may go with its stack later; the hidden editor must not point at it.
+    editor.block = nullptr;
+    editor.hide();
+}
+
+void WorkspaceView::abandonEdit()
+{
+    m_workspace.editingSlot = nullptr;
+    if (!m_argEdit)
+        return;
+    m_argEdit->block = nullptr;
+    m_argEdit->hide();
 }
 
 bool WorkspaceView::pointerOverPalette() const
@@ -93,7 +199,7 @@ void WorkspaceView::scrollBy(float units)
     } else {
         for (const StackPtr &head : m_workspace.heads())
             head->y += pixels;
-        if (m_argEdit->isVisible())
+        if (m_argEdit && m_argEdit->isVisible())
             m_argEdit->move(m_argEdit->x(), m_argEdit->y() + pixels);
     }
     palette.redraw();

@@ -4,17 +4,20 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QPointer>
 
-#include <memory>
+#include <optional>
 
 class ArgLineEdit;
+class Block;
 class Surface;
 class Workspace;
 class QWidget;
 
 // The painting side of the workspace: it draws the program onto the workspace canvas
-// (and a dragged stack onto the overlay), owns the one slot editor, and follows the
-// pointer for the scrolling.
+// (and a carried stack and the rubber band onto the overlay), turns the mouse into
+// workspace operations, runs the one slot editor, and follows the pointer for the
+// scrolling.
 class WorkspaceView
 {
 public:
@@ -24,11 +27,14 @@ public:
         Surface *overlay;
     };
 
+    // The slot editor is made a child of `host`, which owns it.
     WorkspaceView(Workspace &workspace,
                   const Surfaces &surfaces,
                   QWidget *host,
                   const QColor &background);
     ~WorkspaceView();
+    WorkspaceView(const WorkspaceView &) = delete;
+    WorkspaceView &operator=(const WorkspaceView &) = delete;
 
     void paintWorkspace();
 
@@ -42,13 +48,30 @@ public:
     // stack of the workspace (negative: up).
     void scrollBy(float units);
 
+    // Opens the editor over `slot`, which the workspace has made its editing slot.
+    void startEdit(Block *slot);
+    // The edit ends: the slot keeps the editor's text and picture.
+    void finishEdit();
+    // The program the editor was working on is gone (a project was loaded).
+    void abandonEdit();
+    ArgLineEdit *slotEditor() const;
+
     BlockPainter &blockPainter() { return m_painter; }
 
 private:
+    void paintCarried();
+    void drawRubberBand();
+    // The error box of a click on `block` or on the statement it belongs to.
+    static std::optional<QString> errorTextOf(const Block *block);
+    static void showError(const QString &text);
+
     Workspace &m_workspace;
     Surfaces m_surfaces;
     QColor m_background;
     BlockPainter m_painter;
-    std::unique_ptr<ArgLineEdit> m_argEdit;
+    // Owned by the host widget, which may go first.
+    QPointer<ArgLineEdit> m_argEdit;
     QPoint m_pointer;
+    // Where the dragged block stood at the press: a release there is a click.
+    QPoint m_pressPosition;
 };

@@ -92,6 +92,11 @@ void TestTranslations::englishPairs_data()
          "Не удалось открыть проект\n%1\n\n%2",
          "Could not open the project\n%1\n\n%2");
     pair("QMessageBox", "Это не файл проекта.", "This is not a project file.");
+    pair("QMessageBox", "Требуется число", "Number required");
+    pair("QMessageBox",
+         "В данный слот необходимо ввести числовое значение",
+         "In this slot you must enter a numerical value");
+    pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
     pair("QCoreApplication", "void:иначе:", "void:other:");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "
