@@ -81,6 +81,7 @@ UI_Manager::UI_Manager(const QSize &windowSize,
             preferences().backgroundColor);
     BlocksLibrary &library = m_workspace->library();
     library.showPalette(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
+    library.palette().redraw();
     connect(&library, &BlocksLibrary::programChanged, this, [this] {
         m_workspace->modified = true;
         m_workspaceView->paintWorkspace();

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "blocks/Block.h"
+
+#include <QPoint>
+#include <QWidget>
+
+#include <memory>
+
+class UI_Manager;
+class Workspace;
+
+// The inside of the main window on a plain host widget, driven the way the window drives
+// it: mouse events in window coordinates, each followed by what the window does after it.
+// Points given to the helpers ending in "At" are workspace coordinates.
+class WindowDriver
+{
+public:
+    explicit WindowDriver(const QSize &window = QSize(1100, 700));
+    ~WindowDriver();
+
+    UI_Manager &manager() const { return *m_manager; }
+    Workspace &workspace() const;
+    QWidget &host() { return m_host; }
+    // Window coordinates of a workspace point.
+    QPoint onWindow(const QPoint &local) const;
+
+    void press(const QPoint &window, Qt::MouseButton button = Qt::LeftButton);
+    void move(const QPoint &window);
+    void release(const QPoint &window);
+    void pressAt(const QPoint &local, Qt::MouseButton button = Qt::LeftButton);
+    void moveAt(const QPoint &local);
+    void releaseAt(const QPoint &local);
+    // Press, move in a few steps, stay a moment at the end (so the dragged block, laid
+    // out there, can snap), release.
+    void dragAt(const QPoint &from, const QPoint &to, Qt::MouseButton button = Qt::LeftButton);
+    void clickAt(const QPoint &local);
+
+    // Puts a stack onto the workspace with its head at `local` and lays it out.
+    Block *place(StackPtr stack, const QPoint &local);
+    void paint();
+
+private:
+    QWidget m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};

@@ -1,0 +1,466 @@
+#include "app/UI_Manager.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/TypeNames.h"
+#include "library/BlocksLibrary.h"
+#include "library/Palette.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "workspace/Workspace.h"
+
+#include <QtTest>
+
+using namespace ProgramBuilder;
+
+namespace {
+
+StackPtr statement(const QString &label = "void:Включить вывод на экран")
+{
+    return make(Block::Call, label, "Serial.begin(9600)");
+}
+
+StackPtr ifBlock()
+{
+    return make(Block::If, "void:Если %bool то:", "if(%b) {");
+}
+
+StackPtr comparison()
+{
+    return make(Block::Comparison, "bool:  %a < %a  ", "%a < %a");
+}
+
+StackPtr assignment()
+{
+    return make(Block::Assignment, "a:%a  =  %a", "%n = %n");
+}
+
+StackPtr sum()
+{
+    return make(Block::Arithmetic, "n:%n  +  %n", "(%n + %n)");
+}
+
+// A point inside a block, clear of its slots.
+QPoint grip(const Block *block)
+{
+    return QPoint(block->x + 4, block->y + block->height / 2);
+}
+
+QList<Block *> chain(Block *head)
+{
+    QList<Block *> blocks;
+    for (Block *b = head; b; b = b->next)
+        blocks.append(b);
+    return blocks;
+}
+
+QList<const Block *> heads(const Workspace &workspace)
+{
+    QList<const Block *> list;
+    for (const StackPtr &head : workspace.heads())
+        list.append(head.get());
+    return list;
+}
+
+} // namespace
+
+class TestDragAndDrop : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void snapsWithinTheRadiusOnly_data();
+    void snapsWithinTheRadiusOnly();
+    void joinsAboveAStack();
+    void onlyASingleValueEntersASlot();
+    void assignmentSlotsShareTheVariableType();
+    void emptyComparisonGoesBackToAnyType();
+    void statementComesOutOfTheMiddleAlone();
+    void compoundBlockComesOutWithItsBody_data();
+    void compoundBlockComesOutWithItsBody();
+    void parameterIsCopiedOutOfItsHeader();
+    void clickShowsTheErrorOfTheStatement();
+    void slotClickStartsEditingWithinTenPixels_data();
+    void slotClickStartsEditingWithinTenPixels();
+    void droppingOntoThePaletteDeletes_data();
+    void droppingOntoThePaletteDeletes();
+    void clickOnAStackUnderThePaletteKeepsIt();
+    void rightDragPansEveryStack();
+    void rubberBandSelectsWholeBlocksWithTheirBodies();
+    void selectedRunMovesTogether();
+    void paletteBlocksAreCopied();
+    void secondStartHeadIsNotHandedOut();
+    void firstFunctionCopyDefinesTheFunction();
+
+private:
+    Block *placeStatements(int count, const QPoint &at);
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<WindowDriver> m_window;
+};
+
+void TestDragAndDrop::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    m_window = std::make_unique<WindowDriver>();
+}
+
+void TestDragAndDrop::cleanup()
+{
+    m_window.reset();
+}
+
+Block *TestDragAndDrop::placeStatements(int count, const QPoint &at)
+{
+    StackPtr head = statement();
+    for (int i = 1; i < count; ++i)
+        hang(head->lastInChain(), statement());
+    return m_window->place(std::move(head), at);
+}
+
+void TestDragAndDrop::snapsWithinTheRadiusOnly_data()
+{
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("snaps");
+    QTest::newRow("19 pixels") << 19 << true;
+    QTest::newRow("20 pixels") << 20 << false;
+}
+
+void TestDragAndDrop::snapsWithinTheRadiusOnly()
+{
+    QFETCH(int, distance);
+    QFETCH(bool, snaps);
+    QCOMPARE(m_window->workspace().snapRadius, 20);
+    Block *target = placeStatements(1, QPoint(100, 100));
+    Block *moving = placeStatements(1, QPoint(400, 400));
+    const QPoint offset(4, 5);
+    const QPoint goal(target->x, target->y + target->height + distance);
+    m_window->dragAt(QPoint(400, 400) + offset, goal + offset);
+
+    QCOMPARE(target->next == moving, snaps);
+    QCOMPARE(m_window->workspace().heads().size(), size_t(snaps ? 1 : 2));
+    if (!snaps)
+        QCOMPARE(QPoint(moving->x, moving->y), goal);
+}
+
+void TestDragAndDrop::joinsAboveAStack()
+{
+    Block *oldTop = placeStatements(2, QPoint(100, 200));
+    Block *moving = placeStatements(2, QPoint(400, 400));
+    Block *movingLast = moving->next;
+    // The moving stack's last tab comes 10 pixels above the old top's notch.
+    const QPoint goal(100, 200 - (movingLast->y + movingLast->height - moving->y) - 10);
+    m_window->dragAt(grip(moving), goal + (grip(moving) - QPoint(moving->x, moving->y)));
+
+    QCOMPARE(heads(m_window->workspace()), QList<const Block *>{moving});
+    QCOMPARE(movingLast->next, oldTop);
+    QCOMPARE(oldTop->prev, movingLast);
+    QCOMPARE(chain(moving).size(), 4);
+}
+
+void TestDragAndDrop::onlyASingleValueEntersASlot()
+{
+    Block *print = m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"),
+                                   QPoint(100, 100));
+    Block *two = placeStatements(2, QPoint(400, 300));
+    const Block *slot = print->getArg(0);
+    m_window->dragAt(QPoint(402, 305), QPoint(slot->x + 2, slot->y + 5));
+    QCOMPARE(print->getArg(0), slot);
+    QVERIFY(!two->inSlot);
+
+    Block *value = m_window->place(variable("int:x"), QPoint(400, 500));
+    m_window->dragAt(QPoint(402, 503), QPoint(slot->x + 2, slot->y + 3));
+    QCOMPARE(print->getArg(0), value);
+    QVERIFY(value->inSlot);
+    QCOMPARE(value->parent, print);
+    QVERIFY(!m_window->workspace().heads().empty());
+    QVERIFY(!heads(m_window->workspace()).contains(value));
+}
+
+void TestDragAndDrop::assignmentSlotsShareTheVariableType()
+{
+    Block *set = m_window->place(assignment(), QPoint(100, 100));
+    Block *total = m_window->place(sum(), QPoint(400, 300));
+    const Block *first = set->getArg(0);
+    const QPoint into(first->x + 2, first->y + 4);
+    m_window->dragAt(QPoint(402, 303), into);
+    QCOMPARE(set->getArg(0)->objectType, int(Block::SlotPlaceholder)); // not a variable
+
+    Block *x = m_window->place(variable("int:x"), QPoint(400, 500));
+    m_window->dragAt(QPoint(402, 503), into);
+    QCOMPARE(set->getArg(0), x);
+    QCOMPARE(set->getArg(1)->returnType, int(TypeNames::Int));
+
+    const Block *second = set->getArg(1);
+    m_window->dragAt(QPoint(total->x + 2, total->y + 3), QPoint(second->x + 2, second->y + 4));
+    QCOMPARE(set->getArg(1), total);
+    // The sum keeps its own type: it still fits any numeric slot.
+    QCOMPARE(total->returnType, int(TypeNames::Number));
+}
+
+void TestDragAndDrop::emptyComparisonGoesBackToAnyType()
+{
+    Block *condition = m_window->place(ifBlock(), QPoint(100, 100));
+    Block *less = plug(condition, 0, comparison());
+    Block *x = plug(less, 0, variable("int:x"));
+    less->getArg(1)->returnType = TypeNames::Int;
+    m_window->paint();
+
+    m_window->dragAt(grip(x), QPoint(500, 500));
+    QVERIFY(!x->inSlot);
+    QCOMPARE(less->getArg(0)->returnType, int(TypeNames::Any));
+    QCOMPARE(less->getArg(1)->returnType, int(TypeNames::Any));
+}
+
+void TestDragAndDrop::statementComesOutOfTheMiddleAlone()
+{
+    Block *head = placeStatements(3, QPoint(100, 100));
+    Block *middle = head->next;
+    Block *last = middle->next;
+    const QPoint at = grip(middle);
+
+    m_window->dragAt(at, at + QPoint(10, 10)); // within the radius
+    QCOMPARE(chain(head), QList<Block *>({head, middle, last}));
+
+    m_window->dragAt(grip(middle), QPoint(600, 600));
+    QCOMPARE(chain(head), QList<Block *>({head, last}));
+    QCOMPARE(chain(middle), QList<Block *>{middle});
+    QCOMPARE(heads(m_window->workspace()), QList<const Block *>({head, middle}));
+}
+
+void TestDragAndDrop::compoundBlockComesOutWithItsBody_data()
+{
+    QTest::addColumn<bool>("byTheEndBar");
+    QTest::newRow("by the block") << false;
+    QTest::newRow("by its end bar") << true;
+}
+
+void TestDragAndDrop::compoundBlockComesOutWithItsBody()
+{
+    QFETCH(bool, byTheEndBar);
+    Block *head = placeStatements(1, QPoint(100, 100));
+    StackPtr owned = ifBlock();
+    Block *condition = owned.get();
+    hang(head, std::move(owned));
+    hang(condition, statement());
+    Block *after = hang(condition->lastInChain(), statement());
+    m_window->paint();
+    Block *endBar = condition->next->next;
+    QCOMPARE(endBar->objectType, int(Block::EndBar));
+
+    m_window->dragAt(grip(byTheEndBar ? endBar : condition), QPoint(700, 500));
+    QCOMPARE(chain(head), QList<Block *>({head, after}));
+    QCOMPARE(chain(condition).size(), 3);
+    QCOMPARE(condition->lastInChain(), endBar);
+}
+
+void TestDragAndDrop::parameterIsCopiedOutOfItsHeader()
+{
+    StackPtr header = make(Block::FunctionHeader, "void:go %int", "go(%d)");
+    header->setParamNames({"steps"});
+    Block *go = m_window->place(std::move(header), QPoint(100, 100));
+    Block *parameter = go->getArg(0);
+
+    m_window->dragAt(grip(parameter), QPoint(500, 500));
+    QCOMPARE(go->getArg(0), parameter);
+    QCOMPARE(m_window->workspace().heads().size(), size_t(2));
+    const Block *copy = m_window->workspace().heads().back().get();
+    QCOMPARE(copy->signature, QString("int:steps"));
+    QCOMPARE(copy->objectType, int(Block::VariableBlock));
+    QVERIFY(!copy->inSlot);
+}
+
+void TestDragAndDrop::clickShowsTheErrorOfTheStatement()
+{
+    Block *print = m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"),
+                                   QPoint(100, 100));
+    Block *x = plug(print, 0, variable("int:x"));
+    m_window->paint();
+    print->setError(
+            {"sketch.ino", 9, 5, "In function 'void setup()':\r\n ", "'y' was not declared"});
+
+    m_window->clickAt(grip(x));
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Ошибка в программе:\n\nIn function 'void setup()':\r\n \n'y' was not "
+                         "declared"});
+    m_window->clickAt(grip(print));
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+
+    // A drag is no click.
+    m_window->dragAt(grip(print), QPoint(300, 300));
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+}
+
+void TestDragAndDrop::slotClickStartsEditingWithinTenPixels_data()
+{
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QPoint>("releaseOffset");
+    QTest::addColumn<bool>("edits");
+    QTest::newRow("release 5 pixels away") << "void:Подождать %n секунд" << QPoint(3, 4) << true;
+    QTest::newRow("release 15 pixels away") << "void:Подождать %n секунд" << QPoint(9, 12) << false;
+    QTest::newRow("a bool slot") << "void:Если %bool то:" << QPoint(0, 0) << false;
+}
+
+void TestDragAndDrop::slotClickStartsEditingWithinTenPixels()
+{
+    QFETCH(QString, signature);
+    QFETCH(QPoint, releaseOffset);
+    QFETCH(bool, edits);
+    Block *block = m_window->place(make(Block::Call, signature, "x"), QPoint(100, 100));
+    Block *slot = block->getArg(0);
+    const QPoint at(slot->x + 3, slot->y + 3);
+    m_window->pressAt(at);
+    m_window->releaseAt(at + releaseOffset);
+    QCOMPARE(m_window->workspace().editingSlot, edits ? slot : nullptr);
+}
+
+void TestDragAndDrop::droppingOntoThePaletteDeletes_data()
+{
+    QTest::addColumn<int>("headX");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("head ends at x = 0") << 0 << true;
+    QTest::newRow("head ends at x = 1") << 1 << false;
+    QTest::newRow("pointer over the palette") << -150 << true;
+}
+
+void TestDragAndDrop::droppingOntoThePaletteDeletes()
+{
+    QFETCH(int, headX);
+    QFETCH(bool, deleted);
+    BlocksLibrary &library = m_window->workspace().library();
+    StackPtr setup = make(Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "x");
+    type(setup.get(), 0, "servo1");
+    QVERIFY(library.createVariable("servo1", TypeNames::Servo, Qt::blue));
+    Block *head = m_window->place(std::move(setup), QPoint(300, 300));
+
+    const QPoint from(310, 300 + head->height / 2);
+    m_window->dragAt(from, from + QPoint(headX - 300, 0));
+    QCOMPARE(m_window->workspace().heads().empty(), deleted);
+    // The set-up block takes its object along.
+    QCOMPARE(library.variableNameExists("servo1"), !deleted);
+}
+
+void TestDragAndDrop::clickOnAStackUnderThePaletteKeepsIt()
+{
+    Block *head = placeStatements(2, QPoint(-40, 100));
+    m_window->clickAt(QPoint(5, head->y + head->height / 2));
+    QCOMPARE(m_window->workspace().heads().size(), size_t(1));
+}
+
+void TestDragAndDrop::rightDragPansEveryStack()
+{
+    Block *a = placeStatements(2, QPoint(100, 100));
+    Block *b = placeStatements(1, QPoint(400, 100));
+    m_window->dragAt(QPoint(700, 600), QPoint(650, 630), Qt::RightButton);
+    QCOMPARE(QPoint(a->x, a->y), QPoint(50, 130));
+    QCOMPARE(QPoint(b->x, b->y), QPoint(350, 130));
+    QVERIFY(!m_window->workspace().rubberBand);
+}
+
+void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()
+{
+    Block *head = placeStatements(1, QPoint(100, 100));
+    StackPtr owned = ifBlock();
+    Block *condition = owned.get();
+    hang(head, std::move(owned));
+    Block *body = hang(condition, statement());
+    Block *after = hang(condition->lastInChain(), statement());
+    m_window->paint();
+    Block *endBar = body->next;
+
+    // Around the if block alone, which takes its body and bar along.
+    const QPoint from(condition->x - 5, condition->y - 3);
+    const QPoint to(condition->x + condition->width + 5, condition->y + condition->height + 3);
+    m_window->dragAt(from, to);
+    QVERIFY(!head->selected);
+    QVERIFY(condition->selected && body->selected && endBar->selected);
+    QVERIFY(!after->selected);
+    QCOMPARE(m_window->workspace().selectedBlocks.size(), 3);
+
+    // Shrinking the band leaves nothing fully inside.
+    m_window->pressAt(from);
+    m_window->moveAt(from + QPoint(10, 10));
+    QVERIFY(!condition->selected && !body->selected);
+    m_window->releaseAt(from + QPoint(10, 10));
+}
+
+void TestDragAndDrop::selectedRunMovesTogether()
+{
+    Block *head = placeStatements(4, QPoint(100, 100));
+    QList<Block *> blocks = chain(head);
+    const QPoint from(90, blocks[1]->y - 2);
+    const QPoint to(100 + head->width + 10, blocks[2]->y + blocks[2]->height + 2);
+    m_window->dragAt(from, to);
+    QCOMPARE(m_window->workspace().selectedBlocks.size(), 2);
+
+    m_window->dragAt(grip(blocks[2]), QPoint(700, 700));
+    QCOMPARE(chain(head), QList<Block *>({blocks[0], blocks[3]}));
+    QCOMPARE(chain(blocks[1]), QList<Block *>({blocks[1], blocks[2]}));
+}
+
+void TestDragAndDrop::paletteBlocksAreCopied()
+{
+    const Palette &palette = m_window->workspace().library().palette();
+    const Block &entry = *m_window->workspace().library().category(0).blocks.front();
+    const QPoint onPalette(entry.x + 4, entry.y + entry.height / 2);
+    m_window->press(onPalette);
+    m_window->move(onPalette + QPoint(200, 50));
+    m_window->move(onPalette + QPoint(600, 100));
+    m_window->release(onPalette + QPoint(600, 100));
+
+    QCOMPARE(palette.currentCategory(), 0);
+    QCOMPARE(m_window->workspace().heads().size(), size_t(1));
+    const Block *copy = m_window->workspace().heads().front().get();
+    QVERIFY(copy != &entry);
+    QCOMPARE(copy->signature, entry.signature);
+    const QPoint workspaceOffset = m_window->workspace().origin;
+    QCOMPARE(QPoint(copy->x, copy->y) + workspaceOffset, QPoint(entry.x + 600, entry.y + 100));
+    QVERIFY(m_window->workspace().modified);
+}
+
+void TestDragAndDrop::secondStartHeadIsNotHandedOut()
+{
+    m_window->workspace().addStartHead();
+    Palette &palette = m_window->workspace().library().palette();
+    const QPoint tab = palette.tabRect(BlocksLibrary::Conditions).center();
+    m_window->press(tab);
+    m_window->release(tab);
+    const Block &start
+            = *m_window->workspace().library().category(BlocksLibrary::Conditions).blocks[0];
+    const QPoint onPalette(start.x + 4, start.y + start.height / 2);
+    m_window->press(onPalette);
+    m_window->move(onPalette + QPoint(500, 0));
+    m_window->release(onPalette + QPoint(500, 0));
+    QCOMPARE(m_window->workspace().heads().size(), size_t(1));
+}
+
+void TestDragAndDrop::firstFunctionCopyDefinesTheFunction()
+{
+    BlocksLibrary &library = m_window->workspace().library();
+    QVERIFY(library.restoreFunction("void:go %int", "go(%d)", Qt::red, {"steps"}));
+    Palette &palette = library.palette();
+    const QPoint tab = palette.tabRect(BlocksLibrary::MyBlocks).center();
+    m_window->press(tab);
+    m_window->release(tab);
+    const Block &entry = *library.category(BlocksLibrary::MyBlocks).blocks[0];
+    const QPoint onPalette(entry.x + 4, entry.y + entry.height / 2);
+    for (int i = 0; i < 2; ++i) {
+        m_window->press(onPalette);
+        m_window->move(onPalette + QPoint(500, 200 * i));
+        m_window->release(onPalette + QPoint(500, 200 * i));
+    }
+    const BlockList &made = m_window->workspace().heads();
+    QCOMPARE(made.size(), size_t(2));
+    QCOMPARE(made[0]->objectType, int(Block::FunctionHeader));
+    QCOMPARE(made[0]->getArg(0)->signature, QString("int:steps"));
+    QCOMPARE(made[0]->lastInChain()->objectType, int(Block::EndBar));
+    QCOMPARE(made[1]->objectType, int(Block::Call));
+}
+
+QTEST_MAIN(TestDragAndDrop)
+#include "tst_drag_and_drop.moc"

@@ -1,0 +1,287 @@
+#include "app/UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/TypeNames.h"
+#include "library/BlocksLibrary.h"
+#include "support/ProgramBuilder.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QtTest>
+
+using namespace ProgramBuilder;
+
+namespace {
+
+const char numberRequired[] = "В данный слот необходимо ввести числовое значение";
+const char invalidLabel[] = "Некорректное имя идентификатора. Имя не должно: \n1) содержать "
+                            "символы (кроме нижнего подчеркивания: _) \n2) начинаться с цифры \n";
+const char duplicateVariable[] = "Ошибка при создании переменной. Такое имя уже есть!";
+
+QStringList variableNames(const BlocksLibrary &library)
+{
+    QStringList names;
+    for (const Variable &variable : library.variables())
+        names << variable.name;
+    return names;
+}
+
+} // namespace
+
+// Typing into slots: the editor over the slot, the slot and its block following the text,
+// and the checks when the next press ends the edit.
+class TestSlotEditor : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void editorCoversTheSlot();
+    void slotFollowsTheTyping();
+    void emptiedSlotIsFourteenWide();
+    void numericSlotsNeedNumbers_data();
+    void numericSlotsNeedNumbers();
+    void labelsNeedIdentifiers_data();
+    void labelsNeedIdentifiers();
+    void objectNamesCreateAndRenameObjects();
+    void refusedObjectNameKeepsTheObject();
+    void takenNameLeavesANewObjectSlotEmpty();
+    void loadingAProjectEndsTheEdit();
+
+private:
+    // Opens the editor on slot `index` of `block` with a click.
+    ArgLineEdit &edit(Block *block, int index = 0);
+    // Types `text` over what the slot held and ends the edit with a press elsewhere.
+    void typeAndLeave(Block *block, int index, const QString &text);
+    ArgLineEdit &editor() const { return *m_window->manager().workspaceView().slotEditor(); }
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<WindowDriver> m_window;
+};
+
+void TestSlotEditor::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    m_window = std::make_unique<WindowDriver>();
+    m_window->host().show();
+    QApplication::setActiveWindow(&m_window->host());
+    QVERIFY(QTest::qWaitForWindowActive(&m_window->host()));
+}
+
+void TestSlotEditor::cleanup()
+{
+    m_window.reset();
+}
+
+ArgLineEdit &TestSlotEditor::edit(Block *block, int index)
+{
+    const Block *slot = block->getArg(index);
+    m_window->clickAt(QPoint(slot->x + 2, slot->y + 2));
+    return editor();
+}
+
+void TestSlotEditor::typeAndLeave(Block *block, int index, const QString &text)
+{
+    ArgLineEdit &field = edit(block, index);
+    field.selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(&field, text);
+    m_window->paint();
+    m_window->clickAt(QPoint(900, 600));
+}
+
+void TestSlotEditor::editorCoversTheSlot()
+{
+    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
+                                  QPoint(120, 80));
+    const Block *slot = wait->getArg(0);
+    QCOMPARE(QSize(slot->width, slot->height), BlockMetrics::current().defaultSlotSize);
+    ArgLineEdit &field = edit(wait);
+    QVERIFY(field.isVisible());
+    QCOMPARE(field.geometry(),
+             QRect(m_window->onWindow(QPoint(slot->x, slot->y)), slot->view.slotSize));
+    QCOMPARE(field.block, slot);
+    QVERIFY(field.hasFocus());
+    QCOMPARE(m_window->workspace().editingSlot, slot);
+}
+
+void TestSlotEditor::slotFollowsTheTyping()
+{
+    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
+                                  QPoint(120, 80));
+    Block *slot = wait->getArg(0);
+    const int emptyWidth = wait->width;
+    ArgLineEdit &field = edit(wait);
+    QList<int> widths;
+    for (const char c : {'1', '2', '3'}) {
+        QTest::keyClick(&field, c);
+        m_window->paint();
+        QCOMPARE(slot->width, field.width());
+        widths << wait->width;
+    }
+    QVERIFY(widths[0] < widths[1] && widths[1] < widths[2]);
+    QVERIFY(widths[2] > emptyWidth);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    m_window->paint();
+    QCOMPARE(wait->width, widths[1]);
+    QCOMPARE(slot->lineEditText, QString("12"));
+    m_window->clickAt(QPoint(900, 600));
+    QVERIFY(!field.isVisible());
+    QCOMPARE(slot->lineEditText, QString("12"));
+    QCOMPARE(field.block, nullptr);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestSlotEditor::emptiedSlotIsFourteenWide()
+{
+    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
+                                  QPoint(120, 80));
+    type(wait, 0, "5");
+    m_window->paint();
+    typeAndLeave(wait, 0, QString());
+    QCOMPARE(wait->getArg(0)->width, 14);
+    QCOMPARE(wait->getArg(0)->height, BlockMetrics::current().defaultSlotSize.height());
+}
+
+void TestSlotEditor::numericSlotsNeedNumbers_data()
+{
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept"); // what the slot holds after the edit
+    QTest::newRow("letters in an int slot") << "void:Подать напряжение на пин %int"
+                                            << "abc"
+                                            << "";
+    QTest::newRow("a fraction in an int slot") << "void:Подать напряжение на пин %int"
+                                               << "2.5"
+                                               << "2.5";
+    QTest::newRow("an exponent") << "void:Подождать %n секунд"
+                                 << "1e3"
+                                 << "1e3";
+    QTest::newRow("blanks around a number") << "void:Подождать %n секунд"
+                                            << " 7 "
+                                            << " 7 ";
+    QTest::newRow("a sign") << "void:Подождать %n секунд"
+                            << "-4"
+                            << "-4";
+    QTest::newRow("text in a text slot") << "void:Напечатать %a"
+                                         << "abc"
+                                         << "abc";
+}
+
+void TestSlotEditor::numericSlotsNeedNumbers()
+{
+    QFETCH(QString, signature);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+    Block *block = m_window->place(make(Block::Call, signature, "x"), QPoint(120, 80));
+    typeAndLeave(block, 0, text);
+    QCOMPARE(block->getArg(0)->lineEditText, kept);
+    const bool refused = kept != text;
+    QCOMPARE(m_dialogs->texts(), refused ? QStringList{numberRequired} : QStringList());
+    if (refused)
+        QCOMPARE(m_dialogs->boxes.first().title, QString("Требуется число"));
+    QCOMPARE(editor().styleSheet(), QString("QLineEdit { background: rgb(255, 255, 255); }"));
+}
+
+void TestSlotEditor::labelsNeedIdentifiers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("two words") << "loop 1" << true;
+    QTest::newRow("cyrillic") << "метка" << true;
+    QTest::newRow("digit first") << "1abc" << false;
+    QTest::newRow("a keyword") << "while" << false;
+}
+
+void TestSlotEditor::labelsNeedIdentifiers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, accepted);
+    Block *label = m_window->place(make(Block::Call, "void:Метка %void", "%v:"), QPoint(120, 80));
+    ArgLineEdit &field = edit(label);
+    field.setText(text);
+    m_window->clickAt(QPoint(900, 600));
+    QCOMPARE(label->getArg(0)->lineEditText, accepted ? text : QString());
+    QCOMPARE(m_dialogs->texts(), accepted ? QStringList() : QStringList{invalidLabel});
+}
+
+void TestSlotEditor::objectNamesCreateAndRenameObjects()
+{
+    const BlocksLibrary &library = m_window->workspace().library();
+    Block *setup = m_window->place(
+            make(Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)"),
+            QPoint(120, 80));
+    typeAndLeave(setup, 0, "servo1");
+    QCOMPARE(variableNames(library), QStringList{"servo1"});
+    const Block &object = *library.category(BlocksLibrary::Motion).blocks.back();
+    QCOMPARE(object.signature, QString("Servo:servo1"));
+    QCOMPARE(object.view.mainColor, QColor(85, 123, 194));
+
+    typeAndLeave(setup, 0, "servo2");
+    QCOMPARE(variableNames(library), QStringList{"servo2"});
+
+    edit(setup);
+    m_window->clickAt(QPoint(900, 600));
+    QCOMPARE(variableNames(library), QStringList{"servo2"});
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestSlotEditor::refusedObjectNameKeepsTheObject()
+{
+    BlocksLibrary &library = m_window->workspace().library();
+    QVERIFY(library.createVariable("speed", TypeNames::Int, Qt::red));
+    Block *setup = m_window->place(
+            make(Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)"),
+            QPoint(120, 80));
+    typeAndLeave(setup, 0, "arm");
+    typeAndLeave(setup, 0, "speed");
+    QCOMPARE(m_dialogs->texts(), QStringList{duplicateVariable});
+    QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
+    QCOMPARE(setup->getArg(0)->lineEditText, QString("arm"));
+
+    typeAndLeave(setup, 0, "1arm");
+    QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
+    QCOMPARE(setup->getArg(0)->lineEditText, QString("arm"));
+}
+
+void TestSlotEditor::takenNameLeavesANewObjectSlotEmpty()
+{
+    BlocksLibrary &library = m_window->workspace().library();
+    QVERIFY(library.createVariable("speed", TypeNames::Int, Qt::red));
+    Block *setup = m_window->place(
+            make(Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)"),
+            QPoint(120, 80));
+    typeAndLeave(setup, 0, "speed");
+    QCOMPARE(m_dialogs->texts(), QStringList{duplicateVariable});
+    QCOMPARE(setup->getArg(0)->lineEditText, QString());
+    QCOMPARE(variableNames(library), QStringList{"speed"});
+}
+
+void TestSlotEditor::loadingAProjectEndsTheEdit()
+{
+    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
+                                  QPoint(120, 80));
+    ArgLineEdit &field = edit(wait);
+    const QString path = m_home->filePath("empty.zvx");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"heads\": []}");
+    file.close();
+    m_window->manager().openProject(path);
+    QVERIFY(!field.isVisible());
+    QCOMPARE(field.block, nullptr);
+    QCOMPARE(m_window->workspace().editingSlot, nullptr);
+    QTest::keyClicks(&field, "9"); // reaches no block
+}
+
+QTEST_MAIN(TestSlotEditor)
+#include "tst_slot_editor.moc"
