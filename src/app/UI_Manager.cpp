@@ -190,11 +190,17 @@ void UI_Manager::regenerateSketch()
     const QString board = boardNames().contains(preferences().lastSelectedBoard)
                                   ? preferences().lastSelectedBoard
                                   : boardNames().constFirst();
-    const QString sketch = m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
-                                                             m_workspace->functionHeaders(),
-                                                             m_workspace->library().variables(),
-                                                             boardDefine(board));
-    codeBrowser().setSketch(sketch);
+    BlocksLibrary &library = m_workspace->library();
+    const auto source = std::make_tuple(m_workspace->revision(), library.revision(), board);
+    if (source != m_sketchSource) {
+        m_sketchSource = source;
+        m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
+                                          m_workspace->functionHeaders(),
+                                          library.variables(),
+                                          boardDefine(board));
+    }
+    // Also puts back the sketch over anything the user typed into the browser.
+    codeBrowser().setSketch(m_sketchGenerator->sketch());
 }
 
 void UI_Manager::mouseMoved(int x, int y)

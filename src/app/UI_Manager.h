@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <vector>
 
 class CodeBrowserPanel;
@@ -39,6 +41,7 @@ public:
 
     void relayout(int width, int height);
     void refresh();
+    // Brings the sketch up to date with the program; an unchanged program keeps its sketch.
     void regenerateSketch();
 
     void mouseMoved(int x, int y);
@@ -92,6 +95,8 @@ private:
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
     QPoint m_lastMouse;
+    // What the shown sketch was generated from: program, variables and board.
+    std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
     int m_openPanel = -1;
     int m_resizingPanel = -1;
     QPoint m_pressPoint;

@@ -1,16 +1,29 @@
 #pragma once
 
+#include <QPoint>
 #include <QSize>
 
 class Block;
 
-// The geometry of one block, computed from its labels and the last sizes of its
-// arguments. Placing blocks happens while they are painted (BlockPainter).
+// The geometry of blocks: sizes computed from labels and arguments, positions of the
+// blocks of a stack one under the other, of arguments inside their blocks, and the
+// connector points that snapping compares.
 
 // Total width of the arguments (each followed by the gap between arguments) and the
 // height of the tallest one.
 QSize argsExtent(const Block *block);
-// Sets the block's width and height.
+// Sets the block's width and height from its labels and its arguments' sizes.
 void computeSize(Block *block);
+// Sizes the block and, first, every argument inside it.
+void measure(Block *block);
 // Sets the connector points that snapping compares.
 void updateConnectors(Block *block);
+// Puts the block at (x, y) with its arguments inside it; returns the advance to the
+// next block of its chain.
+QPoint place(Block *block, int x, int y);
+// Sizes and places the chain from its head, which goes to (x, y); returns the total
+// advance.
+QSize layoutStack(Block *head, int x, int y);
+// The head of a laid-out stack was moved from `laidOutAt` to where it is now: everything
+// of the stack follows it, without being laid out again.
+void followHead(Block *head, const QPoint &laidOutAt);

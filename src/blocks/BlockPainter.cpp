@@ -32,53 +32,39 @@ QSize BlockPainter::paintStackAt(Block *head, QPainter &painter)
 
 QSize BlockPainter::paintStack(Block *head, int x, int y, QPainter &painter)
 {
-    const int gap = BlockMetrics::current().stackGap;
-    const QPoint start(x, y);
-    for (Block *block = head; block; block = block->next) {
-        block->x = x;
-        block->y = y;
-        computeSize(block);
-        const QPoint step = paintBlock(block, painter);
-        x += step.x();
-        y += step.y() + gap;
-    }
-    return QSize(x - start.x(), y - start.y());
+    const QSize advance = layoutStack(head, x, y);
+    drawStack(head, painter);
+    return advance;
 }
 
-QPoint BlockPainter::paintBlock(Block *block, QPainter &painter)
+void BlockPainter::drawStack(const Block *head, QPainter &painter)
 {
-    QColor outline = normalOutline;
-    int outlineWidth = 1;
-    if (block->selected)
-        outline = selectedOutline;
-    if (block->error()) {
-        outline = errorOutline;
-        outlineWidth = 3;
+    // The tab hangs below the block, and the widest outline reaches two pixels out. Most
+    // blocks of a big program lie above or below the view: the rows decide first.
+    const int margin = BlockMetrics::current().notchDepth + 2;
+    const bool everything = m_viewport.isNull();
+    const int top = m_viewport.top() - margin;
+    const int bottom = m_viewport.bottom() + margin;
+    for (const Block *block = head; block; block = block->next) {
+        // A spine runs from its compound block down to the end bar: either may be out of
+        // view while the spine is not.
+        if (block->objectType == Block::EndBar && block->owner)
+            drawSpine(block, painter);
+        if (!everything && (block->y + block->height < top || block->y > bottom))
+            continue;
+        const QRect area(block->x, block->y, block->width, block->height);
+        if (shown(area.adjusted(-margin, -margin, margin, margin)))
+            drawBlock(block, painter);
     }
-    if (block->objectType == Block::SlotPlaceholder && !isBoolSlot(block)) {
-        updateConnectors(block);
-        if (shown(QRect(block->x, block->y, block->width, block->height)))
-            painter.drawPixmap(block->x, block->y, slotPicture(block));
-    } else {
-        drawShape(block, painter, block->view.mainColor, outline, outlineWidth);
-    }
-    if (block->objectType == Block::EndBar && block->owner)
-        drawSpine(block, painter);
-    paintContents(block, painter);
-    return advance(block);
 }
 
-QPoint BlockPainter::advance(const Block *block) const
+void BlockPainter::drawBlock(const Block *block, QPainter &painter)
 {
-    if (block->inSlot)
-        return QPoint(block->width, 0);
-    const int indent = BlockMetrics::current().indent;
-    int dx = 0;
-    if (block->isCompound())
-        dx += indent;
-    if (block->next && block->next->objectType == Block::EndBar)
-        dx -= indent;
-    return QPoint(dx, block->height);
+    if (block->objectType == Block::SlotPlaceholder && !isBoolSlot(block))
+        painter.drawPixmap(block->x, block->y, slotPicture(block));
+    else
+        drawShape(block, painter);
+    drawContents(block, painter);
 }
 
 void BlockPainter::drawSpine(const Block *endBar, QPainter &painter)
@@ -95,29 +81,29 @@ void BlockPainter::drawSpine(const Block *endBar, QPainter &painter)
     painter.drawRect(spine);
 }
 
-void BlockPainter::drawShape(
-        Block *block, QPainter &painter, const QColor &fill, const QColor &outline, int width)
+void BlockPainter::drawShape(const Block *block, QPainter &painter)
 {
     const BlockMetrics &metrics = BlockMetrics::current();
+    QColor outline = normalOutline;
+    int outlineWidth = 1;
+    if (block->selected)
+        outline = selectedOutline;
+    if (block->error()) {
+        outline = errorOutline;
+        outlineWidth = 3;
+    }
     const int type = block->objectType;
     const bool pointed = type == Block::Comparison || type == Block::Connective
                          || type == Block::PlainValue || isBoolSlot(block);
     const int r = pointed ? block->height / 2 : metrics.bevel;
-    updateConnectors(block);
-    if (type == Block::ElseBar)
-        block->x -= metrics.spineWidth;
-
     const int x = block->x;
     const int y = block->y;
     const int w = block->width;
     const int h = block->height;
     const int n = metrics.notchDepth;
-    // The tab hangs below the block, and the widest outline reaches two pixels out.
-    if (!shown(QRect(x, y, w, h + n).adjusted(-2, -2, 2, 2)))
-        return;
 
-    painter.setBrush(brush(fill));
-    painter.setPen(pen(outline, width));
+    painter.setBrush(brush(block->view.mainColor));
+    painter.setPen(pen(outline, outlineWidth));
     const int tx = block->view.topPoint.x();
     const int bx = block->view.bottomPoint.x();
     QPolygon outlinePath;
@@ -136,7 +122,7 @@ void BlockPainter::drawShape(
     painter.drawPolygon(outlinePath);
 }
 
-void BlockPainter::paintContents(Block *block, QPainter &painter)
+void BlockPainter::drawContents(const Block *block, QPainter &painter)
 {
     const BlockMetrics &metrics = BlockMetrics::current();
     int cx = block->x + metrics.textLeft;
@@ -148,24 +134,18 @@ void BlockPainter::paintContents(Block *block, QPainter &painter)
             drawLabel(
                     painter, label, width, cx, block->y + (block->height - metrics.textHeight) / 2);
             cx += width;
-            continue;
+        } else if (k < block->argCount()) {
+            const Block *argument = block->getArg(k++);
+            drawBlock(argument, painter);
+            cx = argument->x + argument->width + metrics.notchDepth;
         }
-        // A signature ending in a bare "%" marks a slot it never made.
-        if (k >= block->argCount())
-            continue;
-        Block *argument = block->getArg(k++);
-        argument->x = cx;
-        argument->y = block->y + (block->height - argument->height) / 2;
-        computeSize(argument);
-        paintBlock(argument, painter);
-        cx += argument->width + metrics.notchDepth;
     }
 }
 
-QPoint BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, int x, int y)
+void BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, int x, int y)
 {
     if (!shown(QRect(x, y, width, BlockMetrics::current().textHeight)))
-        return QPoint(width, 0);
+        return;
     auto label = m_labels.find(text);
     if (label == m_labels.end()) {
         QStaticText prepared(text);
@@ -176,7 +156,6 @@ QPoint BlockPainter::drawLabel(QPainter &painter, const QString &text, int width
     painter.setPen(pen(labelColour, 1));
     painter.setFont(BlockMetrics::current().labelFont);
     painter.drawStaticText(x, y, *label);
-    return QPoint(width, 0);
 }
 
 const QPen &BlockPainter::pen(const QColor &colour, int width)

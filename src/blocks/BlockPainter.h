@@ -22,24 +22,20 @@ class BlockPainter
 public:
     BlockPainter();
 
-    // Places and paints the chain from its head's own position.
+    // Lays out and paints the chain from its head's own position.
     QSize paintStackAt(Block *head, QPainter &painter);
-    // Places the chain at (x, y) block by block and returns the total advance.
+    // Lays out the chain at (x, y) block by block, paints it and returns the total advance.
     QSize paintStack(Block *head, int x, int y, QPainter &painter);
-    // Paints one block with its contents and returns the advance to the next block.
-    QPoint paintBlock(Block *block, QPainter &painter);
-    void drawShape(
-            Block *block, QPainter &painter, const QColor &fill, const QColor &outline, int width);
-    void paintContents(Block *block, QPainter &painter);
-    QPoint drawLabel(QPainter &painter, const QString &text, int width, int x, int y);
+    // Paints a chain whose layout is still valid, where it stands now.
+    void drawStack(const Block *head, QPainter &painter);
 
     // What a slot placeholder looks like: the picture the editor left on it, or a white
     // entry field showing its text.
     QPixmap slotPicture(const Block *slot);
 
     // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
-    // out as usual but not drawn: most of a big program lies off screen. A null area
-    // draws everything.
+    // out but not drawn: most of a big program lies off screen. A null area draws
+    // everything.
     void setViewport(const QRect &area) { m_viewport = area; }
 
     static const QColor normalOutline;
@@ -48,7 +44,11 @@ public:
     static const QColor labelColour;
 
 private:
-    QPoint advance(const Block *block) const;
+    void drawBlock(const Block *block, QPainter &painter);
+    void drawShape(const Block *block, QPainter &painter);
+    void drawContents(const Block *block, QPainter &painter);
+    void drawLabel(QPainter &painter, const QString &text, int width, int x, int y);
+    void drawSpine(const Block *endBar, QPainter &painter);
     // Pens and brushes allocate when made; the few colours in use are made once.
     const QPen &pen(const QColor &colour, int width);
     const QBrush &brush(const QColor &colour);
@@ -56,7 +56,6 @@ private:
     {
         return m_viewport.isNull() || m_viewport.intersects(area);
     }
-    void drawSpine(const Block *endBar, QPainter &painter);
 
     QRect m_viewport;
     QHash<quint64, QPen> m_pens;

@@ -4,7 +4,11 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
 
 CodeBrowserPanel::CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab)
     : UI_Panel(
@@ -17,6 +21,8 @@ CodeBrowserPanel::CodeBrowserPanel(Surface *background, QWidget *host, const Tab
     font.setFixedPitch(true);
     font.setPointSize(std::max(1, int(10 * ScaleFactors::current().s)));
     m_textArea->setFont(font);
+    // The text is the program's, replaced at every change; there is nothing to undo.
+    m_textArea->setUndoRedoEnabled(false);
     layoutWidgets();
 }
 
@@ -32,11 +38,33 @@ void CodeBrowserPanel::layoutWidgets()
 
 void CodeBrowserPanel::setSketch(const QString &sketch)
 {
-    // Regenerated after every mouse move: the text (and its highlighting) is only
-    // rebuilt when it changed or the user typed into it.
-    if (sketch == m_shown && !m_textArea->document()->isModified())
-        return;
-    m_textArea->setPlainText(sketch);
-    m_textArea->document()->setModified(false);
+    // Regenerated after every change of the program: only what changed is replaced, so
+    // that neither the text nor its highlighting is rebuilt for a big program. Whatever
+    // the user typed is replaced as a whole.
+    QTextDocument &document = *m_textArea->document();
+    if (document.isModified() || m_shown.isEmpty()) {
+        m_textArea->setPlainText(sketch);
+    } else if (sketch != m_shown) {
+        const Difference difference = differenceOf(m_shown, sketch);
+        QTextCursor cursor(&document);
+        cursor.setPosition(difference.start);
+        cursor.setPosition(difference.start + difference.removed, QTextCursor::KeepAnchor);
+        cursor.insertText(sketch.mid(difference.start, difference.inserted));
+    }
+    document.setModified(false);
     m_shown = sketch;
+}
+
+CodeBrowserPanel::Difference CodeBrowserPanel::differenceOf(const QString &before,
+                                                            const QString &after)
+{
+    const int shorter = std::min(before.size(), after.size());
+    int start = 0;
+    while (start < shorter && before.at(start) == after.at(start))
+        ++start;
+    int end = 0; // characters at the end that stay, not reaching back into the start
+    while (end < shorter - start
+           && before.at(before.size() - 1 - end) == after.at(after.size() - 1 - end))
+        ++end;
+    return {start, before.size() - start - end, after.size() - start - end};
 }

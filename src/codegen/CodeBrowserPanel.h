@@ -20,6 +20,16 @@ public:
     void setSketch(const QString &sketch);
     QTextEdit &textArea() const { return *m_textArea; }
 
+    // Where two texts differ: from `start`, `removed` characters of the first became
+    // `inserted` characters of the second.
+    struct Difference
+    {
+        int start;
+        int removed;
+        int inserted;
+    };
+    static Difference differenceOf(const QString &before, const QString &after);
+
 private:
     QTextEdit *m_textArea;
     Highlighter *m_highlighter;

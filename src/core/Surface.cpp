@@ -3,6 +3,7 @@
 #include "RendererInterface.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -53,7 +54,13 @@ void Surface::clearCanvas()
 
 void Surface::showCanvas()
 {
-    setPixmap(m_canvas);
+    update();
+}
+
+void Surface::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), m_canvas, event->rect());
 }
 
 void Surface::mouseMoveEvent(QMouseEvent *event)

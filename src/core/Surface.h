@@ -21,6 +21,7 @@ public:
     void resizeCanvasTransparent(const QSize &size);
     // Fills the whole canvas with full transparency.
     void clearCanvas();
+    // Puts the canvas on screen at the next paint of the label.
     void showCanvas();
 
     QPixmap &canvas() { return m_canvas; }
@@ -28,6 +29,9 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    // Drawn from the canvas itself: handing the label a copy would copy the whole
+    // picture at every event, since the canvas's painter is always active.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void replaceCanvas(const QSize &size, bool transparent);

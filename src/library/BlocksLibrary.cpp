@@ -114,6 +114,7 @@ Block *BlocksLibrary::addBlock(int objectType,
                                int category,
                                const QColor &colour)
 {
+    ++m_revision;
     StackPtr block(new Block(objectType, 0, 0, signature, codeCall, colour));
     block->setNameFromLabel();
     BlockList &blocks = m_categories.at(size_t(category)).blocks;
@@ -197,6 +198,7 @@ bool BlocksLibrary::deleteVariable(const QString &name)
                                     [&name](const Variable &v) { return v.name == name; });
     if (found == m_variables.end())
         return false;
+    ++m_revision;
     const Variable removed = *found;
     m_variables.erase(found);
     m_variableNames.remove(removed.name);
@@ -219,6 +221,7 @@ void BlocksLibrary::clearVariables()
         BlockList &blocks = m_categories[size_t(category)].blocks;
         blocks.erase(blocks.begin() + long(m_builtInCounts[size_t(category)]), blocks.end());
     }
+    ++m_revision;
     m_variables.clear();
     m_variableNames.clear();
     m_variableIdentifiers.clear();
@@ -309,6 +312,7 @@ void BlocksLibrary::removeFunction(int index)
     BlockList &blocks = m_categories[MyBlocks].blocks;
     if (index < 0 || index >= int(blocks.size()))
         return;
+    ++m_revision;
     forgetFunction(*blocks[size_t(index)]);
     blocks.erase(blocks.begin() + index);
     m_palette->redraw();
@@ -325,6 +329,7 @@ void BlocksLibrary::forgetFunction(const Block &block)
 
 void BlocksLibrary::clearFunctions()
 {
+    ++m_revision;
     m_categories[MyBlocks].blocks.clear();
     m_functionKeys.clear();
     m_functionTemplates.clear();

@@ -72,6 +72,8 @@ public:
     void clearVariables();
     bool variableNameExists(const QString &name) const;
     const QList<Variable> &variables() const { return m_variables; }
+    // Counts the changes to the variables and functions, which the sketch declares.
+    quint64 revision() const { return m_revision; }
     // The sketch generator records declaration lines on the records.
     QList<Variable> &variables() { return m_variables; }
 
@@ -126,4 +128,5 @@ private:
     QSet<QString> m_functionTemplates;
     QHash<QString, int> m_functionIdentifiers;
     std::unique_ptr<Palette> m_palette;
+    quint64 m_revision = 0;
 };

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
+#include <QRect>
 #include <QSet>
 
 #include <algorithm>
@@ -104,12 +105,14 @@ Workspace::~Workspace() = default;
 
 Block *Workspace::appendHead(StackPtr head)
 {
+    touch();
     m_heads.push_back(std::move(head));
     return m_heads.back().get();
 }
 
 void Workspace::clear()
 {
+    touch();
     dragged = nullptr;
     dragEnd = nullptr;
     attachedDuringDrag = false;
@@ -199,6 +202,7 @@ StackPtr Workspace::takeHead(Block *head)
     if (fromTop == m_heads.rend())
         return nullptr;
     const auto found = std::next(fromTop).base();
+    touch();
     StackPtr stack = std::move(*found);
     m_heads.erase(found);
     return stack;
@@ -447,9 +451,9 @@ void Workspace::pullAway(const QPoint &target, const QPoint &delta)
 
 void Workspace::moveOtherSelected(const QPoint &delta)
 {
-    // Blocks inside chains are placed by the next layout anyway; heads carry their stacks.
+    // Blocks inside chains stay where their stacks put them; heads carry their stacks.
     for (Block *block : qAsConst(selectedBlocks)) {
-        if (block != dragged) {
+        if (block != dragged && !block->prev) {
             block->x += delta.x();
             block->y += delta.y();
         }
@@ -544,10 +548,14 @@ bool Workspace::attach(Block *block)
 {
     if (block->objectType == Block::SlotPlaceholder)
         return false;
+    const QPoint top = block->view.topPoint;
+    const QPoint bottom = block->lastInChain()->view.bottomPoint;
     for (const StackPtr &head : m_heads) {
         if (head.get() == block)
             continue;
         for (Block *candidate = head.get(); candidate; candidate = candidate->next) {
+            if (!within(candidate, top, bottom))
+                continue;
             Snapping::Target target = Snapping::findSlotTarget(candidate, block, snapRadius);
             if (!target && !candidate->inSlot && !candidate->isValueKind() && !block->isValueKind())
                 target = Snapping::findStackTarget(candidate, block, snapRadius);
@@ -570,6 +578,25 @@ bool Workspace::attach(Block *block)
         }
     }
     return false;
+}
+
+bool Workspace::within(const Block *candidate, const QPoint &top, const QPoint &bottom) const
+{
+    // Every connector of a block and of its arguments lies within its outline, or at its
+    // bottom edge a notch's offset in; nothing further out can come within the radius.
+    const BlockMetrics &metrics = BlockMetrics::current();
+    const int margin = snapRadius + metrics.notchX + metrics.indent + metrics.notchDepth;
+    // Most candidates of a big program lie far above or below: the rows decide first.
+    const int above = candidate->y - margin;
+    const int below = candidate->y + candidate->height + margin;
+    if (std::max(top.y(), bottom.y()) < above || std::min(top.y(), bottom.y()) > below)
+        return false;
+    const QRect reach = QRect(candidate->x, candidate->y, candidate->width, candidate->height)
+                                .adjusted(-margin, -margin, margin, margin);
+    if (reach.contains(top))
+        return true;
+    // Only the top of a chain takes a stack joined above it.
+    return !candidate->prev && reach.contains(bottom);
 }
 
 void Workspace::joinBelow(Block *block, Block *target)

@@ -47,6 +47,11 @@ public:
     void applyErrors(QList<SourceCodeError> &errors);
     void clearErrors();
     bool isEmpty() const { return m_heads.empty(); }
+    // Counts the changes to the program's blocks (their stacks, slots and slot texts), so
+    // that layout and sketch are made again only when something changed. Whoever changes
+    // blocks other than through the workspace's operations calls touch().
+    quint64 revision() const { return m_revision; }
+    void touch() { ++m_revision; }
 
     // The mouse, in the coordinates of the surface that palette and workspace are drawn
     // on; the palette lies left of the origin. A press that ends a slot edit passes
@@ -109,6 +114,9 @@ private:
     void joinBelow(Block *block, Block *target);
     void joinAbove(Block *block, Block *target);
     void plug(Block *block, Block *target, int index);
+    // Whether a carried block whose top and last bottom connector are at `top` and
+    // `bottom` could snap to the chain block `candidate` or into the arguments inside it.
+    bool within(const Block *candidate, const QPoint &top, const QPoint &bottom) const;
     // Removes a stack from the heads and hands it over; its blocks stay alive.
     StackPtr takeHead(Block *head);
     Block *endOfCompound(Block *block) const;
@@ -117,6 +125,7 @@ private:
 
     BlockList m_heads;
     std::unique_ptr<BlocksLibrary> m_library;
+    quint64 m_revision = 0;
     // The dragged block moved since the press: only a real drop deletes a stack.
     bool m_moved = false;
     // The dragged block has been laid out where it is, so its connectors can snap.

@@ -2,6 +2,7 @@
 
 #include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
+#include "blocks/BlockLayout.h"
 #include "blocks/BlockMetrics.h"
 #include "core/Dialogs.h"
 #include "core/Surface.h"
@@ -32,6 +33,9 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     m_argEdit->setFixedSize(metrics.defaultSlotSize);
     m_argEdit->setParent(host);
     m_argEdit->hide();
+    // What is typed changes the slot's size and the sketch.
+    QObject::connect(
+            m_argEdit, &QLineEdit::textChanged, m_argEdit, [&workspace] { workspace.touch(); });
 }
 
 WorkspaceView::~WorkspaceView()
@@ -48,6 +52,8 @@ ArgLineEdit *WorkspaceView::slotEditor() const
 
 void WorkspaceView::paintWorkspace()
 {
+    if (m_layoutRevision != m_workspace.revision())
+        m_laidOutAt.clear(); // blocks may have been freed and their addresses reused
     Surface &canvas = *m_surfaces.workspace;
     QPainter &painter = canvas.painter();
     painter.resetTransform();
@@ -59,10 +65,23 @@ void WorkspaceView::paintWorkspace()
     const Block *carried = m_workspace.attachedDuringDrag ? nullptr : m_workspace.dragged;
     for (const StackPtr &head : m_workspace.heads()) {
         if (head.get() != carried)
-            m_painter.paintStackAt(head.get(), painter);
+            paintStack(head.get(), painter);
     }
     if (m_workspace.dragged)
         paintCarried();
+    m_layoutRevision = m_workspace.revision();
+}
+
+void WorkspaceView::paintStack(Block *head, QPainter &painter)
+{
+    const auto laidOut = m_laidOutAt.constFind(head);
+    if (laidOut == m_laidOutAt.constEnd()) {
+        m_painter.paintStackAt(head, painter);
+    } else {
+        followHead(head, *laidOut);
+        m_painter.drawStack(head, painter);
+    }
+    m_laidOutAt.insert(head, QPoint(head->x, head->y));
 }
 
 void WorkspaceView::paintCarried()
@@ -77,7 +96,7 @@ void WorkspaceView::paintCarried()
     painter.resetTransform();
     painter.translate(m_workspace.origin);
     m_painter.setViewport(overlay.canvas().rect().translated(-m_workspace.origin));
-    m_painter.paintStackAt(m_workspace.dragged, painter);
+    paintStack(m_workspace.dragged, painter);
 }
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)

@@ -3,6 +3,7 @@
 #include "blocks/BlockPainter.h"
 
 #include <QColor>
+#include <QHash>
 #include <QPoint>
 #include <QPointer>
 
@@ -59,6 +60,9 @@ public:
     BlockPainter &blockPainter() { return m_painter; }
 
 private:
+    // Lays out and paints one stack; a stack whose layout is still valid only follows its
+    // head to where the head is now.
+    void paintStack(Block *head, QPainter &painter);
     void paintCarried();
     void drawRubberBand();
     // The error box of a click on `block` or on the statement it belongs to.
@@ -74,4 +78,8 @@ private:
     QPoint m_pointer;
     // Where the dragged block stood at the press: a release there is a click.
     QPoint m_pressPosition;
+    // The program's revision at the last layout, and where each head then stood. Moving
+    // stacks (dragging, scrolling, panning) leaves their layout valid.
+    std::optional<quint64> m_layoutRevision;
+    QHash<const Block *, QPoint> m_laidOutAt;
 };

@@ -86,7 +86,7 @@ Block *WindowDriver::place(StackPtr stack, const QPoint &local)
 
 void WindowDriver::paint()
 {
-    // Nested slots settle one level per layout.
-    for (int i = 0; i < 3; ++i)
-        m_manager->workspaceView().paintWorkspace();
+    // Tests change blocks directly, not through the workspace.
+    workspace().touch();
+    m_manager->workspaceView().paintWorkspace();
 }

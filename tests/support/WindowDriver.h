@@ -38,6 +38,7 @@ public:
 
     // Puts a stack onto the workspace with its head at `local` and lays it out.
     Block *place(StackPtr stack, const QPoint &local);
+    // Lays out and paints the program after blocks were changed directly.
     void paint();
 
 private:

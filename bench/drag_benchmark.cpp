@@ -1,0 +1,187 @@
+// The cost of dragging on big programs, through the whole path of a mouse event (model,
+// snapping, painting, sketch, screen): lifting a statement out of the middle of the big
+// stack, carrying it across the workspace, and dropping it back where it joins again.
+// The programs are written by the benchmark program generator given as the argument
+// (make_program.py N OUT.zvx [STACKS]) and opened the way the user opens them.
+
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "core/StderrDialogs.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int cycles = 15;
+constexpr int stepsPerCarry = 60;
+
+struct Times
+{
+    std::vector<double> ms;
+
+    void add(const std::function<void()> &work)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        ms.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    double median()
+    {
+        std::sort(ms.begin(), ms.end());
+        return ms[ms.size() / 2];
+    }
+    double max() const { return *std::max_element(ms.begin(), ms.end()); }
+};
+
+class Session
+{
+public:
+    explicit Session(const QString &path)
+    {
+        m_host.resize(1600, 900);
+        m_manager = std::make_unique<UI_Manager>(
+                m_host.size(), &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
+        m_manager->openProject(path);
+        m_manager->relayout(1600, 900);
+    }
+
+    UI_Manager &manager() { return *m_manager; }
+    Workspace &workspace() { return m_manager->workspace(); }
+
+    void press(const QPoint &p)
+    {
+        QMouseEvent event(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, {});
+        m_manager->mousePressed(&event);
+    }
+    void move(const QPoint &p) { m_manager->mouseMoved(p.x(), p.y()); }
+    void release(const QPoint &p)
+    {
+        QMouseEvent event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, {});
+        m_manager->mouseReleased(&event);
+    }
+
+private:
+    QWidget m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};
+
+// A plain statement halfway down the first stack.
+Block *middleStatement(Workspace &workspace)
+{
+    std::vector<Block *> chain;
+    for (Block *b = workspace.heads().front().get(); b; b = b->next)
+        chain.push_back(b);
+    for (size_t i = chain.size() / 2; i < chain.size(); ++i) {
+        Block *b = chain[i];
+        if (!b->isCompound() && b->objectType != Block::EndBar && b->objectType != Block::ElseBar)
+            return b;
+    }
+    return nullptr;
+}
+
+void measure(const QString &generator, int statements, int stacks, const QString &folder)
+{
+    const QString path = QString("%1/program_%2_%3.zvx").arg(folder).arg(statements).arg(stacks);
+    QProcess::execute("python3",
+                      {generator, QString::number(statements), path, QString::number(stacks)});
+    Session session(path);
+    Workspace &workspace = session.workspace();
+    Block *statement = middleStatement(workspace);
+    // Scroll the statement into view, as the wheel would.
+    const int dy = 300 - statement->y;
+    for (const StackPtr &head : workspace.heads())
+        head->y += dy;
+    session.manager().workspaceView().paintWorkspace();
+
+    Times pickUp, step, drop;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        const QPoint grip
+                = QPoint(statement->x + 4, statement->y + statement->height / 2) + workspace.origin;
+        const QPoint lifted = grip + QPoint(60, 30);
+        session.move(grip);
+        pickUp.add([&] {
+            session.press(grip);
+            session.move(lifted);
+        });
+        for (int i = 1; i <= stepsPerCarry; ++i)
+            step.add([&] { session.move(lifted + QPoint(8 * i, (i % 7) * 3)); });
+        session.move(grip);
+        drop.add([&] {
+            session.move(grip);
+            session.release(grip);
+        });
+        if (statement->prev == nullptr)
+            std::fprintf(stderr, "the statement did not join its stack again\n");
+    }
+    // What a change of the program costs: laying it all out again, generating the sketch.
+    Times layout, sketch;
+    for (int i = 0; i < cycles; ++i) {
+        layout.add([&] {
+            workspace.touch();
+            session.manager().workspaceView().paintWorkspace();
+        });
+        sketch.add([&] {
+            workspace.touch();
+            session.manager().regenerateSketch();
+        });
+    }
+    const char *shape = stacks == 1 ? "one_stack" : "25_stacks";
+    std::printf(
+            "layout_%s N=%d median_ms=%.3f runs=%d\n", shape, statements, layout.median(), cycles);
+    std::printf(
+            "sketch_%s N=%d median_ms=%.3f runs=%d\n", shape, statements, sketch.median(), cycles);
+    std::printf("drag_step_%s N=%d median_ms=%.3f max_ms=%.3f runs=%zu\n",
+                shape,
+                statements,
+                step.median(),
+                step.max(),
+                step.ms.size());
+    std::printf("pick_up_%s N=%d median_ms=%.3f max_ms=%.3f runs=%d\n",
+                shape,
+                statements,
+                pickUp.median(),
+                pickUp.max(),
+                cycles);
+    std::printf("drop_%s N=%d median_ms=%.3f max_ms=%.3f runs=%d\n",
+                shape,
+                statements,
+                drop.median(),
+                drop.max(),
+                cycles);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: drag_benchmark make_program.py\n");
+        return 2;
+    }
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    preferences() = Preferences();
+    Dialogs::install(std::make_unique<StderrDialogs>());
+    for (int stacks : {1, 25}) {
+        for (int statements : {1000, 5000})
+            measure(QString::fromLocal8Bit(argv[1]), statements, stacks, home.path());
+    }
+    return 0;
+}
