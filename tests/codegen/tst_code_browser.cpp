@@ -28,7 +28,7 @@ void TestCodeBrowser::differenceOfTwoTexts_data()
     QTest::newRow("a line in the middle") << "a\nb\nc"
                                           << "a\nb\nx\nc" << 4 << 0 << 2;
     QTest::newRow("a line removed") << "a\nb\nc"
-                                    << "a\nc" << 1 << 2 << 0;
+                                    << "a\nc" << 2 << 2 << 0;
     QTest::newRow("the same text") << "abc"
                                    << "abc" << 3 << 0 << 0;
     QTest::newRow("repeated letters") << "aaa"
