@@ -12,36 +12,58 @@ const QRegularExpression &headerPattern()
     return pattern;
 }
 
-// An error line followed by the source line and the caret line that GCC prints under it.
+// One error line on its own: the compiler prints several in a row without source and caret
+// lines (one per byte of a stray character), so nothing after it may be taken with it. A
+// warning whose text happens to hold "error: " is not an error line.
 const QRegularExpression &errorPattern()
 {
     static const QRegularExpression pattern(
-            QStringLiteral("(.*):(\\d+):(\\d+):(.*)error: (.*)\r\n(.*\n.*)"));
+            QStringLiteral("^(.*):(\\d+):(\\d+):( (?:fatal )?)error: (.*)\r\n"),
+            QRegularExpression::MultilineOption);
     return pattern;
+}
+
+struct Header
+{
+    int position;
+    QString function;
+};
+
+QList<Header> functionHeaders(const QString &output)
+{
+    QList<Header> headers;
+    QRegularExpressionMatchIterator matches = headerPattern().globalMatch(output);
+    while (matches.hasNext()) {
+        const QRegularExpressionMatch match = matches.next();
+        headers.append({match.capturedStart(), match.captured(1)});
+    }
+    return headers;
 }
 
 } // namespace
 
-// Every error is listed once under every function header of the output, with that
-// header's context; errors are not tied to the header that precedes them.
+// Each error line gives one record, in the context of the nearest function header above
+// it; errors outside any function (a bad global declaration) have an empty context.
 void ErrorParserGCC::parse(const QString &output)
 {
     m_errors.clear();
-    QRegularExpressionMatchIterator headers = headerPattern().globalMatch(output);
-    while (headers.hasNext()) {
-        const QString function = headers.next().captured(1);
-        QRegularExpressionMatchIterator lines = errorPattern().globalMatch(output);
-        while (lines.hasNext()) {
-            const QRegularExpressionMatch line = lines.next();
-            SourceCodeError error;
-            error.fileName = line.captured(1);
-            error.line = line.captured(2).toInt();
-            error.column = line.captured(3).toInt();
-            error.context = function + QStringLiteral("\r\n") + line.captured(4);
-            error.message = line.captured(5);
-            qDebug() << "===ERROR MATCHED====" << error.context << error.message;
-            m_errors.append(error);
-        }
+    const QList<Header> headers = functionHeaders(output);
+    auto nextHeader = headers.cbegin();
+    QString function;
+    QRegularExpressionMatchIterator lines = errorPattern().globalMatch(output);
+    while (lines.hasNext()) {
+        const QRegularExpressionMatch line = lines.next();
+        for (; nextHeader != headers.cend() && nextHeader->position < line.capturedStart();
+             ++nextHeader)
+            function = nextHeader->function;
+        SourceCodeError error;
+        error.fileName = line.captured(1);
+        error.line = line.captured(2).toInt();
+        error.column = line.captured(3).toInt();
+        error.context = function + QStringLiteral("\r\n") + line.captured(4);
+        error.message = line.captured(5);
+        qDebug() << "===ERROR MATCHED====" << error.context << error.message;
+        m_errors.append(error);
     }
 }
 

@@ -89,6 +89,7 @@ bool ToolchainRun::openRun(const QString &buildFolder,
     m_sketchName = sketchName;
     m_port = port;
     m_boardIndex = boardIndex;
+    m_runStart = m_output.size();
     return true;
 }
 
@@ -123,8 +124,9 @@ void ToolchainRun::reportFailure(const QByteArray &chunk, const QString &message
 {
     if (!message.isEmpty())
         showMessage(message);
+    // Only this run's errors: those of earlier runs name lines that hold other blocks now.
     if (chunk.contains("exit status") || chunk.contains("error code:"))
-        m_parser.parse(QString::fromUtf8(m_output));
+        m_parser.parse(QString::fromUtf8(m_output.mid(m_runStart)));
     const QString stamp
             = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"));
     writeLog(m_logFiles.failurePrefix + stamp + QStringLiteral(".txt"));

@@ -81,6 +81,8 @@ private:
 
     QString m_appFolderPath;
     QByteArray m_output;
+    // Where the output of the current run begins.
+    int m_runStart = 0;
     QString m_buildFolder;
     QString m_sketchName;
     QString m_port;

@@ -10,6 +10,9 @@ namespace {
 const QString sketch = QStringLiteral("/tmp/cap/ZolvexStudio/sketch.ino");
 const QString inSetup = QStringLiteral("In function 'void setup()'\r\n ");
 const QString inBlink = QStringLiteral("In function 'void blink()'\r\n ");
+const QString inBlinkInt = QStringLiteral("In function 'void blink(int)'\r\n ");
+// Errors outside any function have no function header to name.
+const QString outside = QStringLiteral("\r\n ");
 
 QString capture(const QString &name)
 {
@@ -63,28 +66,41 @@ void TestErrorParser::parsesCompilerOutput_data()
                                      5,
                                      inSetup,
                                      "'y' was not declared in this scope"}};
-    // Every error is listed under every function header, with that header's context.
-    const QList<SourceCodeError> several{
-            record(9, 5, {}, "'y' was not declared in this scope"),
-            record(10, 9, {}, "'z' was not declared in this scope"),
-            record(11, 11, {}, "expected primary-expression before ';' token"),
-            record(15, 18, {}, "'w' was not declared in this scope"),
-    };
-    QList<SourceCodeError> underBoth;
-    for (const QString &context : {inSetup, inBlink}) {
-        for (SourceCodeError error : several) {
-            error.context = context;
-            underBoth.append(error);
-        }
-    }
-    QTest::newRow("several errors in two functions") << capture("several_errors") << underBoth;
+    // Every error once, in the context of the function header above it.
+    QTest::newRow("several errors in two functions")
+            << capture("several_errors")
+            << QList{undeclaredY,
+                     record(10, 9, inSetup, "'z' was not declared in this scope"),
+                     record(11, 11, inSetup, "expected primary-expression before ';' token"),
+                     record(15, 18, inBlink, "'w' was not declared in this scope")};
     QTest::newRow("global error before a function")
             << capture("global_and_function")
-            << QList{record(7, 9, inSetup, "'q' was not declared in this scope"), undeclaredY};
+            << QList{record(7, 9, outside, "'q' was not declared in this scope"), undeclaredY};
     QTest::newRow("errors in global declarations only")
-            << capture("global_declaration") << QList<SourceCodeError>();
-    QTest::newRow("missing header without caret lines")
-            << capture("missing_header") << QList<SourceCodeError>();
+            << capture("global_declaration")
+            << QList{record(7, 9, outside, "'q' was not declared in this scope"),
+                     record(13, 1, outside, "expected initializer before 'void'")};
+    // One error line per byte of the character, without source lines; the errors after
+    // them, and after the function headers, are all listed.
+    QTest::newRow("stray characters")
+            << capture("stray_characters")
+            << QList{record(5, 5, outside, "stray '\\342' in program"),
+                     record(5, 5, outside, "stray '\\204' in program"),
+                     record(5, 5, outside, "stray '\\226' in program"),
+                     record(10, 27, outside, "stray '@' in program"),
+                     record(5, 15, inSetup, "expected ';' before numeric constant"),
+                     record(11, 5, inBlinkInt, "'y' was not declared in this scope")};
+    QTest::newRow("missing header")
+            << capture("missing_header")
+            << QList{SourceCodeError{sketch,
+                                     7,
+                                     22,
+                                     QStringLiteral("\r\n fatal "),
+                                     "Missing.h: No such file or directory"}};
+    // Warnings, one of them with "error: " in its text, are not errors.
+    QTest::newRow("warnings beside an error")
+            << capture("warnings")
+            << QList{record(8, 5, inSetup, "'q' was not declared in this scope")};
     QTest::newRow("no errors") << capture("success") << QList<SourceCodeError>();
     QString loneLineFeeds = capture("in_function");
     loneLineFeeds.remove(QLatin1Char('\r'));
@@ -92,8 +108,7 @@ void TestErrorParser::parsesCompilerOutput_data()
     const QString output = capture("in_function");
     const QString errorLine = QStringLiteral("scope\r\n");
     QTest::newRow("output ends after the error line")
-            << output.left(output.indexOf(errorLine) + errorLine.size())
-            << QList<SourceCodeError>();
+            << output.left(output.indexOf(errorLine) + errorLine.size()) << QList{undeclaredY};
 }
 
 void TestErrorParser::parsesCompilerOutput()
@@ -109,7 +124,7 @@ void TestErrorParser::parseReplacesTheRecords()
 {
     ErrorParserGCC parser;
     parser.parse(capture("several_errors"));
-    QCOMPARE(parser.errors().size(), 8);
+    QCOMPARE(parser.errors().size(), 4);
     parser.parse(capture("success"));
     QVERIFY(parser.errors().isEmpty());
 }

@@ -61,6 +61,7 @@ private slots:
     void progress();
     void errorChunkShowsBoxThenParsesThenWritesFailureLog();
     void chunksAfterAnErrorWriteFailureLogsAgain();
+    void failedRunListsOnlyItsOwnErrors();
     void compileLogHoldsEveryRun();
     void compileLogKeepsRawBytes();
     void newRunKeepsSizeCheckFlag();
@@ -248,6 +249,22 @@ void TestProgramCompiler::chunksAfterAnErrorWriteFailureLogsAgain()
     const QStringList logs = failureLogs();
     QVERIFY(!logs.isEmpty());
     QCOMPARE(readFile(m_buildFolder + logs.constLast()), readFile(compileLog()));
+}
+
+void TestProgramCompiler::failedRunListsOnlyItsOwnErrors()
+{
+    for (const char *capture : {"in_function", "global_declaration"}) {
+        QByteArray output
+                = readFile(QStringLiteral(ZOLVEX_FIXTURES "/compiler/%1.txt").arg(capture));
+        output.chop(finishedMarker.size());
+        m_toolchain->print(output).print(finishedMarker).install(compileLog(), 1);
+        RunSpy spy(m_compiler.get());
+        QVERIFY(compile(spy));
+    }
+    QList<int> lines;
+    for (const SourceCodeError &error : qAsConst(m_compiler->errors()))
+        lines.append(error.line);
+    QCOMPARE(lines, (QList<int>{7, 13}));
 }
 
 void TestProgramCompiler::compileLogHoldsEveryRun()
