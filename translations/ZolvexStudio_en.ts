@@ -397,5 +397,49 @@
         <source>Сохранить как...</source>
         <translation>Save as...</translation>
     </message>
+    <message>
+        <source>Компиляция 
+ программы</source>
+        <translation>Compile program</translation>
+    </message>
+    <message>
+        <source>Загрузить 
+ программу</source>
+        <translation>Flash 
+ program</translation>
+    </message>
+    <message>
+        <source>Упорядочить 
+ блоки</source>
+        <translation>Organize blocks</translation>
+    </message>
+    <message>
+        <source>Ошибки в программе:
+</source>
+        <translation>Program error:
+</translation>
+    </message>
+    <message>
+        <source>Отправить</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Сначала выберите номер порта</source>
+        <translation>First select the port number</translation>
+    </message>
+    <message>
+        <source>Чтобы открыть порт, выберите номер порта во вкладке запуска</source>
+        <translation>To open a port, select the port number in the launch tab</translation>
+    </message>
+    <message>
+        <source>Связь с платой потеряна: порт %1 закрыт.
+%2
+
+Чтобы подключиться снова, закройте и снова откройте вкладку терминала.</source>
+        <translation>The connection to the board was lost: port %1 is closed.
+%2
+
+To connect again, close and reopen the terminal tab.</translation>
+    </message>
 </context>
 </TS>

@@ -397,5 +397,51 @@
         <source>Сохранить как...</source>
         <translation>Сохранить как...</translation>
     </message>
+    <message>
+        <source>Компиляция 
+ программы</source>
+        <translation>Компиляция 
+ программы</translation>
+    </message>
+    <message>
+        <source>Загрузить 
+ программу</source>
+        <translation>Загрузить 
+ программу</translation>
+    </message>
+    <message>
+        <source>Упорядочить 
+ блоки</source>
+        <translation>Упорядочить 
+ блоки</translation>
+    </message>
+    <message>
+        <source>Ошибки в программе:
+</source>
+        <translation>Ошибки в программе:
+</translation>
+    </message>
+    <message>
+        <source>Отправить</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Сначала выберите номер порта</source>
+        <translation>Сначала выберите номер порта</translation>
+    </message>
+    <message>
+        <source>Чтобы открыть порт, выберите номер порта во вкладке запуска</source>
+        <translation>Чтобы открыть порт, выберите номер порта во вкладке запуска</translation>
+    </message>
+    <message>
+        <source>Связь с платой потеряна: порт %1 закрыт.
+%2
+
+Чтобы подключиться снова, закройте и снова откройте вкладку терминала.</source>
+        <translation>Связь с платой потеряна: порт %1 закрыт.
+%2
+
+Чтобы подключиться снова, закройте и снова откройте вкладку терминала.</translation>
+    </message>
 </context>
 </TS>

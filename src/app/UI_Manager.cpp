@@ -7,11 +7,13 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
-#include "firmware/Boards.h"
+#include "firmware/ProgramUploader.h"
+#include "firmware/RunPanel.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
+#include "serial/SerialTerminalPanel.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -66,6 +68,7 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     QDir().mkdir(Preferences::perUserFolder());
     QDir().mkdir(m_buildFolder);
     m_sketchWriter = std::make_unique<SketchWriter>(m_buildFolder, QStringLiteral("sketch"));
+    m_uploader = std::make_unique<ProgramUploader>(appFolderPath);
     m_sketchGenerator = std::make_unique<SketchGenerator>();
 
     createSurfaces(host, renderer);
@@ -108,7 +111,6 @@ void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
 void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
 {
     Surface *panels = &surface(PanelSurface);
-    const double S = ScaleFactors::current().S;
     auto codeBrowser = std::make_unique<CodeBrowserPanel>(
             panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20));
     m_codeBrowser = codeBrowser.get();
@@ -130,18 +132,45 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
     });
     m_saveLoadPanel = saveLoad.get();
     m_panels.push_back(std::move(saveLoad));
-    // The run and terminal panels get their tabs now and their contents later.
-    m_panels.push_back(std::make_unique<UI_Panel>(panels,
-                                                  host,
-                                                  tab(appFolderPath, "play_icon.png", 37, 2, 140),
-                                                  QColor(108, 178, 55, 255),
-                                                  int(220 * S)));
-    m_panels.push_back(
-            std::make_unique<UI_Panel>(panels,
-                                       host,
-                                       tab(appFolderPath, "terminal_icon.png", 38, 2, 200),
-                                       QColor(162, 118, 231, 200),
-                                       int(320 * S)));
+    createRunPanels(host, appFolderPath);
+}
+
+void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
+{
+    Surface *panels = &surface(PanelSurface);
+    const Preferences &remembered = preferences();
+    auto run = std::make_unique<RunPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "play_icon.png", 37, 2, 140),
+            RunPanel::Tools{*m_sketchGenerator, *m_sketchWriter, *m_uploader, *m_workspace},
+            appFolderPath,
+            RunPanel::Choices{remembered.lastSelectedBoard,
+                              remembered.lastSelectedProgrammer,
+                              remembered.lastSelectedSerialPort});
+    // Compile errors mark the blocks as upload errors do.
+    connect(run.get(), &RunPanel::compileStarted, this, &UI_Manager::uploadStarted);
+    connect(run.get(), &RunPanel::uploadStarted, this, &UI_Manager::uploadStarted);
+    connect(run.get(), &RunPanel::compileFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(run.get(), &RunPanel::uploadFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(run.get(),
+            &RunPanel::choicesRemembered,
+            this,
+            [](const QString &board, const QString &programmer, const QString &port) {
+                preferences().lastSelectedBoard = board;
+                preferences().lastSelectedProgrammer = programmer;
+                preferences().lastSelectedSerialPort = port;
+            });
+    connect(run.get(), &RunPanel::headsArranged, this, [this] {
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+    m_runPanel = run.get();
+    m_panels.push_back(std::move(run));
+    auto terminal = std::make_unique<SerialTerminalPanel>(
+            panels, host, tab(appFolderPath, "terminal_icon.png", 38, 2, 200), *m_runPanel);
+    m_terminalPanel = terminal.get();
+    m_panels.push_back(std::move(terminal));
 }
 
 void UI_Manager::relayout(int width, int height)
@@ -186,21 +215,34 @@ void UI_Manager::refresh()
 
 void UI_Manager::regenerateSketch()
 {
-    // The run panel's board choice; until it exists, the board remembered last time.
-    const QString board = boardNames().contains(preferences().lastSelectedBoard)
-                                  ? preferences().lastSelectedBoard
-                                  : boardNames().constFirst();
     BlocksLibrary &library = m_workspace->library();
-    const auto source = std::make_tuple(m_workspace->revision(), library.revision(), board);
+    const QString define = m_runPanel->boardDefine();
+    const auto source = std::make_tuple(m_workspace->revision(), library.revision(), define);
     if (source != m_sketchSource) {
         m_sketchSource = source;
         m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
                                           m_workspace->functionHeaders(),
                                           library.variables(),
-                                          boardDefine(board));
+                                          define);
     }
     // Also puts back the sketch over anything the user typed into the browser.
     codeBrowser().setSketch(m_sketchGenerator->sketch());
+}
+
+void UI_Manager::uploadStarted()
+{
+    m_workspace->clearErrors();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::uploadFinished(int, QList<SourceCodeError> &errors)
+{
+    if (errors.isEmpty())
+        return;
+    m_workspace->applyErrors(errors);
+    m_workspaceView->paintWorkspace();
+    refresh();
 }
 
 void UI_Manager::mouseMoved(int x, int y)

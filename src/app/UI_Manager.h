@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/SourceCodeError.h"
+
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -13,10 +16,13 @@
 #include <vector>
 
 class CodeBrowserPanel;
+class ProgramUploader;
 class QMouseEvent;
 class QWidget;
 class RendererInterface;
+class RunPanel;
 class SaveLoadPanel;
+class SerialTerminalPanel;
 class SketchGenerator;
 class SketchWriter;
 class Surface;
@@ -69,13 +75,22 @@ public:
     int stripWidth() const { return m_stripWidth; }
     CodeBrowserPanel &codeBrowser() const { return *m_codeBrowser; }
     SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
+    RunPanel &runPanel() const { return *m_runPanel; }
+    SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const { return *m_surfaces.at(size_t(index)); }
 
+public slots:
+    // A compile or upload begins: the marks of the last one go.
+    void uploadStarted();
+    // The blocks on the lines of the errors are marked; the list is emptied.
+    void uploadFinished(int errorCode, QList<SourceCodeError> &errors);
+
 private:
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
+    void createRunPanels(QWidget *host, const QString &appFolderPath);
     void pressOnTab(const QPoint &position);
     void clickOnTab(const QPoint &position);
     void resizePanel(int x);
@@ -91,9 +106,12 @@ private:
     std::unique_ptr<WorkspaceView> m_workspaceView;
     std::unique_ptr<SketchGenerator> m_sketchGenerator;
     std::unique_ptr<SketchWriter> m_sketchWriter;
+    std::unique_ptr<ProgramUploader> m_uploader;
     std::vector<std::unique_ptr<UI_Panel>> m_panels;
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
+    RunPanel *m_runPanel = nullptr;
+    SerialTerminalPanel *m_terminalPanel = nullptr;
     QPoint m_lastMouse;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;

@@ -1,6 +1,7 @@
 #include "CodeBrowserPanel.h"
 
 #include "Highlighter.h"
+#include "core/Fonts.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 
@@ -16,11 +17,7 @@ CodeBrowserPanel::CodeBrowserPanel(Surface *background, QWidget *host, const Tab
     , m_textArea(addWidget(std::make_unique<QTextEdit>()))
     , m_highlighter(new Highlighter(m_textArea->document()))
 {
-    QFont font(QStringLiteral("Courier"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    font.setPointSize(std::max(1, int(10 * ScaleFactors::current().s)));
-    m_textArea->setFont(font);
+    m_textArea->setFont(courierFont(int(10 * ScaleFactors::current().s)));
     // The text is the program's, replaced at every change; there is nothing to undo.
     m_textArea->setUndoRedoEnabled(false);
     layoutWidgets();

@@ -3,6 +3,7 @@
 #include "ScaleFactors.h"
 #include "Surface.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
@@ -69,6 +70,11 @@ bool UI_Panel::tabContains(const QPoint &point) const
 {
     return point.x() > 0 && point.y() > m_tabTop && point.x() < m_tabSize
            && point.y() < m_tabTop + m_tabSize;
+}
+
+QString UI_Panel::translate(const char *sourceText)
+{
+    return QCoreApplication::translate("SaveLoadPanel", sourceText);
 }
 
 void UI_Panel::adoptWidget(std::unique_ptr<QWidget> widget)

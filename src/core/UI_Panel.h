@@ -45,6 +45,9 @@ public:
     int tabTop() const { return m_tabTop; }
 
 protected:
+    // The side panels share the save/load panel's translation context.
+    static QString translate(const char *sourceText);
+
     // Takes ownership of a widget of the panel's body and puts it into the window.
     template<typename W>
     W *addWidget(std::unique_ptr<W> widget)

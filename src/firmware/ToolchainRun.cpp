@@ -65,6 +65,11 @@ QList<SourceCodeError> &ToolchainRun::errors()
     return m_parser.errors();
 }
 
+bool ToolchainRun::isRunning() const
+{
+    return m_process->state() != QProcess::NotRunning;
+}
+
 void ToolchainRun::processFinished(int exitCode)
 {
     emit uploadFinished(exitCode);

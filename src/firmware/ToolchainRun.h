@@ -23,6 +23,8 @@ public:
     // The errors parsed from the output of the last failed run; callers may empty the
     // list after they have handed the errors on.
     QList<SourceCodeError> &errors();
+    // Whether the toolchain of a run is still working.
+    bool isRunning() const;
 
 signals:
     void progressUpdated(int progress);

@@ -25,6 +25,8 @@ public:
                      const QString &folder = QString(),
                      const QString &name = QString());
     QString sketchPath() const;
+    const QString &folder() const { return m_folder; }
+    const QString &name() const { return m_name; }
 
     // The whole workspace and its variables. A file that cannot be written is reported
     // and left as it was.

@@ -76,6 +76,20 @@ void TestTranslations::englishPairs_data()
     pair("SaveLoadPanel", "Открыть", "Open");
     pair("SaveLoadPanel", "Выберите файл...", "Choose file...");
     pair("SaveLoadPanel", "Сохранить как...", "Save as...");
+    pair("SaveLoadPanel", "Компиляция \n программы", "Compile program");
+    pair("SaveLoadPanel", "Загрузить \n программу", "Flash \n program");
+    pair("SaveLoadPanel", "Упорядочить \n блоки", "Organize blocks");
+    pair("SaveLoadPanel", "Ошибки в программе:\n", "Program error:\n");
+    pair("SaveLoadPanel", "Отправить", "Send");
+    pair("SaveLoadPanel", "Сначала выберите номер порта", "First select the port number");
+    pair("SaveLoadPanel",
+         "Чтобы открыть порт, выберите номер порта во вкладке запуска",
+         "To open a port, select the port number in the launch tab");
+    pair("SaveLoadPanel",
+         "Связь с платой потеряна: порт %1 закрыт.\n%2\n\nЧтобы подключиться снова, закройте и "
+         "снова откройте вкладку терминала.",
+         "The connection to the board was lost: port %1 is closed.\n%2\n\nTo connect again, "
+         "close and reopen the terminal tab.");
     pair("ProgramCompiler", "Загрузка невозможна. В программе были найдены ошибки.",
          "Uploading  is not possible. Errors were found in the program.");
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");

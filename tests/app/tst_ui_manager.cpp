@@ -4,11 +4,13 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
+#include "firmware/RunPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QComboBox>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -282,7 +284,7 @@ void TestUiManager::refreshShowsTheSketch()
     m_manager->refresh();
     QVERIFY(text.toPlainText().startsWith("#define ARDUINO_UNO 1\n"));
 
-    preferences().lastSelectedBoard = "NodeMCU v3";
+    m_manager->runPanel().boardSelector().setCurrentText("NodeMCU v3");
     m_manager->refresh();
     QVERIFY(text.toPlainText().startsWith("#define NODEMCU_V3 1\n"));
 }

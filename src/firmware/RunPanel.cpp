@@ -1,0 +1,312 @@
+#include "RunPanel.h"
+
+#include "Boards.h"
+#include "ProgramBuilder.h"
+#include "ProgramCompiler.h"
+#include "ProgramUploader.h"
+#include "codegen/Highlighter.h"
+#include "codegen/SketchGenerator.h"
+#include "core/Fonts.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
+
+#include <QComboBox>
+#include <QDebug>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPortInfo>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int stateIntervalMs = 200;
+constexpr int portIntervalMs = 500;
+
+QStringList computerPorts()
+{
+    QStringList names;
+    const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports)
+        names.append(port.portName());
+    return names;
+}
+
+// A widget of the panel at its size in unscaled pixels.
+template<typename W>
+std::unique_ptr<W> sized(int width, int height)
+{
+    const double S = ScaleFactors::current().S;
+    auto widget = std::make_unique<W>();
+    widget->setFixedSize(int(width * S), int(height * S));
+    return widget;
+}
+
+std::unique_ptr<QPushButton> button(const QString &text)
+{
+    auto made = sized<QPushButton>(120, 50);
+    made->setText(text);
+    return made;
+}
+
+std::unique_ptr<QProgressBar> progressBar()
+{
+    auto bar = sized<QProgressBar>(120, 25);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+
+std::unique_ptr<QComboBox> selector(const QStringList &names, const QString &remembered)
+{
+    auto box = sized<QComboBox>(120, 25);
+    box->addItems(names);
+    // A remembered name that is not in the list selects nothing: the first entry stays.
+    const int index = names.indexOf(remembered);
+    if (index >= 0)
+        box->setCurrentIndex(index);
+    return box;
+}
+
+} // namespace
+
+RunPanel::RunPanel(Surface *background,
+                   QWidget *host,
+                   const Tab &tab,
+                   const Tools &tools,
+                   const QString &appFolderPath,
+                   const Choices &remembered)
+    : UI_Panel(
+            background, host, tab, QColor(108, 178, 55, 255), int(220 * ScaleFactors::current().S))
+    , m_generator(tools.generator)
+    , m_writer(tools.writer)
+    , m_uploader(tools.uploader)
+    , m_workspace(tools.workspace)
+    , m_remembered(remembered)
+    , m_portSource(computerPorts)
+    , m_builder(new ProgramBuilder(appFolderPath, this))
+{
+    createWidgets();
+    connectRuns();
+    startTimers();
+    layoutWidgets();
+}
+
+void RunPanel::createWidgets()
+{
+    m_boardSelector = addWidget(selector(boardNames(), m_remembered.board));
+    m_programmerSelector = addWidget(selector(programmerNames(), m_remembered.programmer));
+    m_portSelector = addWidget(sized<QComboBox>(120, 25));
+    m_compileButton = addWidget(button(translate("Компиляция \n программы")));
+    m_compileProgress = addWidget(progressBar());
+    m_uploadButton = addWidget(button(translate("Загрузить \n программу")));
+    m_uploadButton->setEnabled(false);
+    m_uploadProgress = addWidget(progressBar());
+    m_arrangeButton = addWidget(button(translate("Упорядочить \n блоки")));
+
+    auto errorText = std::make_unique<QTextEdit>();
+    errorText->setReadOnly(true);
+    errorText->setFont(courierFont(int(10 * ScaleFactors::current().s)));
+    new Highlighter(errorText->document());
+    m_errorText = addWidget(std::move(errorText));
+}
+
+void RunPanel::connectRuns()
+{
+    ProgramCompiler &compiler = m_builder->compiler();
+    connect(&compiler, &ToolchainRun::progressUpdated, m_compileProgress, &QProgressBar::setValue);
+    connect(&compiler, &ToolchainRun::uploadFinished, this, &RunPanel::compileFinished);
+    connect(&m_uploader, &ToolchainRun::progressUpdated, m_uploadProgress, &QProgressBar::setValue);
+    connect(&m_uploader, &ToolchainRun::uploadFinished, this, &RunPanel::uploadFinished);
+    connect(m_compileButton, &QPushButton::released, this, [this] { start(Run::Compile); });
+    connect(m_uploadButton, &QPushButton::released, this, [this] { start(Run::Upload); });
+    connect(m_arrangeButton, &QPushButton::released, this, [this] {
+        m_workspace.arrangeHeads();
+        emit headsArranged();
+    });
+    connect(m_boardSelector,
+            QOverload<int>::of(&QComboBox::activated),
+            this,
+            &RunPanel::boardSelectedEvent);
+}
+
+void RunPanel::startTimers()
+{
+    auto *stateTimer = new QTimer(this);
+    connect(stateTimer, &QTimer::timeout, this, &RunPanel::updateButtons);
+    stateTimer->start(stateIntervalMs);
+    auto *portTimer = new QTimer(this);
+    connect(portTimer, &QTimer::timeout, this, &RunPanel::refreshPorts);
+    portTimer->start(portIntervalMs);
+}
+
+void RunPanel::layoutWidgets()
+{
+    UI_Panel::layoutWidgets();
+    const ScaleFactors &scale = ScaleFactors::current();
+    const int left = background().x() + scale.T + 6;
+    const int top = background().y();
+    const int width = std::max(0, this->width() - scale.T - 10);
+    const auto place = [&](QWidget *widget, int x, int y) {
+        widget->move(x, top + int(y * scale.S));
+        widget->setFixedWidth(width);
+    };
+    place(m_boardSelector, left, 20);
+    place(m_programmerSelector, left, 50);
+    place(m_portSelector, left, 80);
+    place(m_compileButton, left, 120);
+    place(m_compileProgress, left + 2, 175);
+    place(m_uploadButton, left, 210);
+    place(m_uploadProgress, left + 2, 265);
+    place(m_arrangeButton, left, 330);
+
+    const int errorTop = top + int(360 * scale.S);
+    m_errorText->move(left, errorTop);
+    if (m_errorsShown)
+        m_errorText->setFixedSize(width, std::max(0, size().height() - 5 - errorTop));
+    else
+        m_errorText->setFixedSize(0, 0);
+}
+
+QString RunPanel::boardDefine() const
+{
+    return ::boardDefine(m_boardSelector->currentText());
+}
+
+QString RunPanel::portName() const
+{
+    return m_portSelector->currentText();
+}
+
+void RunPanel::setPortSource(PortSource source)
+{
+    m_portSource = std::move(source);
+}
+
+// A click while the toolchain still works is ignored: a second run in the same build
+// folder would spoil the first one's products.
+void RunPanel::start(Run run)
+{
+    if (m_builder->compiler().isRunning() || m_uploader.isRunning()) {
+        qDebug() << "run refused: the toolchain is still working";
+        return;
+    }
+    hideErrors();
+    const QString port = portName();
+    const int board = m_boardSelector->currentIndex();
+    const int programmer = m_programmerSelector->currentIndex();
+    emit choicesRemembered(
+            m_boardSelector->currentText(), m_programmerSelector->currentText(), port);
+    if (!m_writer.writeSketch(m_generator.sketch()))
+        return;
+    if (run == Run::Compile) {
+        emit compileStarted();
+        m_builder->compiler().start(m_writer.folder(), m_writer.name(), port, board, programmer);
+    } else {
+        emit uploadStarted();
+        m_uploader.start(m_writer.folder(), m_writer.name(), port, board, programmer);
+    }
+}
+
+// A failed compile lists its errors like a failed upload, so that the blocks concerned can
+// be marked: the upload button is usable only after a successful compile.
+void RunPanel::compileFinished(int errorCode)
+{
+    if (errorCode != 0)
+        m_compileProgress->setValue(0);
+    QList<SourceCodeError> &errors = m_builder->compiler().errors();
+    showErrors(errors);
+    emit compileFinishedSignal(errorCode, errors);
+}
+
+void RunPanel::uploadFinished(int errorCode)
+{
+    if (errorCode != 0)
+        m_uploadProgress->setValue(0);
+    QList<SourceCodeError> &errors = m_uploader.errors();
+    showErrors(errors);
+    emit uploadFinishedSignal(errorCode, errors);
+}
+
+void RunPanel::showErrors(const QList<SourceCodeError> &errors)
+{
+    QString text = translate("Ошибки в программе:\n");
+    for (const SourceCodeError &error : errors)
+        text += error.toString();
+    m_errorText->setPlainText(text);
+    m_errorsShown = !errors.isEmpty();
+    layoutWidgets();
+}
+
+void RunPanel::hideErrors()
+{
+    m_errorsShown = false;
+    m_errorText->setFixedSize(0, 0);
+}
+
+void RunPanel::boardSelectedEvent(int index)
+{
+    qDebug() << "selected " << index;
+    m_programmerSelector->setCurrentText(recommendedProgrammer(index));
+}
+
+void RunPanel::updateButtons()
+{
+    ProgramCompiler &compiler = m_builder->compiler();
+    if (compiler.sizeCheckReached()) {
+        if (!m_uploadButton->isEnabled()) {
+            m_uploadButton->setEnabled(true);
+            m_uploadProgress->setValue(0);
+        }
+        if (m_compileButton->isEnabled()) {
+            compiler.clearSizeCheck();
+            m_compileButton->setEnabled(false);
+        }
+    }
+    if (m_generator.codeChanged()) {
+        if (m_uploadButton->isEnabled()) {
+            m_uploadButton->setEnabled(false);
+            m_uploadProgress->setValue(0);
+        }
+        if (!m_compileButton->isEnabled()) {
+            m_compileButton->setEnabled(true);
+            m_compileProgress->setValue(0);
+        }
+    }
+}
+
+// The list is rebuilt only when it changed, so that an open list of ports stays usable.
+void RunPanel::refreshPorts()
+{
+    const QString current = portName();
+    QStringList names = m_portSource();
+    names.erase(
+            std::remove_if(names.begin(),
+                           names.end(),
+                           [](const QString &name) { return name.contains(QLatin1String("AMA")); }),
+            names.end());
+    std::sort(names.begin(), names.end());
+    if (names != listedPorts()) {
+        m_portSelector->clear();
+        m_portSelector->addItems(names);
+    }
+    if (!m_portRestored && names.contains(m_remembered.port)) {
+        m_portSelector->setCurrentText(m_remembered.port);
+        m_portRestored = true;
+        return;
+    }
+    if (!current.isEmpty() && names.contains(current))
+        m_portSelector->setCurrentText(current);
+}
+
+QStringList RunPanel::listedPorts() const
+{
+    QStringList names;
+    for (int i = 0; i < m_portSelector->count(); ++i)
+        names.append(m_portSelector->itemText(i));
+    return names;
+}

@@ -1,0 +1,74 @@
+#include "SerialPortManager.h"
+
+#include "core/Dialogs.h"
+
+#include <QDebug>
+
+SerialPortManager::SerialPortManager(QObject *parent)
+    : QObject(parent)
+    , m_port(new QSerialPort(this))
+{
+    connect(m_port, &QSerialPort::readyRead, this, [this] {
+        emit readDataComplete(m_port->readAll());
+    });
+    connect(m_port, &QSerialPort::errorOccurred, this, &SerialPortManager::handleError);
+}
+
+SerialPortManager::~SerialPortManager()
+{
+    closePort();
+}
+
+bool SerialPortManager::openPort(const QString &portName)
+{
+    m_port->setPortName(portName);
+    m_port->setBaudRate(QSerialPort::Baud9600);
+    m_port->setDataBits(QSerialPort::Data8);
+    m_port->setParity(QSerialPort::NoParity);
+    m_port->setStopBits(QSerialPort::OneStop);
+    m_port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!m_port->open(QIODevice::ReadWrite)) {
+        Dialogs::instance().message(
+                {QString(), QStringLiteral("Error [COM not open]: ") + m_port->errorString()});
+        return false;
+    }
+    qDebug() << "port " << portName << " opened!";
+    return true;
+}
+
+void SerialPortManager::closePort()
+{
+    if (!m_port->isOpen())
+        return;
+    m_port->close();
+    qDebug() << "port " << m_port->portName() << " closed!";
+}
+
+void SerialPortManager::writeData(const QByteArray &data)
+{
+    m_port->write(data);
+}
+
+bool SerialPortManager::isOpen() const
+{
+    return m_port->isOpen();
+}
+
+// Failures to open are reported by openPort. A port that fails while open reports the
+// same read error again at once, without end, until it is closed.
+QString SerialPortManager::portName() const
+{
+    return m_port->portName();
+}
+
+void SerialPortManager::handleError(QSerialPort::SerialPortError error)
+{
+    const bool lost = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
+    if (!lost || !m_port->isOpen())
+        return;
+    const QString errorText = m_port->errorString();
+    qDebug() << "port " << m_port->portName() << " failed: " << errorText;
+    closePort();
+    m_port->clearError();
+    emit portLost(errorText);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QSerialPort>
+#include <QString>
+
+// The serial port to the board: 9600 baud, 8 data bits, no parity, one stop bit, no flow
+// control. It reports what arrives, and a port that fails while open (the board unplugged)
+// is closed at once and reported once.
+class SerialPortManager : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SerialPortManager(QObject *parent = nullptr);
+    ~SerialPortManager() override;
+
+    // A port that cannot be opened is shown to the user.
+    bool openPort(const QString &portName);
+    void closePort();
+    void writeData(const QByteArray &data);
+    bool isOpen() const;
+    QString portName() const;
+
+signals:
+    void readDataComplete(QByteArray data);
+    // The open port failed and has been closed.
+    void portLost(const QString &errorText);
+
+private:
+    void handleError(QSerialPort::SerialPortError error);
+
+    QSerialPort *m_port;
+};

@@ -1,0 +1,148 @@
+#include "SerialTerminalPanel.h"
+
+#include "SerialPortManager.h"
+#include "core/Dialogs.h"
+#include "core/Fonts.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "firmware/RunPanel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextCodec>
+#include <QTextCursor>
+#include <QTextEdit>
+
+#include <algorithm>
+
+namespace {
+
+// The view follows new text while it is this close to the end.
+constexpr int followDistance = 200;
+
+std::unique_ptr<QTextDecoder> utf8Decoder()
+{
+    return std::unique_ptr<QTextDecoder>(QTextCodec::codecForName("UTF-8")->makeDecoder());
+}
+
+} // namespace
+
+SerialTerminalPanel::SerialTerminalPanel(Surface *background,
+                                         QWidget *host,
+                                         const Tab &tab,
+                                         RunPanel &runPanel)
+    : UI_Panel(
+            background, host, tab, QColor(162, 118, 231, 200), int(320 * ScaleFactors::current().S))
+    , m_runPanel(runPanel)
+    , m_portManager(new SerialPortManager(this))
+    , m_decoder(utf8Decoder())
+{
+    createWidgets();
+    connect(m_portManager,
+            &SerialPortManager::readDataComplete,
+            this,
+            &SerialTerminalPanel::showReceived);
+    connect(m_portManager,
+            &SerialPortManager::portLost,
+            this,
+            &SerialTerminalPanel::reportLostPort);
+    connect(m_sendButton, &QPushButton::clicked, this, &SerialTerminalPanel::send);
+    // As in every serial monitor, Enter sends too.
+    connect(m_input, &QLineEdit::returnPressed, this, &SerialTerminalPanel::send);
+    layoutWidgets();
+}
+
+SerialTerminalPanel::~SerialTerminalPanel() = default;
+
+void SerialTerminalPanel::createWidgets()
+{
+    auto output = std::make_unique<QTextEdit>();
+    output->setReadOnly(true);
+    output->setFont(courierFont(10));
+    output->document()->setMaximumBlockCount(historyLines);
+    m_output = addWidget(std::move(output));
+    m_input = addWidget(std::make_unique<QLineEdit>());
+    m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
+}
+
+void SerialTerminalPanel::layoutWidgets()
+{
+    UI_Panel::layoutWidgets();
+    const ScaleFactors &scale = ScaleFactors::current();
+    const QPoint origin = background().pos();
+    const int panelHeight = size().height();
+    const int inner = std::max(0, width() - scale.T - 4);
+    const int buttonWidth = std::min(int(0.3 * inner), 100);
+    const int lineHeight = int(25 * scale.S);
+    const int left = origin.x() + scale.T + 2;
+    const int bottom = origin.y() + panelHeight - lineHeight;
+
+    m_input->setFixedSize(inner - buttonWidth, lineHeight);
+    m_input->move(left, bottom);
+    m_sendButton->setFixedSize(buttonWidth, lineHeight);
+    m_sendButton->move(left + m_input->width(), bottom);
+    m_output->move(left, origin.y() + 2);
+    m_output->setFixedSize(inner, std::max(0, panelHeight - 4 - lineHeight));
+    openOrClosePort();
+}
+
+// The port is tried once per opening of the panel: after a refusal the user closes and
+// opens the panel to try again.
+void SerialTerminalPanel::openOrClosePort()
+{
+    if (!m_portOpen && isOpen()) {
+        m_portOpen = true;
+        openPort();
+    } else if (!isOpen()) {
+        m_portManager->closePort();
+        m_portOpen = false;
+    }
+}
+
+void SerialTerminalPanel::openPort()
+{
+    const QString port = m_runPanel.portName();
+    if (port.isEmpty()) {
+        Dialogs::instance().message(
+                {translate("Сначала выберите номер порта"),
+                 translate("Чтобы открыть порт, выберите номер порта во вкладке запуска"),
+                 QMessageBox::Information});
+        return;
+    }
+    // Bytes of a character cut off by the last closing belong to no one.
+    m_decoder = utf8Decoder();
+    m_portManager->openPort(port);
+}
+
+void SerialTerminalPanel::reportLostPort(const QString &errorText)
+{
+    Dialogs::instance().message(
+            {QString(),
+             translate("Связь с платой потеряна: порт %1 закрыт.\n%2\n\nЧтобы подключиться "
+                       "снова, закройте и снова откройте вкладку терминала.")
+                     .arg(m_portManager->portName(), errorText),
+             QMessageBox::Warning});
+}
+
+// New text always goes to the end, wherever the user has clicked into the output; the view
+// follows it only while it is near the end.
+void SerialTerminalPanel::showReceived(const QByteArray &data)
+{
+    const QString text = m_decoder->toUnicode(data);
+    if (text.isEmpty())
+        return;
+    QScrollBar *scrollBar = m_output->verticalScrollBar();
+    m_savedScroll = scrollBar->value();
+    QTextCursor end(m_output->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    scrollBar->setValue(m_savedScroll);
+    if (m_savedScroll > scrollBar->maximum() - followDistance)
+        scrollBar->setValue(scrollBar->maximum());
+}
+
+void SerialTerminalPanel::send()
+{
+    m_portManager->writeData(m_input->text().toUtf8());
+}
