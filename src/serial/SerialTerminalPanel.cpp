@@ -8,17 +8,19 @@
 #include "firmware/RunPanel.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextCodec>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTextDocument>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
 
-// The view follows new text while it is this close to the end.
+// The view follows new text while it is this many pixels from the end or closer.
 constexpr int followDistance = 200;
 
 std::unique_ptr<QTextDecoder> utf8Decoder()
@@ -37,8 +39,14 @@ SerialTerminalPanel::SerialTerminalPanel(Surface *background,
     , m_runPanel(runPanel)
     , m_portManager(new SerialPortManager(this))
     , m_decoder(utf8Decoder())
+    , m_showTimer(new QTimer(this))
 {
     createWidgets();
+    // A board may print thousands of chunks a second; each shown by itself would cost a
+    // layout and a repaint of the output.
+    m_showTimer->setSingleShot(true);
+    m_showTimer->setInterval(showIntervalMs);
+    connect(m_showTimer, &QTimer::timeout, this, &SerialTerminalPanel::showPending);
     connect(m_portManager,
             &SerialPortManager::readDataComplete,
             this,
@@ -57,10 +65,12 @@ SerialTerminalPanel::~SerialTerminalPanel() = default;
 
 void SerialTerminalPanel::createWidgets()
 {
-    auto output = std::make_unique<QTextEdit>();
+    // A plain text area lays out only the lines that change; a rich one lays the whole
+    // output out again at every insertion.
+    auto output = std::make_unique<QPlainTextEdit>();
     output->setReadOnly(true);
     output->setFont(courierFont(10));
-    output->document()->setMaximumBlockCount(historyLines);
+    output->setMaximumBlockCount(historyLines);
     m_output = addWidget(std::move(output));
     m_input = addWidget(std::make_unique<QLineEdit>());
     m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
@@ -125,20 +135,33 @@ void SerialTerminalPanel::reportLostPort(const QString &errorText)
              QMessageBox::Warning});
 }
 
-// New text always goes to the end, wherever the user has clicked into the output; the view
-// follows it only while it is near the end.
 void SerialTerminalPanel::showReceived(const QByteArray &data)
 {
-    const QString text = m_decoder->toUnicode(data);
+    m_pending += data;
+    if (!m_showTimer->isActive())
+        m_showTimer->start();
+}
+
+// New text always goes to the end, wherever the user has clicked into the output; the view
+// follows it only while it is near the end. The scroll bar counts lines.
+void SerialTerminalPanel::showPending()
+{
+    const QString text = m_decoder->toUnicode(m_pending);
+    m_pending.clear();
     if (text.isEmpty())
         return;
+    QTextDocument *document = m_output->document();
     QScrollBar *scrollBar = m_output->verticalScrollBar();
     m_savedScroll = scrollBar->value();
-    QTextCursor end(m_output->document());
+    const int lines = document->blockCount() + text.count(QLatin1Char('\n'));
+    QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(text);
-    scrollBar->setValue(m_savedScroll);
-    if (m_savedScroll > scrollBar->maximum() - followDistance)
+    // The oldest lines beyond the history went; what the user reads stays in view.
+    const int position = m_savedScroll - (lines - document->blockCount());
+    scrollBar->setValue(position);
+    const int followLines = followDistance / std::max(1, m_output->fontMetrics().lineSpacing());
+    if (position > scrollBar->maximum() - followLines)
         scrollBar->setValue(scrollBar->maximum());
 }
 

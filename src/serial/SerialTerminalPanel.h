@@ -8,9 +8,10 @@
 #include <memory>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QTextDecoder;
-class QTextEdit;
+class QTimer;
 class RunPanel;
 class SerialPortManager;
 
@@ -22,8 +23,10 @@ class SerialTerminalPanel : public UI_Panel
     Q_OBJECT
 
 public:
-    // The output keeps this many lines at the most; older ones are dropped.
+    // The output keeps the last this many lines.
     static constexpr int historyLines = 10000;
+    // What arrives is shown this often at the most.
+    static constexpr int showIntervalMs = 30;
 
     SerialTerminalPanel(Surface *background, QWidget *host, const Tab &tab, RunPanel &runPanel);
     ~SerialTerminalPanel() override;
@@ -33,12 +36,15 @@ public:
     void layoutWidgets() override;
 
     SerialPortManager &portManager() const { return *m_portManager; }
-    QTextEdit &output() const { return *m_output; }
+    QPlainTextEdit &output() const { return *m_output; }
     QLineEdit &input() const { return *m_input; }
     QPushButton &sendButton() const { return *m_sendButton; }
 
 public slots:
+    // What arrived is shown with what else arrives until the show timer fires.
     void showReceived(const QByteArray &data);
+    // The show timer's slot: decodes and shows what arrived since it last fired.
+    void showPending();
     void send();
 
 private:
@@ -49,12 +55,14 @@ private:
 
     RunPanel &m_runPanel;
     SerialPortManager *m_portManager;
-    QTextEdit *m_output;
+    QPlainTextEdit *m_output;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
     // Whether the port was tried since the panel opened.
     bool m_portOpen = false;
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
+    QByteArray m_pending;
+    QTimer *m_showTimer;
     int m_savedScroll = 0;
 };

@@ -1,0 +1,184 @@
+// The cost of showing what the board prints in the serial terminal. A board printing as
+// fast as 115 200 baud allows sends 11 520 bytes a second; they arrive in chunks of 1 to 64
+// bytes, as lines of 20 to 80 characters. Each arrival is handled the way the event loop
+// handles it, repaint included, with the view following the end or scrolled up by the user.
+
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "core/StderrDialogs.h"
+#include "core/Surface.h"
+#include "core/UI_Panel.h"
+#include "serial/SerialTerminalPanel.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int runs = 11;
+constexpr int bytesPerSecond = 115200 / 10;
+constexpr int terminalPanel = 3;
+
+// What the board prints: numbered lines of `length` characters, line feed included.
+QByteArray boardOutput(int bytes, int length)
+{
+    QByteArray output;
+    for (int line = 0; output.size() < bytes; ++line) {
+        QByteArray text = "t=" + QByteArray::number(line) + " value=";
+        text = text.leftJustified(length - 1, 'x', true) + '\n';
+        output += text;
+    }
+    output.truncate(bytes);
+    return output;
+}
+
+double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        prepare();
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+class Bench
+{
+public:
+    Bench()
+    {
+        m_host.resize(1600, 900);
+        m_host.show();
+        m_manager = std::make_unique<UI_Manager>(
+                m_host.size(), &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
+        openTerminal();
+    }
+
+    SerialTerminalPanel &terminal() const { return m_manager->terminalPanel(); }
+
+    // The output filled with `lines` lines, the view at the end or at the top.
+    void fill(int lines, bool follow)
+    {
+        QPlainTextEdit &output = terminal().output();
+        output.clear();
+        if (lines > 0) {
+            const QString line = QString(39, QLatin1Char('x')) + QLatin1Char('\n');
+            QString text = line.repeated(lines);
+            text.chop(1);
+            output.setPlainText(text);
+        }
+        QScrollBar *bar = output.verticalScrollBar();
+        bar->setValue(follow ? bar->maximum() : 0);
+        QCoreApplication::processEvents();
+    }
+
+    // Every chunk as the port delivers it; the show timer fires as often as it would in
+    // real time, and the event loop repaints after it. The loop's own turn for each
+    // arrival is the port's cost, not the terminal's, and is left out.
+    void show(const QByteArray &output, int chunk)
+    {
+        const int bytesPerShow = bytesPerSecond * SerialTerminalPanel::showIntervalMs / 1000;
+        int shown = 0;
+        for (int at = 0; at < output.size(); at += chunk) {
+            terminal().showReceived(output.mid(at, chunk));
+            if (at + chunk - shown >= bytesPerShow || at + chunk >= output.size()) {
+                terminal().showPending();
+                QCoreApplication::processEvents();
+                shown = at + chunk;
+            }
+        }
+    }
+
+private:
+    void openTerminal()
+    {
+        const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+        const UI_Panel &panel = *m_manager->panels()[terminalPanel];
+        const int t = strip.height() > 0 ? 25 : 0;
+        const QPoint tab = strip.pos() + QPoint(t, panel.tabTop() + t);
+        QMouseEvent press(
+                QEvent::MouseButtonPress, tab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(
+                QEvent::MouseButtonRelease, tab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        m_manager->mousePressed(&press);
+        m_manager->mouseReleased(&release);
+    }
+
+    QWidget m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};
+
+void oneSecond(Bench &bench)
+{
+    for (bool follow : {true, false}) {
+        const char *view = follow ? "following" : "scrolled_up";
+        for (int length : {20, 80}) {
+            const QByteArray output = boardOutput(bytesPerSecond, length);
+            for (int chunk : {1, 8, 64}) {
+                const double ms = medianMs([&] { bench.fill(0, follow); },
+                                           [&] { bench.show(output, chunk); });
+                std::printf("one_second_115200_%s_line%d_chunk%d N=%d median_ms=%.3f runs=%d\n",
+                            view,
+                            length,
+                            chunk,
+                            int(output.size()),
+                            ms,
+                            runs);
+                std::fflush(stdout);
+            }
+        }
+    }
+}
+
+// The cost of a chunk must not grow with the lines already shown, up to the bound and at
+// it, where every new line drops the oldest.
+void perChunkAsTheOutputFills(Bench &bench)
+{
+    constexpr int chunks = 200;
+    const QByteArray output = boardOutput(64 * chunks, 40);
+    for (bool follow : {true, false}) {
+        const char *view = follow ? "following" : "scrolled_up";
+        // At the bound every new line drops the oldest.
+        for (int lines : {0, 2500, 5000, SerialTerminalPanel::historyLines}) {
+            const double ms
+                    = medianMs([&] { bench.fill(lines, follow); }, [&] { bench.show(output, 64); });
+            std::printf("chunk64_%s_filled N=%d median_ms=%.4f runs=%d\n",
+                        view,
+                        lines,
+                        ms / chunks,
+                        runs);
+            std::fflush(stdout);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    QApplication app(argc, argv);
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    preferences() = Preferences();
+    Dialogs::install(std::make_unique<StderrDialogs>());
+    Bench bench;
+    oneSecond(bench);
+    perChunkAsTheOutputFills(bench);
+    return 0;
+}
