@@ -95,6 +95,8 @@ bool ToolchainRun::openRun(const QString &buildFolder,
     m_port = port;
     m_boardIndex = boardIndex;
     m_runStart = m_output.size();
+    // A run that goes well must not hand on the errors of the run before.
+    m_parser.errors().clear();
     return true;
 }
 

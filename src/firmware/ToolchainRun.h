@@ -20,8 +20,8 @@ class ToolchainRun : public QObject
 public:
     ~ToolchainRun() override;
 
-    // The errors parsed from the output of the last failed run; callers may empty the
-    // list after they have handed the errors on.
+    // The errors parsed from the output of the last run, empty when it went well; callers
+    // may empty the list after they have handed the errors on.
     QList<SourceCodeError> &errors();
     // Whether the toolchain of a run is still working.
     bool isRunning() const;

@@ -61,7 +61,7 @@ private slots:
     void progress();
     void errorChunkShowsBoxThenParsesThenWritesFailureLog();
     void chunksAfterAnErrorWriteFailureLogsAgain();
-    void failedRunListsOnlyItsOwnErrors();
+    void runListsOnlyItsOwnErrors();
     void compileLogHoldsEveryRun();
     void compileLogKeepsRawBytes();
     void newRunKeepsSizeCheckFlag();
@@ -251,7 +251,7 @@ void TestProgramCompiler::chunksAfterAnErrorWriteFailureLogsAgain()
     QCOMPARE(readFile(m_buildFolder + logs.constLast()), readFile(compileLog()));
 }
 
-void TestProgramCompiler::failedRunListsOnlyItsOwnErrors()
+void TestProgramCompiler::runListsOnlyItsOwnErrors()
 {
     for (const char *capture : {"in_function", "global_declaration"}) {
         QByteArray output
@@ -265,6 +265,11 @@ void TestProgramCompiler::failedRunListsOnlyItsOwnErrors()
     for (const SourceCodeError &error : qAsConst(m_compiler->errors()))
         lines.append(error.line);
     QCOMPARE(lines, (QList<int>{7, 13}));
+
+    m_toolchain->print("Checking size\r\n").install(compileLog());
+    RunSpy spy(m_compiler.get());
+    QVERIFY(compile(spy));
+    QVERIFY(m_compiler->errors().isEmpty());
 }
 
 void TestProgramCompiler::compileLogHoldsEveryRun()

@@ -1,0 +1,641 @@
+#include "BuildSandbox.h"
+#include "RunSpy.h"
+#include "StandInToolchain.h"
+
+#include "codegen/SketchGenerator.h"
+#include "core/Surface.h"
+#include "firmware/ProgramBuilder.h"
+#include "firmware/ProgramCompiler.h"
+#include "firmware/ProgramUploader.h"
+#include "firmware/RunPanel.h"
+#include "library/BlocksLibrary.h"
+#include "project/SketchWriter.h"
+#include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
+
+#include <QComboBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QByteArray finishedMarker = "upload_script_finished\r\n";
+const QString errorsHeader = QStringLiteral("Ошибки в программе:\n");
+const QString undeclaredY = QStringLiteral(
+        "Line:9, column: 5, In function 'void setup()'\r\n ,\n'y' was not declared in this "
+        "scope\n\n");
+// The text area keeps its lines apart by line feeds alone.
+const QString undeclaredYShown = QString(undeclaredY).remove(QLatin1Char('\r'));
+constexpr int panelX = 700;
+constexpr int panelHeight = 640;
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What the toolchain printed for a sketch with one error on line 9, without its closing
+// marker.
+QByteArray failedBuildOutput()
+{
+    QByteArray output = readFile(QStringLiteral(ZOLVEX_FIXTURES "/compiler/in_function.txt"));
+    output.chop(finishedMarker.size());
+    return output;
+}
+
+// What the toolchain prints when the rebuild before an upload fails: the compiler's errors,
+// its two failure lines and the exit status.
+QByteArray failedUploadOutput()
+{
+    QByteArray output = failedBuildOutput();
+    output.chop(QByteArray("exit status 1\r\n").size());
+    return output + "Произошла ошибка при загрузке вашей программы в плату\r\n"
+           + "An error occurred when uploading your program to the board\r\nexit status 1\r\n";
+}
+
+// A run panel on its own, as the UI manager builds it, over the stand-in toolchain. The
+// panel is open, so its widgets are shown and take clicks.
+struct Rig
+{
+    explicit Rig(const RunPanel::Choices &remembered)
+        : panel(background,
+                &host,
+                {QString(), 37, QPoint(2, 0), 140},
+                {generator, writer, uploader, workspace},
+                toolchain.folder(),
+                remembered)
+    {
+        host.resize(panelX + 220, panelHeight);
+        background->move(panelX, 0);
+        background->resizeCanvasTransparent(QSize(220, panelHeight));
+        panel.setOpen(true);
+        panel.layoutWidgets();
+        panel.paint();
+        host.show();
+        workspace.addStartHead();
+        generate();
+    }
+
+    // The UI manager regenerates the sketch after every input event.
+    void generate()
+    {
+        generator.generateSketch(workspace.findStartHead(),
+                                 workspace.functionHeaders(),
+                                 workspace.library().variables(),
+                                 panel.boardDefine());
+    }
+
+    void connectPorts(const QStringList &ports)
+    {
+        panel.setPortSource([ports] { return ports; });
+        panel.refreshPorts();
+    }
+
+    QString log(const char *name) const { return writer.folder() + QLatin1String(name); }
+    ProgramCompiler &compiler() const { return panel.programBuilder().compiler(); }
+
+    BuildSandbox sandbox;
+    StandInToolchain toolchain{sandbox.filePath("program")};
+    QWidget host;
+    Surface *background = new Surface(QSize(10, 10), nullptr, &host);
+    Workspace workspace{QPoint(), 20};
+    SketchGenerator generator;
+    SketchWriter writer{sandbox.buildFolder(), QStringLiteral("sketch")};
+    ProgramUploader uploader{toolchain.folder()};
+    RunPanel panel;
+};
+
+} // namespace
+
+class TestRunPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void buttonsThroughCompileChangeAndUpload();
+    void stateTimerDisablesUploadAfterAChange();
+    void failedCompileListsAndHandsOnItsErrors();
+    void failedUploadListsItsErrors();
+    void nextRunHidesTheErrors();
+    void noPortReportsAndRunsNothing();
+    void sketchThatCannotBeWrittenStartsNothing();
+    void secondClickDuringARunIsIgnored();
+    void choicesAreRememberedAtEachRun();
+    void rememberedChoicesAreSelected_data();
+    void rememberedChoicesAreSelected();
+    void boardProposesProgrammer_data();
+    void boardProposesProgrammer();
+    void boardDefine_data();
+    void boardDefine();
+    void portList_data();
+    void portList();
+    void portTimerFindsAPortPluggedInLater();
+    void layout_data();
+    void layout();
+    void errorTextFillsThePanelBelowTheButtons();
+    void arrangeButtonTidiesTheStacks();
+
+private:
+    void makeRig(const RunPanel::Choices &remembered = {});
+    bool compile();
+    bool upload();
+
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<Rig> m_rig;
+};
+
+void TestRunPanel::init()
+{
+    m_dialogs = ScriptedDialogs::install();
+}
+
+void TestRunPanel::cleanup()
+{
+    m_rig.reset();
+}
+
+void TestRunPanel::makeRig(const RunPanel::Choices &remembered)
+{
+    m_rig.reset();
+    m_rig = std::make_unique<Rig>(remembered);
+}
+
+// Clicks the compile button and waits for the stand-in toolchain to end.
+bool TestRunPanel::compile()
+{
+    RunSpy spy(&m_rig->compiler());
+    QTest::mouseClick(&m_rig->panel.compileButton(), Qt::LeftButton);
+    return spy.waitForEnd(20000);
+}
+
+bool TestRunPanel::upload()
+{
+    RunSpy spy(&m_rig->uploader);
+    QTest::mouseClick(&m_rig->panel.uploadButton(), Qt::LeftButton);
+    return spy.waitForEnd(20000);
+}
+
+void TestRunPanel::buttonsThroughCompileChangeAndUpload()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0"});
+    QVERIFY(panel.compileButton().isEnabled());
+    QVERIFY(!panel.uploadButton().isEnabled());
+    panel.updateButtons();
+
+    // Progress beyond 100 leaves the bar where it was.
+    m_rig->toolchain.print("Building\r\n")
+            .print("Checking size\r\n")
+            .print("Sketch uses 664 bytes\r\n")
+            .install(m_rig->log("compile_log.txt"));
+    QVERIFY(compile());
+    QCOMPARE(panel.compileProgress().value(), 100);
+    QVERIFY(panel.compileButton().isEnabled());
+    panel.updateButtons();
+    QVERIFY(!panel.compileButton().isEnabled());
+    QVERIFY(panel.uploadButton().isEnabled());
+    QCOMPARE(panel.compileProgress().value(), 100);
+    panel.updateButtons();
+    QVERIFY(panel.uploadButton().isEnabled());
+
+    m_rig->toolchain.print("start_upload_firmware\r\n")
+            .print(QByteArray(151, '#'))
+            .install(m_rig->log("upload_log.txt"));
+    QVERIFY(upload());
+    QCOMPARE(panel.uploadProgress().value(), 100);
+    panel.updateButtons();
+    QVERIFY(panel.uploadButton().isEnabled());
+    QCOMPARE(panel.uploadProgress().value(), 100);
+
+    // Another board is another sketch: compile again before uploading.
+    panel.boardSelector().setCurrentText("Arduino Mega 2560");
+    m_rig->generate();
+    panel.updateButtons();
+    QVERIFY(panel.compileButton().isEnabled());
+    QVERIFY(!panel.uploadButton().isEnabled());
+    QCOMPARE(panel.compileProgress().value(), 0);
+    QCOMPARE(panel.uploadProgress().value(), 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// The one test that waits for the state timer itself.
+void TestRunPanel::stateTimerDisablesUploadAfterAChange()
+{
+    makeRig();
+    m_rig->connectPorts({"ttyACM0"});
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    QVERIFY(compile());
+    QTRY_VERIFY_WITH_TIMEOUT(m_rig->panel.uploadButton().isEnabled(), 1000);
+
+    m_rig->panel.boardSelector().setCurrentText("Arduino Leonardo");
+    m_rig->generate();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_rig->panel.uploadButton().isEnabled(), 1000);
+}
+
+void TestRunPanel::failedCompileListsAndHandsOnItsErrors()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0"});
+    QStringList handedOn;
+    int codeHandedOn = -1;
+    connect(&panel,
+            &RunPanel::compileFinishedSignal,
+            this,
+            [&](int code, QList<SourceCodeError> &errors) {
+                codeHandedOn = code;
+                for (const SourceCodeError &error : errors)
+                    handedOn.append(error.toString());
+                // A listener may take the errors over.
+                errors.clear();
+            });
+    m_rig->toolchain.print(failedBuildOutput())
+            .print(finishedMarker)
+            .install(m_rig->log("compile_log.txt"), 1);
+    QVERIFY(compile());
+
+    QCOMPARE(codeHandedOn, 1);
+    QCOMPARE(handedOn, QStringList{undeclaredY});
+    QCOMPARE(panel.errorText().toPlainText(), errorsHeader + undeclaredYShown);
+    QVERIFY(panel.errorText().width() > 0);
+    QVERIFY(panel.errorText().isVisible());
+    QCOMPARE(panel.compileProgress().value(), 0);
+    // A failed compile leaves both buttons as they were.
+    panel.updateButtons();
+    QVERIFY(panel.compileButton().isEnabled());
+    QVERIFY(!panel.uploadButton().isEnabled());
+}
+
+void TestRunPanel::failedUploadListsItsErrors()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0"});
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    QVERIFY(compile());
+    panel.updateButtons();
+    int errorsHandedOn = -1;
+    connect(&panel,
+            &RunPanel::uploadFinishedSignal,
+            this,
+            [&](int, QList<SourceCodeError> &errors) { errorsHandedOn = errors.size(); });
+    m_rig->toolchain.print(failedUploadOutput())
+            .print(finishedMarker)
+            .install(m_rig->log("upload_log.txt"), 1);
+    QVERIFY(upload());
+
+    QCOMPARE(errorsHandedOn, 1);
+    QCOMPARE(panel.errorText().toPlainText(), errorsHeader + undeclaredYShown);
+    QVERIFY(panel.errorText().width() > 0);
+    QCOMPARE(panel.uploadProgress().value(), 0);
+}
+
+void TestRunPanel::nextRunHidesTheErrors()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0"});
+    m_rig->toolchain.print(failedBuildOutput())
+            .print(finishedMarker)
+            .install(m_rig->log("compile_log.txt"), 1);
+    QVERIFY(compile());
+    QVERIFY(panel.errorText().width() > 0);
+
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    QSignalSpy started(&panel, &RunPanel::compileStarted);
+    RunSpy spy(&m_rig->compiler());
+    QTest::mouseClick(&panel.compileButton(), Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(panel.errorText().size(), QSize(0, 0));
+    QVERIFY(spy.waitForEnd(20000));
+    QCOMPARE(panel.errorText().size(), QSize(0, 0));
+}
+
+void TestRunPanel::noPortReportsAndRunsNothing()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({});
+    QCOMPARE(panel.portSelector().count(), 0);
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    QSignalSpy started(&panel, &RunPanel::compileStarted);
+    RunSpy spy(&m_rig->compiler());
+    QTest::mouseClick(&panel.compileButton(), Qt::LeftButton);
+
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.constFirst().title, QStringLiteral("Загрузка невозможна"));
+    QCOMPARE(m_dialogs->boxes.constFirst().text,
+             QStringLiteral("COM порты не обнаружены. Проверьте подключение платы к компьютеру."));
+    QVERIFY(!m_rig->toolchain.started());
+    QVERIFY(!m_rig->compiler().isRunning());
+    QVERIFY(!spy.finished());
+    panel.updateButtons();
+    QVERIFY(!panel.uploadButton().isEnabled());
+}
+
+void TestRunPanel::sketchThatCannotBeWrittenStartsNothing()
+{
+    makeRig();
+    m_rig->connectPorts({"ttyACM0"});
+    // The build folder's parent is a file: the folder cannot be made.
+    QFile blocker(m_rig->sandbox.filePath("file"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    m_rig->writer = SketchWriter(blocker.fileName() + QStringLiteral("/build/"),
+                                 QStringLiteral("sketch"));
+    QSignalSpy started(&m_rig->panel, &RunPanel::compileStarted);
+    QTest::mouseClick(&m_rig->panel.compileButton(), Qt::LeftButton);
+
+    QCOMPARE(started.count(), 0);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.constFirst().title, QStringLiteral("ino file error"));
+    QVERIFY(!m_rig->toolchain.started());
+}
+
+void TestRunPanel::secondClickDuringARunIsIgnored()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0"});
+    m_rig->toolchain.print("Building\r\n").hang().install(m_rig->log("compile_log.txt"));
+    QSignalSpy started(&panel, &RunPanel::compileStarted);
+    QSignalSpy progress(&m_rig->compiler(), &ToolchainRun::progressUpdated);
+    QTest::mouseClick(&panel.compileButton(), Qt::LeftButton);
+    QTRY_COMPARE(progress.count(), 2); // 0 at the start, 3 after the first chunk
+
+    QTest::mouseClick(&panel.compileButton(), Qt::LeftButton);
+    QTest::mouseClick(&panel.uploadButton(), Qt::LeftButton);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(panel.compileProgress().value(), 3);
+    QVERIFY(!m_rig->uploader.isRunning());
+}
+
+void TestRunPanel::choicesAreRememberedAtEachRun()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0", "ttyUSB0"});
+    panel.portSelector().setCurrentText("ttyUSB0");
+    panel.boardSelector().setCurrentText("Arduino Nano 328");
+    panel.programmerSelector().setCurrentText("USB ASP");
+    QSignalSpy remembered(&panel, &RunPanel::choicesRemembered);
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    QVERIFY(compile());
+
+    QCOMPARE(remembered.count(), 1);
+    QCOMPARE(remembered.constFirst(), (QVariantList{"Arduino Nano 328", "USB ASP", "ttyUSB0"}));
+    // The toolchain reads the chosen port from its environment.
+    QCOMPARE(m_rig->toolchain.uploadPort(), QStringLiteral("ttyUSB0"));
+}
+
+void TestRunPanel::rememberedChoicesAreSelected_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("programmer");
+    QTest::addColumn<QString>("expectedBoard");
+    QTest::addColumn<QString>("expectedProgrammer");
+    QTest::newRow("known names") << "Arduino Micro"
+                                 << "STK500 V2"
+                                 << "Arduino Micro"
+                                 << "STK500 V2";
+    QTest::newRow("first start") << ""
+                                 << ""
+                                 << "Arduino Uno"
+                                 << "Arduino";
+    QTest::newRow("names not in the tables") << "Arduino Due"
+                                             << "arduino"
+                                             << "Arduino Uno"
+                                             << "Arduino";
+}
+
+void TestRunPanel::rememberedChoicesAreSelected()
+{
+    QFETCH(QString, board);
+    QFETCH(QString, programmer);
+    makeRig({board, programmer, QString()});
+    QTEST(m_rig->panel.boardSelector().currentText(), "expectedBoard");
+    QTEST(m_rig->panel.programmerSelector().currentText(), "expectedProgrammer");
+    QCOMPARE(m_rig->panel.boardSelector().count(), 10);
+    QCOMPARE(m_rig->panel.programmerSelector().count(), 7);
+    QCOMPARE(m_rig->panel.portSelector().count(), 0);
+}
+
+void TestRunPanel::boardProposesProgrammer_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("programmer");
+    QTest::newRow("Leonardo") << "Arduino Leonardo"
+                              << "AVR109";
+    QTest::newRow("Micro") << "Arduino Micro"
+                           << "AVR109";
+    QTest::newRow("Mega 2560") << "Arduino Mega 2560"
+                               << "Wiring";
+    QTest::newRow("NodeMCU") << "NodeMCU v3"
+                             << "Arduino";
+    QTest::newRow("Uno") << "Arduino Uno"
+                         << "Arduino";
+}
+
+// The user picks the board with the keyboard from the top of the list.
+void TestRunPanel::boardProposesProgrammer()
+{
+    QFETCH(QString, board);
+    makeRig({"Arduino Nano 168", "USB ASP", QString()});
+    QComboBox &boards = m_rig->panel.boardSelector();
+    boards.setFocus();
+    QTest::keyClick(&boards, Qt::Key_Home);
+    while (boards.currentText() != board)
+        QTest::keyClick(&boards, Qt::Key_Down);
+    QTEST(m_rig->panel.programmerSelector().currentText(), "programmer");
+}
+
+void TestRunPanel::boardDefine_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("define");
+    QTest::newRow("Uno") << "Arduino Uno"
+                         << "ARDUINO_UNO";
+    QTest::newRow("NodeMCU") << "NodeMCU v3"
+                             << "NODEMCU_V3";
+    QTest::newRow("Mini 328P") << "Arduino Mini 328P"
+                               << "ARDUINO_MINI_328P";
+}
+
+void TestRunPanel::boardDefine()
+{
+    QFETCH(QString, board);
+    makeRig({board, QString(), QString()});
+    QTEST(m_rig->panel.boardDefine(), "define");
+}
+
+// Each pass: the ports connected, the port the user picks before the refresh (empty: none),
+// and what the selector then lists and shows.
+void TestRunPanel::portList_data()
+{
+    QTest::addColumn<QString>("remembered");
+    QTest::addColumn<QList<QStringList>>("connected");
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QList<QStringList>>("listed");
+    QTest::addColumn<QStringList>("shown");
+
+    QTest::newRow("AMA ports left out, the rest sorted")
+            << "" << QList<QStringList>{{"ttyUSB1", "ttyAMA0", "ttyACM0", "ttyS0"}}
+            << QStringList{""} << QList<QStringList>{{"ttyACM0", "ttyS0", "ttyUSB1"}}
+            << QStringList{"ttyACM0"};
+    QTest::newRow("only AMA is case-sensitive")
+            << "" << QList<QStringList>{{"ttyama0", "ttyAMA1"}} << QStringList{""}
+            << QList<QStringList>{{"ttyama0"}} << QStringList{"ttyama0"};
+    QTest::newRow("remembered port restored")
+            << "ttyUSB1" << QList<QStringList>{{"ttyACM0", "ttyUSB1"}} << QStringList{""}
+            << QList<QStringList>{{"ttyACM0", "ttyUSB1"}} << QStringList{"ttyUSB1"};
+    QTest::newRow("remembered port restored when it is plugged in")
+            << "ttyUSB1" << QList<QStringList>{{"ttyACM0"}, {"ttyACM0", "ttyUSB1"}}
+            << QStringList{"", ""} << QList<QStringList>{{"ttyACM0"}, {"ttyACM0", "ttyUSB1"}}
+            << QStringList{"ttyACM0", "ttyUSB1"};
+    QTest::newRow("restored once, then the user's choice stays")
+            << "ttyUSB1"
+            << QList<QStringList>{{"ttyACM0", "ttyUSB1"},
+                                  {"ttyACM0", "ttyUSB1"},
+                                  {"ttyACM0"},
+                                  {"ttyACM0", "ttyUSB1"}}
+            << QStringList{"", "ttyACM0", "", ""}
+            << QList<QStringList>{{"ttyACM0", "ttyUSB1"},
+                                  {"ttyACM0", "ttyUSB1"},
+                                  {"ttyACM0"},
+                                  {"ttyACM0", "ttyUSB1"}}
+            << QStringList{"ttyUSB1", "ttyACM0", "ttyACM0", "ttyACM0"};
+    QTest::newRow("the user's choice survives a new port")
+            << "" << QList<QStringList>{{"ttyACM0", "ttyUSB1"}, {"ttyACM0", "ttyACM1", "ttyUSB1"}}
+            << QStringList{"", "ttyUSB1"}
+            << QList<QStringList>{{"ttyACM0", "ttyUSB1"}, {"ttyACM0", "ttyACM1", "ttyUSB1"}}
+            << QStringList{"ttyACM0", "ttyUSB1"};
+    QTest::newRow("the chosen port unplugged")
+            << "" << QList<QStringList>{{"ttyACM0", "ttyUSB1"}, {"ttyACM0"}, {}}
+            << QStringList{"", "ttyUSB1", ""}
+            << QList<QStringList>{{"ttyACM0", "ttyUSB1"}, {"ttyACM0"}, {}}
+            << QStringList{"ttyACM0", "ttyACM0", ""};
+}
+
+void TestRunPanel::portList()
+{
+    QFETCH(QString, remembered);
+    QFETCH(QList<QStringList>, connected);
+    QFETCH(QStringList, picked);
+    QFETCH(QList<QStringList>, listed);
+    QFETCH(QStringList, shown);
+    makeRig({QString(), QString(), remembered});
+    QComboBox &ports = m_rig->panel.portSelector();
+    for (int pass = 0; pass < connected.size(); ++pass) {
+        if (!picked.at(pass).isEmpty())
+            ports.setCurrentText(picked.at(pass));
+        m_rig->connectPorts(connected.at(pass));
+        QStringList items;
+        for (int i = 0; i < ports.count(); ++i)
+            items.append(ports.itemText(i));
+        QCOMPARE(items, listed.at(pass));
+        QCOMPARE(ports.currentText(), shown.at(pass));
+        QCOMPARE(m_rig->panel.portName(), shown.at(pass));
+    }
+}
+
+// The one test that waits for the port timer itself.
+void TestRunPanel::portTimerFindsAPortPluggedInLater()
+{
+    makeRig({QString(), QString(), "ttyUSB0"});
+    QStringList connected;
+    m_rig->panel.setPortSource([&connected] { return connected; });
+    QTest::qWait(600);
+    QCOMPARE(m_rig->panel.portSelector().count(), 0);
+    connected = QStringList{"ttyACM0", "ttyUSB0"};
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->panel.portName(), QStringLiteral("ttyUSB0"), 1000);
+}
+
+void TestRunPanel::layout_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::addColumn<QRect>("geometry");
+    // x = panel + T + 6 (bars + 8), width 220 - T - 10, heights 25 and 50, at S = 1.
+    const int x = panelX + 56;
+    QTest::newRow("board") << "board" << QRect(x, 20, 160, 25);
+    QTest::newRow("programmer") << "programmer" << QRect(x, 50, 160, 25);
+    QTest::newRow("port") << "port" << QRect(x, 80, 160, 25);
+    QTest::newRow("compile") << "compile" << QRect(x, 120, 160, 50);
+    QTest::newRow("compile progress") << "compile progress" << QRect(x + 2, 175, 160, 25);
+    QTest::newRow("upload") << "upload" << QRect(x, 210, 160, 50);
+    QTest::newRow("upload progress") << "upload progress" << QRect(x + 2, 265, 160, 25);
+    QTest::newRow("arrange") << "arrange" << QRect(x, 330, 160, 50);
+    QTest::newRow("hidden errors") << "errors" << QRect(x, 360, 0, 0);
+}
+
+void TestRunPanel::layout()
+{
+    QFETCH(QString, widget);
+    makeRig();
+    const RunPanel &panel = m_rig->panel;
+    const QHash<QString, QWidget *> widgets{{"board", &panel.boardSelector()},
+                                            {"programmer", &panel.programmerSelector()},
+                                            {"port", &panel.portSelector()},
+                                            {"compile", &panel.compileButton()},
+                                            {"compile progress", &panel.compileProgress()},
+                                            {"upload", &panel.uploadButton()},
+                                            {"upload progress", &panel.uploadProgress()},
+                                            {"arrange", &panel.arrangeButton()},
+                                            {"errors", &panel.errorText()}};
+    QTEST(widgets.value(widget)->geometry(), "geometry");
+}
+
+void TestRunPanel::errorTextFillsThePanelBelowTheButtons()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    QCOMPARE(panel.compileButton().text(), QStringLiteral("Компиляция \n программы"));
+    QCOMPARE(panel.uploadButton().text(), QStringLiteral("Загрузить \n программу"));
+    QCOMPARE(panel.arrangeButton().text(), QStringLiteral("Упорядочить \n блоки"));
+    QCOMPARE(panel.errorText().font().family(), QStringLiteral("Courier"));
+    QVERIFY(panel.errorText().font().fixedPitch());
+    QCOMPARE(panel.errorText().font().pointSize(), 10);
+    QVERIFY(panel.errorText().isReadOnly());
+
+    m_rig->connectPorts({"ttyACM0"});
+    m_rig->toolchain.print(failedBuildOutput())
+            .print(finishedMarker)
+            .install(m_rig->log("compile_log.txt"), 1);
+    QVERIFY(compile());
+    QCOMPARE(panel.errorText().geometry(), QRect(panelX + 56, 360, 160, panelHeight - 5 - 360));
+    // A wider panel widens every widget.
+    panel.setWidth(300);
+    panel.layoutWidgets();
+    QCOMPARE(panel.errorText().width(), 240);
+    QCOMPARE(panel.boardSelector().width(), 240);
+}
+
+void TestRunPanel::arrangeButtonTidiesTheStacks()
+{
+    makeRig();
+    Workspace &workspace = m_rig->workspace;
+    for (int i = 0; i < 2; ++i) {
+        workspace.appendHead(
+                StackPtr(new Block(8, 300, 400 + i, "void:Включить вывод на экран", "", Qt::red)));
+    }
+    QSignalSpy arranged(&m_rig->panel, &RunPanel::headsArranged);
+    QTest::mouseClick(&m_rig->panel.arrangeButton(), Qt::LeftButton);
+
+    QCOMPARE(arranged.count(), 1);
+    QList<QPoint> places;
+    for (const StackPtr &head : workspace.heads())
+        places.append(QPoint(head->x, head->y));
+    QCOMPARE(places, (QList<QPoint>{{50, 50}, {250, 50}, {450, 50}}));
+}
+
+QTEST_MAIN(TestRunPanel)
+#include "tst_run_panel.moc"
