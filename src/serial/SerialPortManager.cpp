@@ -21,6 +21,7 @@ SerialPortManager::~SerialPortManager()
 
 bool SerialPortManager::openPort(const QString &portName)
 {
+    m_portName = portName;
     m_port->setPortName(portName);
     m_port->setBaudRate(QSerialPort::Baud9600);
     m_port->setDataBits(QSerialPort::Data8);
@@ -41,7 +42,7 @@ void SerialPortManager::closePort()
     if (!m_port->isOpen())
         return;
     m_port->close();
-    qDebug() << "port " << m_port->portName() << " closed!";
+    qDebug() << "port " << m_portName << " closed!";
 }
 
 void SerialPortManager::writeData(const QByteArray &data)
@@ -56,18 +57,13 @@ bool SerialPortManager::isOpen() const
 
 // Failures to open are reported by openPort. A port that fails while open reports the
 // same read error again at once, without end, until it is closed.
-QString SerialPortManager::portName() const
-{
-    return m_port->portName();
-}
-
 void SerialPortManager::handleError(QSerialPort::SerialPortError error)
 {
     const bool lost = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
     if (!lost || !m_port->isOpen())
         return;
     const QString errorText = m_port->errorString();
-    qDebug() << "port " << m_port->portName() << " failed: " << errorText;
+    qDebug() << "port " << m_portName << " failed: " << errorText;
     closePort();
     m_port->clearError();
     emit portLost(errorText);

@@ -21,7 +21,8 @@ public:
     void closePort();
     void writeData(const QByteArray &data);
     bool isOpen() const;
-    QString portName() const;
+    // The name the port was last opened by.
+    QString portName() const { return m_portName; }
 
 signals:
     void readDataComplete(QByteArray data);
@@ -32,4 +33,5 @@ private:
     void handleError(QSerialPort::SerialPortError error);
 
     QSerialPort *m_port;
+    QString m_portName;
 };

@@ -142,8 +142,9 @@ void SerialTerminalPanel::showReceived(const QByteArray &data)
         m_showTimer->start();
 }
 
-// New text always goes to the end, wherever the user has clicked into the output; the view
-// follows it only while it is near the end. The scroll bar counts lines.
+// New text always goes to the end, wherever the user has clicked into the output. The view
+// follows it while the user was near the end before it came; more than that may come at
+// once. The scroll bar counts lines.
 void SerialTerminalPanel::showPending()
 {
     const QString text = m_decoder->toUnicode(m_pending);
@@ -153,16 +154,15 @@ void SerialTerminalPanel::showPending()
     QTextDocument *document = m_output->document();
     QScrollBar *scrollBar = m_output->verticalScrollBar();
     m_savedScroll = scrollBar->value();
+    const int followLines = followDistance / std::max(1, m_output->fontMetrics().lineSpacing());
+    const bool follow = m_savedScroll > scrollBar->maximum() - followLines;
     const int lines = document->blockCount() + text.count(QLatin1Char('\n'));
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
     end.insertText(text);
     // The oldest lines beyond the history went; what the user reads stays in view.
-    const int position = m_savedScroll - (lines - document->blockCount());
-    scrollBar->setValue(position);
-    const int followLines = followDistance / std::max(1, m_output->fontMetrics().lineSpacing());
-    if (position > scrollBar->maximum() - followLines)
-        scrollBar->setValue(scrollBar->maximum());
+    scrollBar->setValue(follow ? scrollBar->maximum()
+                               : m_savedScroll - (lines - document->blockCount()));
 }
 
 void SerialTerminalPanel::send()

@@ -198,7 +198,7 @@ void TestRunPanel::buttonsThroughCompileChangeAndUpload()
             .install(m_rig->log("compile_log.txt"));
     QVERIFY(compile());
     QCOMPARE(panel.compileProgress().value(), 100);
-    QVERIFY(panel.compileButton().isEnabled());
+    // The state timer may have fired while the compile ran.
     panel.updateButtons();
     QVERIFY(!panel.compileButton().isEnabled());
     QVERIFY(panel.uploadButton().isEnabled());

@@ -1,0 +1,350 @@
+#include "PseudoTerminal.h"
+
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "firmware/RunPanel.h"
+#include "serial/SerialPortManager.h"
+#include "serial/SerialTerminalPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+enum Panel { CodeBrowser, SaveLoad, Run, Terminal };
+
+const QString selectPortTitle = QStringLiteral("Сначала выберите номер порта");
+const QString selectPortText
+        = QStringLiteral("Чтобы открыть порт, выберите номер порта во вкладке запуска");
+
+// Typed text as the keyboard delivers it, whatever its letters.
+void type(QWidget *widget, const QString &text)
+{
+    for (const QChar letter : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, letter);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+QByteArray lines(int first, int count)
+{
+    QByteArray text;
+    for (int i = first; i < first + count; ++i)
+        text += "line " + QByteArray::number(i) + '\n';
+    return text;
+}
+
+} // namespace
+
+// The terminal panel in the window, talking to a pseudo-terminal chosen in the run panel.
+class TestSerialTerminal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void layout();
+    void portOpensAndClosesWithThePanel();
+    void sendsExactlyTheTypedBytes_data();
+    void sendsExactlyTheTypedBytes();
+    void enterSendsLikeTheButton();
+    void showsWhatTheBoardSends();
+    void characterSplitBetweenArrivalsIsShownWhole();
+    void receivedTextGoesToTheEndWhereverTheUserClicked();
+    void viewFollowsOnlyNearTheEnd_data();
+    void viewFollowsOnlyNearTheEnd();
+    void historyIsBounded();
+    void readLinesStayInViewWhenOldLinesGo();
+    void unpluggedBoardIsReportedOnce();
+    void emptyPortChoiceIsReportedOncePerOpening();
+
+private:
+    void makeWindow(const QStringList &ports);
+    void clickTab(int panel);
+    SerialTerminalPanel &terminal() const { return m_manager->terminalPanel(); }
+    // What arrived and was shown, as the show timer shows it.
+    void receive(const QByteArray &bytes);
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+    std::unique_ptr<PseudoTerminal> m_board;
+};
+
+void TestSerialTerminal::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    preferences() = Preferences();
+    m_board = std::make_unique<PseudoTerminal>();
+    QVERIFY(!m_board->portName().isEmpty());
+}
+
+void TestSerialTerminal::cleanup()
+{
+    m_manager.reset();
+    m_host.reset();
+    m_board.reset();
+}
+
+void TestSerialTerminal::makeWindow(const QStringList &ports)
+{
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1021, 640);
+    m_manager = std::make_unique<UI_Manager>(
+            m_host->size(), m_host.get(), QString(), nullptr, QRect(0, 0, 1920, 1080));
+    m_host->show();
+    m_manager->runPanel().setPortSource([ports] { return ports; });
+    m_manager->runPanel().refreshPorts();
+}
+
+// A click on a tab, as the window hands it on.
+void TestSerialTerminal::clickTab(int panel)
+{
+    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const int t = ScaleFactors::current().T;
+    const QPoint centre
+            = strip.pos() + QPoint(t / 2, m_manager->panels()[size_t(panel)]->tabTop() + t / 2);
+    QMouseEvent press(
+            QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    m_manager->mousePressed(&press);
+    QMouseEvent release(
+            QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    m_manager->mouseReleased(&release);
+}
+
+void TestSerialTerminal::receive(const QByteArray &bytes)
+{
+    terminal().showReceived(bytes);
+    terminal().showPending();
+}
+
+void TestSerialTerminal::layout()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    const int width = int(320 * ScaleFactors::current().S);
+    QCOMPARE(m_manager->stripWidth(), width);
+    const int x = m_manager->surface(UI_Manager::PanelSurface).x() + 50 + 2;
+    const int inner = width - 50 - 4;
+    const int button = std::min(int(0.3 * inner), 100);
+    QCOMPARE(terminal().output().geometry(), QRect(x, 2, inner, 640 - 4 - 25));
+    QCOMPARE(terminal().input().geometry(), QRect(x, 640 - 25, inner - button, 25));
+    QCOMPARE(terminal().sendButton().geometry(), QRect(x + inner - button, 640 - 25, button, 25));
+    QCOMPARE(terminal().sendButton().text(), QStringLiteral("Отправить"));
+    QCOMPARE(terminal().output().font().family(), QStringLiteral("Courier"));
+    QCOMPARE(terminal().output().font().pointSize(), 10);
+    QVERIFY(terminal().output().isReadOnly());
+    QVERIFY(terminal().output().isVisible());
+}
+
+void TestSerialTerminal::portOpensAndClosesWithThePanel()
+{
+    makeWindow({m_board->portName()});
+    QVERIFY(!terminal().portManager().isOpen());
+    clickTab(Terminal);
+    QVERIFY(terminal().portManager().isOpen());
+    QCOMPARE(terminal().portManager().portName(), m_board->portName());
+    // A new layout of the open panel changes nothing.
+    m_manager->relayout(1100, 700);
+    QVERIFY(terminal().portManager().isOpen());
+    clickTab(Terminal);
+    QVERIFY(!terminal().portManager().isOpen());
+    clickTab(Terminal);
+    QVERIFY(terminal().portManager().isOpen());
+    // Opening another panel closes the terminal and its port.
+    clickTab(Run);
+    QVERIFY(!terminal().portManager().isOpen());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestSerialTerminal::sendsExactlyTheTypedBytes_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("a Latin word, no line ending") << "hello" << QByteArray("hello");
+    QTest::newRow("Cyrillic in UTF-8") << "Вперёд" << QByteArray("Вперёд");
+    QTest::newRow("blanks kept") << " a b " << QByteArray(" a b ");
+}
+
+void TestSerialTerminal::sendsExactlyTheTypedBytes()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, sent);
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    type(&terminal().input(), typed);
+    QTest::mouseClick(&terminal().sendButton(), Qt::LeftButton);
+    QCOMPARE(m_board->received(sent.size()), sent);
+    QTest::qWait(100);
+    QCOMPARE(m_board->received(sent.size() + 1, 0), sent);
+    // The line stays for sending again.
+    QCOMPARE(terminal().input().text(), typed);
+}
+
+void TestSerialTerminal::enterSendsLikeTheButton()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    QTest::keyClicks(&terminal().input(), "servo 90");
+    QTest::keyClick(&terminal().input(), Qt::Key_Return);
+    QCOMPARE(m_board->received(8), QByteArray("servo 90"));
+}
+
+// Arrivals are shown joined, as the board sent them, once the show timer has fired.
+void TestSerialTerminal::showsWhatTheBoardSends()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    QSignalSpy arrived(&terminal().portManager(), &SerialPortManager::readDataComplete);
+    m_board->send("Temperat");
+    QVERIFY(arrived.wait(5000));
+    m_board->send("ure: 21\nHumidity: 40\n");
+    QTRY_COMPARE(terminal().output().toPlainText(),
+                 QStringLiteral("Temperature: 21\nHumidity: 40\n"));
+}
+
+void TestSerialTerminal::characterSplitBetweenArrivalsIsShownWhole()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    QSignalSpy arrived(&terminal().portManager(), &SerialPortManager::readDataComplete);
+    const QByteArray word = "Жук";
+    m_board->send(word.left(1));
+    QVERIFY(arrived.wait(5000));
+    terminal().showPending();
+    m_board->send(word.mid(1));
+    QVERIFY(arrived.wait(5000));
+    terminal().showPending();
+    QCOMPARE(arrived.count(), 2);
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("Жук"));
+}
+
+void TestSerialTerminal::receivedTextGoesToTheEndWhereverTheUserClicked()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    receive("first line\nsecond line\n");
+    QPlainTextEdit &output = terminal().output();
+    QTest::mouseClick(output.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    QCOMPARE(output.textCursor().position(), 0);
+    receive("third ");
+    receive("line\n");
+    QCOMPARE(output.toPlainText(), QStringLiteral("first line\nsecond line\nthird line\n"));
+}
+
+void TestSerialTerminal::viewFollowsOnlyNearTheEnd_data()
+{
+    QTest::addColumn<int>("pixelsFromTheEnd");
+    QTest::addColumn<bool>("follows");
+    QTest::newRow("at the end") << 0 << true;
+    QTest::newRow("150 pixels up") << 150 << true;
+    QTest::newRow("400 pixels up") << 400 << false;
+    QTest::newRow("at the top") << 100000 << false;
+}
+
+void TestSerialTerminal::viewFollowsOnlyNearTheEnd()
+{
+    QFETCH(int, pixelsFromTheEnd);
+    QFETCH(bool, follows);
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    receive(lines(0, 300));
+    QScrollBar &scrollBar = *terminal().output().verticalScrollBar();
+    const int lineHeight = terminal().output().fontMetrics().lineSpacing();
+    scrollBar.setValue(std::max(0, scrollBar.maximum() - pixelsFromTheEnd / lineHeight));
+    const int before = scrollBar.value();
+
+    receive(lines(300, 50));
+    if (follows) {
+        QCOMPARE(scrollBar.value(), scrollBar.maximum());
+        QVERIFY(scrollBar.value() > before);
+    } else {
+        QCOMPARE(scrollBar.value(), before);
+    }
+}
+
+void TestSerialTerminal::historyIsBounded()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    const int total = SerialTerminalPanel::historyLines + 500;
+    receive(lines(0, total - 1) + "last");
+    QPlainTextEdit &output = terminal().output();
+    QCOMPARE(output.document()->blockCount(), SerialTerminalPanel::historyLines);
+    QCOMPARE(output.document()->firstBlock().text(), QStringLiteral("line 500"));
+    QCOMPARE(output.document()->lastBlock().text(), QStringLiteral("last"));
+}
+
+void TestSerialTerminal::readLinesStayInViewWhenOldLinesGo()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    receive(lines(0, SerialTerminalPanel::historyLines));
+    QPlainTextEdit &output = terminal().output();
+    output.verticalScrollBar()->setValue(100);
+    const auto topLine
+            = [&output] { return output.cursorForPosition(QPoint(1, 1)).block().text(); };
+    const QString reading = topLine();
+    QCOMPARE(reading, QStringLiteral("line 101"));
+    receive(lines(SerialTerminalPanel::historyLines, 30));
+    QCOMPARE(output.document()->firstBlock().text(), QStringLiteral("line 31"));
+    QCOMPARE(topLine(), reading);
+}
+
+void TestSerialTerminal::unpluggedBoardIsReportedOnce()
+{
+    makeWindow({m_board->portName()});
+    clickTab(Terminal);
+    QVERIFY(terminal().portManager().isOpen());
+    m_board->unplug();
+    QTRY_VERIFY(!terminal().portManager().isOpen());
+    QTest::qWait(300);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    const QString text = m_dialogs->boxes.constFirst().text;
+    QVERIFY2(text.startsWith("Связь с платой потеряна: порт " + m_board->portName() + " закрыт.\n"),
+             qPrintable(text));
+    QVERIFY(text.endsWith(
+            "\n\nЧтобы подключиться снова, закройте и снова откройте вкладку терминала."));
+    // The window goes on working: the other panels open and close.
+    clickTab(CodeBrowser);
+    QCOMPARE(m_manager->openPanelIndex(), int(CodeBrowser));
+}
+
+void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
+{
+    makeWindow({});
+    clickTab(Terminal);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.constFirst().title, selectPortTitle);
+    QCOMPARE(m_dialogs->boxes.constFirst().text, selectPortText);
+    // Plugging the board in while the panel is open does not retry.
+    m_manager->runPanel().setPortSource([this] { return QStringList{m_board->portName()}; });
+    m_manager->runPanel().refreshPorts();
+    m_manager->relayout(1100, 700);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY(!terminal().portManager().isOpen());
+
+    clickTab(Terminal);
+    clickTab(Terminal);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY(terminal().portManager().isOpen());
+}
+
+QTEST_MAIN(TestSerialTerminal)
+#include "tst_serial_terminal.moc"
