@@ -1,0 +1,128 @@
+#include "BuildSandbox.h"
+#include "RunSpy.h"
+
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "blocks/BlockMetrics.h"
+#include "core/ScaleFactors.h"
+#include "core/Surface.h"
+#include "firmware/ProgramBuilder.h"
+#include "firmware/ProgramCompiler.h"
+#include "firmware/RunPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "workspace/Workspace.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int runPanel = 2;
+// A cold build compiles the Arduino core too; slow machines need minutes.
+constexpr int buildTimeoutMs = 300000;
+
+} // namespace
+
+// The sample program compiled from the run panel of the window by the real toolchain of
+// the run tree, as the student does it.
+class TestToolchainRunPanel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void sampleProgramCompiles();
+    void mistakeOutlinesItsBlock();
+
+private:
+    bool compile();
+    RunPanel &panel() const { return m_manager->runPanel(); }
+
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<BuildSandbox> m_sandbox;
+    std::unique_ptr<QWidget> m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};
+
+void TestToolchainRunPanel::init()
+{
+    m_dialogs = ScriptedDialogs::install();
+    m_sandbox = std::make_unique<BuildSandbox>();
+    preferences() = Preferences();
+    m_host = std::make_unique<QWidget>();
+    m_host->resize(1021, 640);
+    m_manager = std::make_unique<UI_Manager>(m_host->size(),
+                                             m_host.get(),
+                                             QStringLiteral(ZOLVEX_RUN_DIR),
+                                             nullptr,
+                                             QRect(0, 0, 1920, 1080));
+    m_host->show();
+    m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
+    // The toolchain refuses nothing for want of a port when building.
+    panel().setPortSource([] { return QStringList{"ttyACM0"}; });
+    panel().refreshPorts();
+
+    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const int t = ScaleFactors::current().T;
+    const QPoint tab = strip.pos() + QPoint(t / 2, m_manager->panels()[runPanel]->tabTop() + t / 2);
+    QMouseEvent press(
+            QEvent::MouseButtonPress, tab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    m_manager->mousePressed(&press);
+    QMouseEvent release(
+            QEvent::MouseButtonRelease, tab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    m_manager->mouseReleased(&release);
+}
+
+void TestToolchainRunPanel::cleanup()
+{
+    m_manager.reset();
+    m_host.reset();
+    m_sandbox.reset();
+}
+
+bool TestToolchainRunPanel::compile()
+{
+    m_manager->mouseMoved(600, 300);
+    RunSpy spy(&panel().programBuilder().compiler());
+    QTest::mouseClick(&panel().compileButton(), Qt::LeftButton);
+    return spy.waitForEnd(buildTimeoutMs);
+}
+
+void TestToolchainRunPanel::sampleProgramCompiles()
+{
+    QVERIFY(compile());
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(panel().compileProgress().value(), 100);
+    QTRY_VERIFY_WITH_TIMEOUT(panel().uploadButton().isEnabled(), 1000);
+    QVERIFY(!panel().compileButton().isEnabled());
+    QCOMPARE(panel().errorText().width(), 0);
+}
+
+void TestToolchainRunPanel::mistakeOutlinesItsBlock()
+{
+    // The call of the user's function gets a name nobody declared.
+    Block *call = m_manager->workspace().findStartHead()->next->next->next;
+    QVERIFY(call);
+    call->getArg(0)->setLineEditText(QStringLiteral("abc"),
+                                     BlockMetrics::current().slotSizeFor(QStringLiteral("abc")));
+    QVERIFY(compile());
+
+    QCOMPARE(m_dialogs->texts(),
+             QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
+    QVERIFY(call->error());
+    QCOMPARE(call->error()->message, QStringLiteral("'abc' was not declared in this scope"));
+    QVERIFY(!call->prev->error());
+    QVERIFY(panel().errorText().width() > 0);
+    QVERIFY(panel().errorText().toPlainText().startsWith(
+            QStringLiteral("Ошибки в программе:\nLine:%1, column: ").arg(call->codeLine)));
+    QCOMPARE(panel().compileProgress().value(), 0);
+    QVERIFY(!panel().uploadButton().isEnabled());
+}
+
+QTEST_MAIN(TestToolchainRunPanel)
+#include "tst_toolchain_run_panel.moc"
