@@ -3,25 +3,20 @@
 // bytes, as lines of 20 to 80 characters. Each arrival is handled the way the event loop
 // handles it, repaint included, with the view following the end or scrolled up by the user.
 
-#include "app/Preferences.h"
+#include "BenchSupport.h"
+
 #include "app/UI_Manager.h"
-#include "core/StderrDialogs.h"
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
 #include "serial/SerialTerminalPanel.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -40,20 +35,6 @@ QByteArray boardOutput(int bytes, int length)
     }
     output.truncate(bytes);
     return output;
-}
-
-double medianMs(const std::function<void()> &prepare, const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        prepare();
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 class Bench
@@ -129,8 +110,10 @@ void oneSecond(Bench &bench)
         for (int length : {20, 80}) {
             const QByteArray output = boardOutput(bytesPerSecond, length);
             for (int chunk : {1, 8, 64}) {
-                const double ms = medianMs([&] { bench.fill(0, follow); },
-                                           [&] { bench.show(output, chunk); });
+                const double ms = medianMs(
+                        runs,
+                        [&](int) { bench.show(output, chunk); },
+                        [&] { bench.fill(0, follow); });
                 std::printf("one_second_115200_%s_line%d_chunk%d N=%d median_ms=%.3f runs=%d\n",
                             view,
                             length,
@@ -154,8 +137,8 @@ void perChunkAsTheOutputFills(Bench &bench)
         const char *view = follow ? "following" : "scrolled_up";
         // At the bound every new line drops the oldest.
         for (int lines : {0, 2500, 5000, SerialTerminalPanel::historyLines}) {
-            const double ms
-                    = medianMs([&] { bench.fill(lines, follow); }, [&] { bench.show(output, 64); });
+            const double ms = medianMs(
+                    runs, [&](int) { bench.show(output, 64); }, [&] { bench.fill(lines, follow); });
             std::printf("chunk64_%s_filled N=%d median_ms=%.4f runs=%d\n",
                         view,
                         lines,
@@ -170,13 +153,7 @@ void perChunkAsTheOutputFills(Bench &bench)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    preferences() = Preferences();
-    Dialogs::install(std::make_unique<StderrDialogs>());
+    const WindowBenchEnvironment environment(argc, argv);
     Bench bench;
     oneSecond(bench);
     perChunkAsTheOutputFills(bench);

@@ -2,25 +2,19 @@
 // regenerate the sketch and show it. Programs of N blocks are written as project files
 // and opened the way the user opens them, then the pointer is moved over the window.
 
-#include "app/Preferences.h"
+#include "BenchSupport.h"
+
 #include "app/UI_Manager.h"
-#include "core/StderrDialogs.h"
 #include "project/SaveLoadPanel.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
-#include <vector>
 
 namespace {
 
@@ -89,19 +83,6 @@ QByteArray program(int count, bool piled)
     return QJsonDocument(QJsonObject{{"heads", heads}}).toJson();
 }
 
-double medianMs(const std::function<void(int)> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work(i);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
 void measure(int count, bool piled, const QString &folder)
 {
     const QString path = folder + QString("/program%1.zvx").arg(count);
@@ -117,9 +98,10 @@ void measure(int count, bool piled, const QString &folder)
     manager.openProject(path);
     manager.relayout(1600, 900);
 
-    const double move = medianMs([&](int i) { manager.mouseMoved(400 + (i % 2) * 300, 300); });
+    const double move
+            = medianMs(runs, [&](int i) { manager.mouseMoved(400 + (i % 2) * 300, 300); });
     std::printf("mouse_move%s N=%d median_ms=%.3f runs=%d\n", suffix, count, move, runs);
-    const double paint = medianMs([&](int) { manager.workspaceView().paintWorkspace(); });
+    const double paint = medianMs(runs, [&](int) { manager.workspaceView().paintWorkspace(); });
     std::printf("paint_workspace%s N=%d median_ms=%.3f runs=%d\n", suffix, count, paint, runs);
     std::fflush(stdout);
 }
@@ -128,16 +110,10 @@ void measure(int count, bool piled, const QString &folder)
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    QApplication app(argc, argv);
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    preferences() = Preferences();
-    Dialogs::install(std::make_unique<StderrDialogs>());
+    const WindowBenchEnvironment environment(argc, argv);
     for (bool piled : {false, true}) {
         for (int count : {500, 2000, 5000})
-            measure(count, piled, home.path());
+            measure(count, piled, environment.home());
     }
     return 0;
 }

@@ -5,11 +5,11 @@
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
 #include "blocks/BlockPainter.h"
-#include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/RunPanel.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
@@ -21,8 +21,6 @@
 #include <memory>
 
 namespace {
-
-enum Panel { CodeBrowser, SaveLoad, Run, Terminal };
 
 const QByteArray finishedMarker = "upload_script_finished\r\n";
 
@@ -52,7 +50,6 @@ private slots:
     void arrangeButtonRepaintsTheWorkspace();
 
 private:
-    void clickTab(int panel);
     bool click(QPushButton &button, ToolchainRun &run);
     // The block of the Start chain that stands on a line of its own in the sketch.
     Block *printBlock() const;
@@ -82,7 +79,7 @@ void TestRunFromWindow::init()
     m_manager->mouseMoved(600, 300);
     runPanel().setPortSource([] { return QStringList{"ttyACM0"}; });
     runPanel().refreshPorts();
-    clickTab(Run);
+    clickPanelTab(*m_manager, RunTab);
 }
 
 void TestRunFromWindow::cleanup()
@@ -91,20 +88,6 @@ void TestRunFromWindow::cleanup()
     m_host.reset();
     m_toolchain.reset();
     m_sandbox.reset();
-}
-
-void TestRunFromWindow::clickTab(int panel)
-{
-    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
-    const int t = ScaleFactors::current().T;
-    const QPoint centre
-            = strip.pos() + QPoint(t / 2, m_manager->panels()[size_t(panel)]->tabTop() + t / 2);
-    QMouseEvent press(
-            QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    m_manager->mousePressed(&press);
-    QMouseEvent release(
-            QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    m_manager->mouseReleased(&release);
 }
 
 bool TestRunFromWindow::click(QPushButton &button, ToolchainRun &run)

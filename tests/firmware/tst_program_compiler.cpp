@@ -1,4 +1,5 @@
 #include "BuildSandbox.h"
+#include "CapturedRun.h"
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
@@ -36,14 +37,6 @@ QByteArray readFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What the toolchain printed for a sketch with one error, without its closing marker.
-QByteArray failedBuildOutput()
-{
-    QByteArray output = readFile(QStringLiteral(ZOLVEX_FIXTURES "/compiler/in_function.txt"));
-    output.chop(finishedMarker.size());
-    return output;
 }
 
 } // namespace
@@ -207,7 +200,7 @@ void TestProgramCompiler::progress()
 
 void TestProgramCompiler::errorChunkShowsBoxThenParsesThenWritesFailureLog()
 {
-    const QByteArray output = failedBuildOutput();
+    const QByteArray output = capturedRun("in_function");
     m_toolchain->print(output).print(finishedMarker).install(compileLog(), 1);
     int errorsWhenShown = -1;
     int failureLogsWhenShown = -1;
@@ -254,10 +247,7 @@ void TestProgramCompiler::chunksAfterAnErrorWriteFailureLogsAgain()
 void TestProgramCompiler::runListsOnlyItsOwnErrors()
 {
     for (const char *capture : {"in_function", "global_declaration"}) {
-        QByteArray output
-                = readFile(QStringLiteral(ZOLVEX_FIXTURES "/compiler/%1.txt").arg(capture));
-        output.chop(finishedMarker.size());
-        m_toolchain->print(output).print(finishedMarker).install(compileLog(), 1);
+        m_toolchain->print(capturedRun(capture)).print(finishedMarker).install(compileLog(), 1);
         RunSpy spy(m_compiler.get());
         QVERIFY(compile(spy));
     }

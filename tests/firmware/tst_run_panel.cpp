@@ -1,4 +1,5 @@
 #include "BuildSandbox.h"
+#include "CapturedRun.h"
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
@@ -33,19 +34,10 @@ const QString undeclaredYShown = QString(undeclaredY).remove(QLatin1Char('\r'));
 constexpr int panelX = 700;
 constexpr int panelHeight = 640;
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// What the toolchain printed for a sketch with one error on line 9, without its closing
-// marker.
+// What the toolchain printed for a sketch with one error on line 9.
 QByteArray failedBuildOutput()
 {
-    QByteArray output = readFile(QStringLiteral(ZOLVEX_FIXTURES "/compiler/in_function.txt"));
-    output.chop(finishedMarker.size());
-    return output;
+    return capturedRun("in_function");
 }
 
 // What the toolchain prints when the rebuild before an upload fails: the compiler's errors,

@@ -4,11 +4,10 @@
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
 #include "blocks/BlockMetrics.h"
-#include "core/ScaleFactors.h"
-#include "core/Surface.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/RunPanel.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr int runPanel = 2;
 // A cold build compiles the Arduino core too; slow machines need minutes.
 constexpr int buildTimeoutMs = 300000;
 
@@ -63,19 +61,10 @@ void TestToolchainRunPanel::init()
                                              QRect(0, 0, 1920, 1080));
     m_host->show();
     m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
-    // The toolchain refuses nothing for want of a port when building.
+    // The compiler starts only with a port chosen, though building needs no board.
     panel().setPortSource([] { return QStringList{"ttyACM0"}; });
     panel().refreshPorts();
-
-    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
-    const int t = ScaleFactors::current().T;
-    const QPoint tab = strip.pos() + QPoint(t / 2, m_manager->panels()[runPanel]->tabTop() + t / 2);
-    QMouseEvent press(
-            QEvent::MouseButtonPress, tab, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    m_manager->mousePressed(&press);
-    QMouseEvent release(
-            QEvent::MouseButtonRelease, tab, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    m_manager->mouseReleased(&release);
+    clickPanelTab(*m_manager, RunTab);
 }
 
 void TestToolchainRunPanel::cleanup()

@@ -7,6 +7,7 @@
 #include "firmware/RunPanel.h"
 #include "serial/SerialPortManager.h"
 #include "serial/SerialTerminalPanel.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
@@ -20,8 +21,6 @@
 #include <memory>
 
 namespace {
-
-enum Panel { CodeBrowser, SaveLoad, Run, Terminal };
 
 const QString selectPortTitle = QStringLiteral("Сначала выберите номер порта");
 const QString selectPortText
@@ -73,7 +72,6 @@ private slots:
 
 private:
     void makeWindow(const QStringList &ports);
-    void clickTab(int panel);
     SerialTerminalPanel &terminal() const { return m_manager->terminalPanel(); }
     // What arrived and was shown, as the show timer shows it.
     void receive(const QByteArray &bytes);
@@ -113,21 +111,6 @@ void TestSerialTerminal::makeWindow(const QStringList &ports)
     m_manager->runPanel().refreshPorts();
 }
 
-// A click on a tab, as the window hands it on.
-void TestSerialTerminal::clickTab(int panel)
-{
-    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
-    const int t = ScaleFactors::current().T;
-    const QPoint centre
-            = strip.pos() + QPoint(t / 2, m_manager->panels()[size_t(panel)]->tabTop() + t / 2);
-    QMouseEvent press(
-            QEvent::MouseButtonPress, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    m_manager->mousePressed(&press);
-    QMouseEvent release(
-            QEvent::MouseButtonRelease, centre, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    m_manager->mouseReleased(&release);
-}
-
 void TestSerialTerminal::receive(const QByteArray &bytes)
 {
     terminal().showReceived(bytes);
@@ -137,7 +120,7 @@ void TestSerialTerminal::receive(const QByteArray &bytes)
 void TestSerialTerminal::layout()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     const int width = int(320 * ScaleFactors::current().S);
     QCOMPARE(m_manager->stripWidth(), width);
     const int x = m_manager->surface(UI_Manager::PanelSurface).x() + 50 + 2;
@@ -157,18 +140,18 @@ void TestSerialTerminal::portOpensAndClosesWithThePanel()
 {
     makeWindow({m_board->portName()});
     QVERIFY(!terminal().portManager().isOpen());
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
     QCOMPARE(terminal().portManager().portName(), m_board->portName());
     // A new layout of the open panel changes nothing.
     m_manager->relayout(1100, 700);
     QVERIFY(terminal().portManager().isOpen());
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(!terminal().portManager().isOpen());
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
     // Opening another panel closes the terminal and its port.
-    clickTab(Run);
+    clickPanelTab(*m_manager, RunTab);
     QVERIFY(!terminal().portManager().isOpen());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
@@ -187,7 +170,7 @@ void TestSerialTerminal::sendsExactlyTheTypedBytes()
     QFETCH(QString, typed);
     QFETCH(QByteArray, sent);
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     type(&terminal().input(), typed);
     QTest::mouseClick(&terminal().sendButton(), Qt::LeftButton);
     QCOMPARE(m_board->received(sent.size()), sent);
@@ -200,7 +183,7 @@ void TestSerialTerminal::sendsExactlyTheTypedBytes()
 void TestSerialTerminal::enterSendsLikeTheButton()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QTest::keyClicks(&terminal().input(), "servo 90");
     QTest::keyClick(&terminal().input(), Qt::Key_Return);
     QCOMPARE(m_board->received(8), QByteArray("servo 90"));
@@ -210,7 +193,7 @@ void TestSerialTerminal::enterSendsLikeTheButton()
 void TestSerialTerminal::showsWhatTheBoardSends()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QSignalSpy arrived(&terminal().portManager(), &SerialPortManager::readDataComplete);
     m_board->send("Temperat");
     QVERIFY(arrived.wait(5000));
@@ -222,7 +205,7 @@ void TestSerialTerminal::showsWhatTheBoardSends()
 void TestSerialTerminal::characterSplitBetweenArrivalsIsShownWhole()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QSignalSpy arrived(&terminal().portManager(), &SerialPortManager::readDataComplete);
     const QByteArray word = "Жук";
     m_board->send(word.left(1));
@@ -238,7 +221,7 @@ void TestSerialTerminal::characterSplitBetweenArrivalsIsShownWhole()
 void TestSerialTerminal::receivedTextGoesToTheEndWhereverTheUserClicked()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     receive("first line\nsecond line\n");
     QPlainTextEdit &output = terminal().output();
     QTest::mouseClick(output.viewport(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -263,7 +246,7 @@ void TestSerialTerminal::viewFollowsOnlyNearTheEnd()
     QFETCH(int, pixelsFromTheEnd);
     QFETCH(bool, follows);
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     receive(lines(0, 300));
     QScrollBar &scrollBar = *terminal().output().verticalScrollBar();
     const int lineHeight = terminal().output().fontMetrics().lineSpacing();
@@ -282,7 +265,7 @@ void TestSerialTerminal::viewFollowsOnlyNearTheEnd()
 void TestSerialTerminal::historyIsBounded()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     const int total = SerialTerminalPanel::historyLines + 500;
     receive(lines(0, total - 1) + "last");
     QPlainTextEdit &output = terminal().output();
@@ -294,7 +277,7 @@ void TestSerialTerminal::historyIsBounded()
 void TestSerialTerminal::readLinesStayInViewWhenOldLinesGo()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     receive(lines(0, SerialTerminalPanel::historyLines));
     QPlainTextEdit &output = terminal().output();
     output.verticalScrollBar()->setValue(100);
@@ -310,7 +293,7 @@ void TestSerialTerminal::readLinesStayInViewWhenOldLinesGo()
 void TestSerialTerminal::unpluggedBoardIsReportedOnce()
 {
     makeWindow({m_board->portName()});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
     m_board->unplug();
     QTRY_VERIFY(!terminal().portManager().isOpen());
@@ -322,14 +305,14 @@ void TestSerialTerminal::unpluggedBoardIsReportedOnce()
     QVERIFY(text.endsWith(
             "\n\nЧтобы подключиться снова, закройте и снова откройте вкладку терминала."));
     // The window goes on working: the other panels open and close.
-    clickTab(CodeBrowser);
-    QCOMPARE(m_manager->openPanelIndex(), int(CodeBrowser));
+    clickPanelTab(*m_manager, CodeBrowserTab);
+    QCOMPARE(m_manager->openPanelIndex(), int(CodeBrowserTab));
 }
 
 void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
 {
     makeWindow({});
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes.constFirst().title, selectPortTitle);
     QCOMPARE(m_dialogs->boxes.constFirst().text, selectPortText);
@@ -340,8 +323,8 @@ void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QVERIFY(!terminal().portManager().isOpen());
 
-    clickTab(Terminal);
-    clickTab(Terminal);
+    clickPanelTab(*m_manager, TerminalTab);
+    clickPanelTab(*m_manager, TerminalTab);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QVERIFY(terminal().portManager().isOpen());
 }
