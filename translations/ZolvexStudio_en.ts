@@ -433,11 +433,9 @@
     </message>
     <message>
         <source>Связь с платой потеряна: порт %1 закрыт.
-%2
 
 Чтобы подключиться снова, закройте и снова откройте вкладку терминала.</source>
         <translation>The connection to the board was lost: port %1 is closed.
-%2
 
 To connect again, close and reopen the terminal tab.</translation>
     </message>

@@ -7,16 +7,9 @@
 namespace {
 
 // The proposed programmer of every board, by board index.
-const std::array<const char *, 10> proposedProgrammers = {"Arduino",
-                                                          "Arduino",
-                                                          "Arduino",
-                                                          "Arduino",
-                                                          "Arduino",
-                                                          "Arduino",
-                                                          "AVR109",
-                                                          "Arduino",
-                                                          "Wiring",
-                                                          "AVR109"};
+const std::array<const char *, 10> proposedProgrammers = {
+        "Arduino", "Arduino", "Arduino", "Arduino", "Arduino",
+        "Arduino", "AVR109",  "Arduino", "Wiring",  "AVR109"};
 
 } // namespace
 

@@ -62,9 +62,9 @@ void SerialPortManager::handleError(QSerialPort::SerialPortError error)
     const bool lost = error == QSerialPort::ReadError || error == QSerialPort::ResourceError;
     if (!lost || !m_port->isOpen())
         return;
-    const QString errorText = m_port->errorString();
-    qDebug() << "port " << m_portName << " failed: " << errorText;
+    // The system's error text is of little use here: it names whatever call failed last.
+    qDebug() << "port " << m_portName << " failed: " << m_port->errorString();
     closePort();
     m_port->clearError();
-    emit portLost(errorText);
+    emit portLost();
 }

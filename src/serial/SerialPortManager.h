@@ -27,7 +27,7 @@ public:
 signals:
     void readDataComplete(QByteArray data);
     // The open port failed and has been closed.
-    void portLost(const QString &errorText);
+    void portLost();
 
 private:
     void handleError(QSerialPort::SerialPortError error);

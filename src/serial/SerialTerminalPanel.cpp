@@ -125,13 +125,13 @@ void SerialTerminalPanel::openPort()
     m_portManager->openPort(port);
 }
 
-void SerialTerminalPanel::reportLostPort(const QString &errorText)
+void SerialTerminalPanel::reportLostPort()
 {
     Dialogs::instance().message(
             {QString(),
-             translate("Связь с платой потеряна: порт %1 закрыт.\n%2\n\nЧтобы подключиться "
-                       "снова, закройте и снова откройте вкладку терминала.")
-                     .arg(m_portManager->portName(), errorText),
+             translate("Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, "
+                       "закройте и снова откройте вкладку терминала.")
+                     .arg(m_portManager->portName()),
              QMessageBox::Warning});
 }
 

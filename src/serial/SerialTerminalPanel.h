@@ -51,7 +51,7 @@ private:
     void createWidgets();
     void openOrClosePort();
     void openPort();
-    void reportLostPort(const QString &errorText);
+    void reportLostPort();
 
     RunPanel &m_runPanel;
     SerialPortManager *m_portManager;

@@ -86,10 +86,10 @@ void TestTranslations::englishPairs_data()
          "Чтобы открыть порт, выберите номер порта во вкладке запуска",
          "To open a port, select the port number in the launch tab");
     pair("SaveLoadPanel",
-         "Связь с платой потеряна: порт %1 закрыт.\n%2\n\nЧтобы подключиться снова, закройте и "
-         "снова откройте вкладку терминала.",
-         "The connection to the board was lost: port %1 is closed.\n%2\n\nTo connect again, "
-         "close and reopen the terminal tab.");
+         "Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, закройте и снова "
+         "откройте вкладку терминала.",
+         "The connection to the board was lost: port %1 is closed.\n\nTo connect again, close "
+         "and reopen the terminal tab.");
     pair("ProgramCompiler", "Загрузка невозможна. В программе были найдены ошибки.",
          "Uploading  is not possible. Errors were found in the program.");
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");

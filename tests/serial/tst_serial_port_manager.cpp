@@ -111,7 +111,6 @@ void TestSerialPortManager::unpluggedPortIsClosedAndReportedOnce()
     QVERIFY(!manager.isOpen());
     QTest::qWait(300);
     QCOMPARE(lost.count(), 1);
-    QVERIFY(!lost.constFirst().constFirst().toString().isEmpty());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 

@@ -299,11 +299,10 @@ void TestSerialTerminal::unpluggedBoardIsReportedOnce()
     QTRY_VERIFY(!terminal().portManager().isOpen());
     QTest::qWait(300);
     QCOMPARE(m_dialogs->boxes.size(), 1);
-    const QString text = m_dialogs->boxes.constFirst().text;
-    QVERIFY2(text.startsWith("Связь с платой потеряна: порт " + m_board->portName() + " закрыт.\n"),
-             qPrintable(text));
-    QVERIFY(text.endsWith(
-            "\n\nЧтобы подключиться снова, закройте и снова откройте вкладку терминала."));
+    QCOMPARE(m_dialogs->boxes.constFirst().text,
+             "Связь с платой потеряна: порт " + m_board->portName()
+                     + " закрыт.\n\nЧтобы подключиться снова, закройте и снова откройте "
+                       "вкладку терминала.");
     // The window goes on working: the other panels open and close.
     clickPanelTab(*m_manager, CodeBrowserTab);
     QCOMPARE(m_manager->openPanelIndex(), int(CodeBrowserTab));
