@@ -120,7 +120,9 @@ void SerialTerminalPanel::openPort()
                  QMessageBox::Information});
         return;
     }
-    // Bytes of a character cut off by the last closing belong to no one.
+    // What arrived before is shown as it came; bytes of a character cut off by the last
+    // closing belong to no one.
+    showPending();
     m_decoder = utf8Decoder();
     m_portManager->openPort(port);
 }
