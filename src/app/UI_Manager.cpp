@@ -149,6 +149,11 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
                               remembered.lastSelectedProgrammer,
                               remembered.lastSelectedSerialPort});
     // Compile errors mark the blocks as upload errors do.
+    // What is compiled is generated afresh: never a sketch kept from before a change.
+    connect(run.get(), &RunPanel::sketchNeeded, this, [this] {
+        m_sketchSource.reset();
+        regenerateSketch();
+    });
     connect(run.get(), &RunPanel::compileStarted, this, &UI_Manager::uploadStarted);
     connect(run.get(), &RunPanel::uploadStarted, this, &UI_Manager::uploadStarted);
     connect(run.get(), &RunPanel::compileFinishedSignal, this, &UI_Manager::uploadFinished);

@@ -201,6 +201,7 @@ void RunPanel::start(Run run)
     const int programmer = m_programmerSelector->currentIndex();
     emit choicesRemembered(
             m_boardSelector->currentText(), m_programmerSelector->currentText(), port);
+    emit sketchNeeded();
     if (!m_writer.writeSketch(m_generator.sketch()))
         return;
     if (run == Run::Compile) {

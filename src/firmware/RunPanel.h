@@ -83,6 +83,8 @@ signals:
     void choicesRemembered(const QString &board, const QString &programmer, const QString &port);
     // The stacks were moved to their tidy places.
     void headsArranged();
+    // A run is about to write the sketch: it must be that of the program as it is now.
+    void sketchNeeded();
 
 public slots:
     void compileFinished(int errorCode);
