@@ -522,13 +522,16 @@ void Workspace::mouseRelease(int x, int y)
 void Workspace::dropOntoPalette()
 {
     // Only a drop deletes: a click on a stack that lies partly under the palette keeps it.
+    // The doomed stacks are found first: deleting one frees the selected blocks in it.
+    QList<Block *> doomed;
     if (isHead(dragged) && dragged->x <= 0)
-        deleteStack(dragged);
-    const QList<Block *> selected = selectedBlocks;
-    for (Block *block : selected) {
-        if (isHead(block) && block->x <= 0)
-            deleteStack(block);
+        doomed.append(dragged);
+    for (Block *block : qAsConst(selectedBlocks)) {
+        if (block != dragged && isHead(block) && block->x <= 0)
+            doomed.append(block);
     }
+    for (Block *head : qAsConst(doomed))
+        deleteStack(head);
 }
 
 Block *Workspace::takeSlotClick(int x, int y)

@@ -87,6 +87,7 @@ private slots:
     void droppingOntoThePaletteDeletes_data();
     void droppingOntoThePaletteDeletes();
     void clickOnAStackUnderThePaletteKeepsIt();
+    void droppingASelectionOntoThePaletteDeletesEverySelectedStack();
     void rightDragPansEveryStack();
     void rubberBandSelectsWholeBlocksWithTheirBodies();
     void selectedRunMovesTogether();
@@ -350,6 +351,20 @@ void TestDragAndDrop::clickOnAStackUnderThePaletteKeepsIt()
     Block *head = placeStatements(2, QPoint(-40, 100));
     m_window->clickAt(QPoint(5, head->y + head->height / 2));
     QCOMPARE(m_window->workspace().heads().size(), size_t(1));
+}
+
+void TestDragAndDrop::droppingASelectionOntoThePaletteDeletesEverySelectedStack()
+{
+    // Found by the random gestures: deleting one selected stack freed the other selected
+    // blocks in it while they were still to be looked at.
+    Block *a = placeStatements(2, QPoint(100, 100));
+    placeStatements(2, QPoint(300, 100));
+    placeStatements(1, QPoint(100, 400));
+    m_window->dragAt(QPoint(90, 90), QPoint(600, 200));
+    QCOMPARE(m_window->workspace().selectedBlocks.size(), 4);
+    m_window->dragAt(grip(a), grip(a) - QPoint(400, 0));
+    QCOMPARE(m_window->workspace().heads().size(), size_t(1));
+    QVERIFY(m_window->workspace().selectedBlocks.isEmpty());
 }
 
 void TestDragAndDrop::rightDragPansEveryStack()
