@@ -1,5 +1,7 @@
 #include "LogHandler.h"
 
+#include "core/SpecialFiles.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
@@ -29,9 +31,10 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString
     const QString line = logLine(type, message);
     if (line.isEmpty())
         return;
-    // Opened anew for every message, so that the file follows the current folder.
+    // Opened anew for every message, so that the file follows the current folder. A FIFO
+    // there would block the program at its next message.
     QFile file(logFileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (isSpecialFile(logFileName) || !file.open(QIODevice::WriteOnly | QIODevice::Append))
         return;
     QTextStream stream(&file);
     stream << line << '\n';
@@ -39,6 +42,7 @@ void logMessageHandler(QtMsgType type, const QMessageLogContext &, const QString
 
 void installLogHandlerIfPresent()
 {
-    if (QFileInfo::exists(logFileName))
+    // Only a regular file asks for the log; anything else is ignored as if it were missing.
+    if (QFileInfo(logFileName).isFile())
         qInstallMessageHandler(logMessageHandler);
 }

@@ -10,5 +10,5 @@
 // The line written for a message, or an empty string for kinds that are never logged.
 QString logLine(QtMsgType type, const QString &message);
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-// Installs the handler when "log.txt" exists in the current folder.
+// Installs the handler when "log.txt" is a regular file in the current folder.
 void installLogHandlerIfPresent();

@@ -3,6 +3,7 @@
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
 #include "core/SafeFile.h"
+#include "core/SpecialFiles.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,12 +21,13 @@ namespace {
 // Larger scales make pictures too big to allocate; they count as unset.
 constexpr float largestScale = 4.0f;
 
-// The JSON object in a file, or nothing when the file cannot be opened. Content that is
+// The JSON object in a file, or nothing when the file cannot be opened. Anything but a
+// regular file counts as missing: a FIFO would block the start for ever. Content that is
 // not a JSON object reads as an empty object.
 std::optional<QJsonObject> readJsonObject(const QString &path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "Can't open preferences file: " << path;
         return std::nullopt;
     }

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/JsonTextWriter.h"
 #include "core/SafeFile.h"
+#include "core/SpecialFiles.h"
 #include "library/BlocksLibrary.h"
 #include "workspace/Workspace.h"
 
@@ -31,6 +32,11 @@ int clampedPosition(qint64 value)
 void report(const QString &title, const QString &text)
 {
     Dialogs::instance().message({title, text, QMessageBox::Information});
+}
+
+QString notAProject()
+{
+    return QCoreApplication::translate("QMessageBox", "Это не файл проекта.");
 }
 
 void writeVariables(JsonTextWriter &writer, const QList<Variable> *variables)
@@ -253,13 +259,17 @@ bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
     QFile file(path);
     QString problem;
     QJsonDocument document;
-    if (!file.open(QIODevice::ReadOnly)) {
+    // A FIFO would block the program for ever and a device such as /dev/zero would be
+    // read until memory runs out; neither can be a project.
+    if (isSpecialFile(path)) {
+        problem = notAProject();
+    } else if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
     } else {
         QJsonParseError error{};
         document = QJsonDocument::fromJson(file.readAll(), &error);
         if (!document.isObject())
-            problem = QCoreApplication::translate("QMessageBox", "Это не файл проекта.");
+            problem = notAProject();
     }
     if (!problem.isEmpty()) {
         report(QCoreApplication::translate("QMessageBox", "Открыть проект"),
@@ -277,7 +287,7 @@ bool SketchWriter::readProgram(Workspace &workspace,
                                std::optional<QPoint> offset) const
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
         qWarning() << "Can't open file";
         return false;
     }

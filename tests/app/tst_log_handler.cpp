@@ -1,4 +1,5 @@
 #include "app/LogHandler.h"
+#include "support/SpecialFiles.h"
 
 #include <QtTest>
 
@@ -25,6 +26,7 @@ private slots:
     void lineForms();
     void handlerAppendsToTheCurrentFolder();
     void installedOnlyWhenTheLogExists();
+    void specialLogIsIgnored();
 
 private:
     QString m_startFolder;
@@ -101,6 +103,23 @@ void TestLogHandler::installedOnlyWhenTheLogExists()
     QFile(folder.filePath("log.txt")).open(QIODevice::WriteOnly);
     installLogHandlerIfPresent();
     QVERIFY(qInstallMessageHandler(m_testHandler) == &logMessageHandler);
+}
+
+// A FIFO named log.txt would block the program at its first message.
+void TestLogHandler::specialLogIsIgnored()
+{
+    QTemporaryDir folder;
+    QDir::setCurrent(folder.path());
+    QVERIFY(makeFifo(folder.filePath("log.txt")));
+    installLogHandlerIfPresent();
+    QVERIFY(qInstallMessageHandler(m_testHandler) == m_testHandler);
+
+    const std::optional<int> logged = resultInChild([] {
+        logMessageHandler(QtDebugMsg, QMessageLogContext(), "into a FIFO");
+        return 0;
+    });
+    QCOMPARE(logged, std::optional<int>(0));
+    QVERIFY(isSpecial(folder.filePath("log.txt")));
 }
 
 QTEST_MAIN(TestLogHandler)

@@ -1,6 +1,7 @@
 #include "app/Preferences.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 
 #include <QtTest>
@@ -32,6 +33,8 @@ private slots:
     void firstStartUsesDefaults();
     void languageFile_data();
     void languageFile();
+    void specialFilesReadAsMissing_data();
+    void specialFilesReadAsMissing();
     void geometryIsClamped_data();
     void geometryIsClamped();
     void scaleFactor_data();
@@ -94,6 +97,38 @@ void TestPreferences::languageFile()
     QFETCH(QString, language);
     m_home->writeFile("ZolvexStudio/lang.json", content);
     QCOMPARE(readUiLanguage(), language);
+}
+
+void TestPreferences::specialFilesReadAsMissing_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::newRow("prefs.json FIFO") << "prefs.json" << QString();
+    QTest::newRow("prefs.json endless device") << "prefs.json"
+                                               << "/dev/zero";
+    QTest::newRow("lang.json FIFO") << "lang.json" << QString();
+    QTest::newRow("lang.json endless device") << "lang.json"
+                                              << "/dev/zero";
+}
+
+// Read before any window appears: a FIFO would block the start for ever. The child that
+// reads them must end at once, as if the files were missing.
+void TestPreferences::specialFilesReadAsMissing()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, device);
+    const QString path = m_home->userFolder() + file;
+    QVERIFY(device.isEmpty() ? makeFifo(path) : makeDevice(path, device));
+
+    const std::optional<int> missing = resultInChild([&] {
+        if (file == "lang.json")
+            return int(readUiLanguage() == "Russian");
+        Preferences prefs;
+        prefs.load(path, screen);
+        return int(!prefs.loaded);
+    });
+    QCOMPARE(missing, std::optional<int>(1));
+    QVERIFY(isSpecial(path));
 }
 
 void TestPreferences::geometryIsClamped_data()

@@ -5,6 +5,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "workspace/Workspace.h"
 
@@ -238,6 +239,8 @@ private slots:
     void fullDiskKeepsTheOldProject();
     void unreadableProjectLeavesWorkspaceAlone_data();
     void unreadableProjectLeavesWorkspaceAlone();
+    void specialFilesAreNoProjects_data();
+    void specialFilesAreNoProjects();
     void damagedFilesAreHandled_data();
     void damagedFilesAreHandled();
     void barsNeverBelongToAnotherStack();
@@ -679,6 +682,39 @@ void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone()
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
     QVERIFY(m_dialogs->boxes[0].text.contains(path));
+}
+
+void TestProjectFiles::specialFilesAreNoProjects_data()
+{
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::newRow("FIFO") << QString();
+    QTest::newRow("endless device") << "/dev/zero";
+}
+
+// A FIFO would block the program before its window appears, /dev/zero would be read until
+// memory runs out; the child that reads them must end at once.
+void TestProjectFiles::specialFilesAreNoProjects()
+{
+    QFETCH(QString, device);
+    const QString path = m_home->filePath("special.zvx");
+    QVERIFY(device.isEmpty() ? makeFifo(path) : makeDevice(path, device));
+    buildProgram(*m_workspace);
+    const QString before = sketchOf(*m_workspace);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    const std::optional<int> refused = resultInChild([&] {
+        const bool opened = m_writer.loadProject(*m_workspace, path);
+        const bool told = m_dialogs->boxes.size() == 1
+                          && m_dialogs->boxes[0].text.endsWith("Это не файл проекта.");
+        return int(!opened && told && sketchOf(*m_workspace) == before);
+    });
+    QCOMPARE(refused, std::optional<int>(1));
+    const std::optional<int> notPasted = resultInChild([&] {
+        QTest::ignoreMessage(QtWarningMsg, "Can't open file");
+        return int(!m_writer.readProgram(*m_workspace, path, QPoint()));
+    });
+    QCOMPARE(notPasted, std::optional<int>(1));
+    QVERIFY(isSpecial(path));
 }
 
 void TestProjectFiles::damagedFilesAreHandled_data()

@@ -5,6 +5,7 @@
 #include "project/SketchWriter.h"
 #include "support/ProgramBuilder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -160,6 +161,10 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong_data()
                                 << QStringList{cannotOpen + "empty.zvx " + notAProject};
     QTest::newRow("folder") << QStringList{"folder.zvx"} << 1
                             << QStringList{cannotOpen + "folder.zvx "};
+    QTest::newRow("FIFO") << QStringList{"fifo.zvx"} << 1
+                          << QStringList{cannotOpen + "fifo.zvx " + notAProject};
+    QTest::newRow("endless device")
+            << QStringList{"zero.zvx"} << 1 << QStringList{cannotOpen + "zero.zvx " + notAProject};
     QTest::newRow("no argument") << QStringList() << 2
                                  << QStringList{"zvx2ino: no project file given", tryHelp};
     QTest::newRow("two arguments")
@@ -195,6 +200,8 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong()
     QVERIFY(writeFile(folder.filePath("list.zvx"), "[{\"heads\": []}]"));
     QVERIFY(writeFile(folder.filePath("empty.zvx"), QByteArray()));
     QVERIFY(QDir(folder.path()).mkdir("folder.zvx"));
+    QVERIFY(makeFifo(folder.filePath("fifo.zvx")));
+    QVERIFY(makeDevice(folder.filePath("zero.zvx"), "/dev/zero"));
 
     const Result result = run(folder.path(), arguments);
     QCOMPARE(result.exitCode, exitCode);
@@ -207,6 +214,7 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong()
         QVERIFY2(line.contains(messages.at(i)), qPrintable(line));
     }
     QVERIFY(!QFile::exists(folder.filePath("missing")));
+    QVERIFY(isSpecial(folder.filePath("fifo.zvx")));
 }
 
 void TestZvx2ino::unknownBoardListsTheValidNames()

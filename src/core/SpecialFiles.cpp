@@ -1,0 +1,10 @@
+#include "SpecialFiles.h"
+
+#include <QFileInfo>
+
+bool isSpecialFile(const QString &path)
+{
+    // Links are followed: a link to /dev/zero is as endless as the device.
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
