@@ -10,6 +10,9 @@
 
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace ProgramBuilder;
 
 namespace {
@@ -134,6 +137,9 @@ private slots:
     void writesTheSketchOfTheProjectExactly();
     void outputFileGetsTheSameBytes_data();
     void outputFileGetsTheSameBytes();
+    void specialOutputIsWrittenInPlace_data();
+    void specialOutputIsWrittenInPlace();
+    void fifoOutputReachesItsReader();
     void messagesWhileReadingGoToStderrOneLineEach_data();
     void messagesWhileReadingGoToStderrOneLineEach();
     void matchesWhatTheProgramGeneratesForItsSavedProject();
@@ -182,6 +188,20 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong_data()
     QTest::newRow("board name in another case")
             << QStringList{"--board", "arduino uno", "program.zvx"} << 2
             << QStringList{"zvx2ino: unknown board \"arduino uno\"", tryHelp};
+    QTest::newRow("output is the project")
+            << QStringList{"-o", "program.zvx", "program.zvx"} << 2
+            << QStringList{"zvx2ino: the output program.zvx is the project file itself", tryHelp};
+    QTest::newRow("output is the project under another name")
+            << QStringList{"-o", "./folder.zvx/../program.zvx", "program.zvx"} << 2
+            << QStringList{"zvx2ino: the output ./folder.zvx/../program.zvx is the project file "
+                           "itself",
+                           tryHelp};
+    QTest::newRow("output is a link to the project")
+            << QStringList{"-o", "link.zvx", "program.zvx"} << 2
+            << QStringList{"zvx2ino: the output link.zvx is the project file itself", tryHelp};
+    QTest::newRow("output is a hard link to the project")
+            << QStringList{"--output", "hard.zvx", "program.zvx"} << 2
+            << QStringList{"zvx2ino: the output hard.zvx is the project file itself", tryHelp};
     QTest::newRow("output folder missing")
             << QStringList{"-o", "missing/sketch.ino", "program.zvx"} << 1
             << QStringList{"zvx2ino: cannot write missing/sketch.ino: "};
@@ -202,6 +222,10 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong()
     QVERIFY(QDir(folder.path()).mkdir("folder.zvx"));
     QVERIFY(makeFifo(folder.filePath("fifo.zvx")));
     QVERIFY(makeDevice(folder.filePath("zero.zvx"), "/dev/zero"));
+    QVERIFY(QFile::link("program.zvx", folder.filePath("link.zvx")));
+    QCOMPARE(::link(QFile::encodeName(folder.filePath("program.zvx")).constData(),
+                    QFile::encodeName(folder.filePath("hard.zvx")).constData()),
+             0);
 
     const Result result = run(folder.path(), arguments);
     QCOMPARE(result.exitCode, exitCode);
@@ -214,6 +238,7 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong()
         QVERIFY2(line.contains(messages.at(i)), qPrintable(line));
     }
     QVERIFY(!QFile::exists(folder.filePath("missing")));
+    QCOMPARE(readFile(folder.filePath("program.zvx")), readFile(programFixture));
     QVERIFY(isSpecial(folder.filePath("fifo.zvx")));
 }
 
@@ -316,6 +341,54 @@ void TestZvx2ino::outputFileGetsTheSameBytes()
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(readFile(out), sketch("NODEMCU_V3", programBody, true));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"sketch.ino"});
+}
+
+void TestZvx2ino::specialOutputIsWrittenInPlace_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("/dev/null") << "/dev/null" << 0 << QByteArray();
+    QTest::newRow("/dev/full") << "/dev/full" << 1
+                               << QByteArray("zvx2ino: cannot write device: ")
+                                          + qt_error_string(ENOSPC).toUtf8() + "\n";
+}
+
+// An atomic write would rename a new file over the device and replace it.
+void TestZvx2ino::specialOutputIsWrittenInPlace()
+{
+    QFETCH(QString, device);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(makeDevice(folder.filePath("device"), device));
+    const Result result = run(folder.path(), {"-o", "device", programFixture});
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.err, err);
+    QVERIFY(isSpecial(folder.filePath("device")));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::System), QStringList{"device"});
+}
+
+void TestZvx2ino::fifoOutputReachesItsReader()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath("sketch.ino");
+    QVERIFY(makeFifo(fifo));
+    // Opened without waiting for a writer; the sketch fits into the FIFO's buffer.
+    const int reader = ::open(QFile::encodeName(fifo).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    const Result result = run(folder.path(), {"-o", "sketch.ino", programFixture});
+    QByteArray received(65536, '\0');
+    const ssize_t size = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(received.left(int(std::max<ssize_t>(size, 0))), sketch("ARDUINO_UNO", programBody));
+    QVERIFY(isSpecial(fifo));
 }
 
 void TestZvx2ino::messagesWhileReadingGoToStderrOneLineEach_data()

@@ -8,6 +8,7 @@
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
 #include "core/SafeFile.h"
+#include "core/SpecialFiles.h"
 #include "core/StderrDialogs.h"
 #include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
@@ -16,11 +17,17 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTranslator>
 
 #include <cstdio>
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -45,6 +52,35 @@ bool writeStandardOutput(const QByteArray &bytes)
 {
     return std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) == size_t(bytes.size())
            && std::fflush(stdout) == 0;
+}
+
+// Whether two paths name one file, also through links of either kind.
+bool sameFile(const QString &first, const QString &second)
+{
+#ifdef Q_OS_UNIX
+    struct stat a = {};
+    struct stat b = {};
+    return ::stat(QFile::encodeName(first).constData(), &a) == 0
+           && ::stat(QFile::encodeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+#else
+    const QString canonical = QFileInfo(first).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(second).canonicalFilePath();
+#endif
+}
+
+// A device, a FIFO or a terminal gets the sketch written straight into it: an atomic write
+// renames a new file over its target, which would replace the special file itself.
+bool writeOutputFile(const QString &path, const QByteArray &sketch, QString &errorText)
+{
+    if (!isSpecialFile(path))
+        return writeFileAtomically(path, sketch, errorText);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
+        && file.write(sketch) == sketch.size())
+        return true;
+    errorText = file.errorString();
+    return false;
 }
 
 } // namespace
@@ -112,6 +148,13 @@ int main(int argc, char *argv[])
                                   .arg(board, boardNames().join(QStringLiteral("\", \""))));
     }
 
+    // Writing the sketch over its own project would lose the project.
+    const QString output = parser.value(outputOption);
+    if (parser.isSet(outputOption) && sameFile(output, files.constFirst())) {
+        return usageError(QStringLiteral("the output %1 is the project file itself")
+                                  .arg(QDir::toNativeSeparators(output)));
+    }
+
     // Where the workspace sits on screen does not matter without a window.
     Workspace workspace(QPoint(), 20);
     // The reader has already told what went wrong, through the dialogs.
@@ -126,11 +169,10 @@ int main(int argc, char *argv[])
                                       .toUtf8();
 
     if (parser.isSet(outputOption)) {
-        const QString out = parser.value(outputOption);
         QString errorText;
-        if (!writeFileAtomically(out, sketch, errorText)) {
+        if (!writeOutputFile(output, sketch, errorText)) {
             StderrDialogs::printLine(QStringLiteral("cannot write %1: %2")
-                                             .arg(QDir::toNativeSeparators(out), errorText));
+                                             .arg(QDir::toNativeSeparators(output), errorText));
             return ProjectFailure;
         }
     } else if (!writeStandardOutput(sketch)) {
