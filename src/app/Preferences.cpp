@@ -5,9 +5,11 @@
 #include "core/SafeFile.h"
 #include "core/SpecialFiles.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,17 +23,45 @@ namespace {
 // Larger scales make pictures too big to allocate; they count as unset.
 constexpr float largestScale = 4.0f;
 
-// The JSON object in a file, or nothing when the file cannot be opened. Anything but a
-// regular file counts as missing: a FIFO would block the start for ever. Content that is
-// not a JSON object reads as an empty object.
-std::optional<QJsonObject> readJsonObject(const QString &path)
+// The content of a settings file, or nothing when it cannot be opened. Anything but a
+// regular file counts as missing: a FIFO would block the start for ever.
+std::optional<QByteArray> readSettingsFile(const QString &path)
 {
     QFile file(path);
     if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
         qDebug() << "Can't open preferences file: " << path;
         return std::nullopt;
     }
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return file.readAll();
+}
+
+// A name beside `path` that no file has yet, telling when the file was put aside.
+QString unreadableFileName(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString base = info.dir().filePath(
+            info.completeBaseName() + QStringLiteral("-unreadable-")
+            + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss")));
+    QString name = base + QLatin1Char('.') + info.suffix();
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = base + QStringLiteral("-%1.").arg(n) + info.suffix();
+    return name;
+}
+
+// The preferences file holds no settings that can be read (a crash may have cut it
+// short while the user edited it). It would be replaced at exit; what the user set by
+// hand is kept beside it instead.
+void keepUnreadableFile(const QString &path, const QJsonParseError &error)
+{
+    const QString kept = unreadableFileName(path);
+    const QString reason = error.error == QJsonParseError::NoError
+                                   ? QStringLiteral("it holds no JSON object")
+                                   : QStringLiteral("%1 at offset %2")
+                                             .arg(error.errorString())
+                                             .arg(error.offset);
+    const bool renamed = QFile::rename(path, kept);
+    qDebug() << "Preferences file is unreadable:" << reason
+             << (renamed ? "- kept as" : "- cannot be kept as") << kept;
 }
 
 QRect primaryAvailableGeometry()
@@ -65,12 +95,17 @@ QString Preferences::preferencesFilePath()
 void Preferences::load(const QString &path, const QRect &availableGeometry)
 {
     buildFolder = defaultBuildFolder();
-    const std::optional<QJsonObject> file = readJsonObject(path);
-    if (!file) {
-        loaded = false;
+    loaded = false;
+    const std::optional<QByteArray> content = readSettingsFile(path);
+    if (!content)
+        return;
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(*content, &error);
+    if (!document.isObject()) {
+        keepUnreadableFile(path, error);
         return;
     }
-    const QJsonObject &json = *file;
+    const QJsonObject json = document.object();
     const int w = availableGeometry.width();
     const int h = availableGeometry.height();
     windowX = std::min(w - 300,
@@ -135,12 +170,13 @@ Preferences &preferences()
 QString readUiLanguage()
 {
     preferences().buildFolder = Preferences::defaultBuildFolder();
-    const std::optional<QJsonObject> file = readJsonObject(Preferences::languageFilePath());
-    if (!file) {
+    const std::optional<QByteArray> content = readSettingsFile(Preferences::languageFilePath());
+    if (!content) {
         preferences().loaded = false;
         return QStringLiteral("Russian");
     }
-    return file->value(QStringLiteral("ui_lang")).toString();
+    // Content that is no JSON object reads as an empty object.
+    return QJsonDocument::fromJson(*content).object().value(QStringLiteral("ui_lang")).toString();
 }
 
 void loadPreferences()

@@ -35,6 +35,8 @@ private slots:
     void languageFile();
     void specialFilesReadAsMissing_data();
     void specialFilesReadAsMissing();
+    void unreadableFileIsKeptBesideIt_data();
+    void unreadableFileIsKeptBesideIt();
     void geometryIsClamped_data();
     void geometryIsClamped();
     void scaleFactor_data();
@@ -129,6 +131,44 @@ void TestPreferences::specialFilesReadAsMissing()
     });
     QCOMPARE(missing, std::optional<int>(1));
     QVERIFY(isSpecial(path));
+}
+
+void TestPreferences::unreadableFileIsKeptBesideIt_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut short") << QByteArray(R"({"build_folder": "/home/ученик/сборка",
+                                                "ui_scale_factor": 1.5, "window_wi)");
+    QTest::newRow("no object") << QByteArray(R"(["/home/ученик/сборка"])");
+    QTest::newRow("empty") << QByteArray();
+}
+
+// What the user set by hand must not be lost to the defaults written at the next exit.
+void TestPreferences::unreadableFileIsKeptBesideIt()
+{
+    QFETCH(QByteArray, content);
+    const QString path = Preferences::preferencesFilePath();
+    const QRegularExpression keptLine(
+            R"(^Preferences file is unreadable: ".+" - kept as ".+/prefs-unreadable-[-0-9]+\.json"$)");
+    for (int run = 1; run <= 2; ++run) {
+        m_home->writeFile("ZolvexStudio/prefs.json", content);
+        Preferences prefs;
+        QTest::ignoreMessage(QtDebugMsg, keptLine);
+        prefs.load(path, screen);
+        QVERIFY(!prefs.loaded);
+        QCOMPARE(prefs.buildFolder, Preferences::defaultBuildFolder());
+        QVERIFY(prefs.save(path));
+        QCOMPARE(readJson(path).value("studio_version").toString(), QString("2.1.4"));
+
+        // A file kept earlier is never overwritten by a later one.
+        const QDir folder(m_home->userFolder());
+        const QStringList kept = folder.entryList({"prefs-unreadable-*.json"}, QDir::Files);
+        QCOMPARE(kept.size(), run);
+        for (const QString &name : kept) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), content);
+        }
+    }
 }
 
 void TestPreferences::geometryIsClamped_data()
