@@ -2,6 +2,7 @@
 
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
+#include "core/HomeFolder.h"
 #include "core/SafeFile.h"
 #include "core/SpecialFiles.h"
 
@@ -74,7 +75,7 @@ QRect primaryAvailableGeometry()
 
 QString Preferences::perUserFolder()
 {
-    return QDir::homePath() + QLatin1Char('/') + AppConstants::applicationName + QLatin1Char('/');
+    return homeFolder() + QLatin1Char('/') + AppConstants::applicationName + QLatin1Char('/');
 }
 
 QString Preferences::defaultBuildFolder()

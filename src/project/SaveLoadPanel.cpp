@@ -3,11 +3,11 @@
 #include "SketchWriter.h"
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
+#include "core/HomeFolder.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -72,7 +72,7 @@ void SaveLoadPanel::layoutWidgets()
 
 QString SaveLoadPanel::dialogStart() const
 {
-    return m_dialogStart.isEmpty() ? QDir::homePath() : m_dialogStart;
+    return m_dialogStart.isEmpty() ? homeFolder() : m_dialogStart;
 }
 
 void SaveLoadPanel::open()

@@ -3,8 +3,12 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +35,8 @@ class TestPreferences : public QObject
 private slots:
     void init();
     void firstStartUsesDefaults();
+    void perUserFolderWithoutHome_data();
+    void perUserFolderWithoutHome();
     void languageFile_data();
     void languageFile();
     void specialFilesReadAsMissing_data();
@@ -79,6 +85,46 @@ void TestPreferences::firstStartUsesDefaults()
     QCOMPARE(prefs.buildFolder, QDir::toNativeSeparators(m_home->path() + "/ZolvexStudio/"));
     QCOMPARE(prefs.windowWidth, 0);
     QCOMPARE(prefs.lastProjectPath, QString());
+}
+
+void TestPreferences::perUserFolderWithoutHome_data()
+{
+    QTest::addColumn<QByteArray>("home"); // null: HOME unset
+    QTest::addColumn<bool>("unprivileged");
+    QTest::newRow("HOME unset") << QByteArray() << false;
+    QTest::newRow("HOME empty") << QByteArray("") << false;
+    QTest::newRow("HOME unset, account without a home folder") << QByteArray() << true;
+}
+
+// Qt answers the root folder for a missing HOME, which would put the settings into
+// "//ZolvexStudio/" (as root, a folder at the top of the file system).
+void TestPreferences::perUserFolderWithoutHome()
+{
+    QFETCH(QByteArray, home);
+    QFETCH(bool, unprivileged);
+    if (home.isNull())
+        qunsetenv("HOME");
+    else
+        qputenv("HOME", home);
+    std::optional<UnprivilegedUser> user;
+    if (unprivileged)
+        user.emplace();
+    const passwd *account = ::getpwuid(::geteuid());
+    QVERIFY(account);
+    const QString accountHome = QFile::decodeName(account->pw_dir);
+    const QString folder = Preferences::perUserFolder();
+    user.reset();
+    qputenv("HOME", m_home->path().toUtf8());
+
+    if (!unprivileged) {
+        QVERIFY(QFileInfo(accountHome).isDir());
+        QCOMPARE(folder, QDir::cleanPath(accountHome) + "/ZolvexStudio/");
+    } else if (QFileInfo(accountHome).isDir()) {
+        QSKIP("the test runs as an account that has a home folder; it needs root to take one "
+              "that has none (\"nobody\")");
+    } else {
+        QCOMPARE(folder, QDir::tempPath() + "/ZolvexStudio/");
+    }
 }
 
 void TestPreferences::languageFile_data()
