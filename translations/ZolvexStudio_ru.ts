@@ -359,6 +359,14 @@
 
 </translation>
     </message>
+    <message>
+        <source>Не удается записать файл %1</source>
+        <translation>Не удается записать файл %1</translation>
+    </message>
+    <message>
+        <source>Не удается записать в папку %1</source>
+        <translation>Не удается записать в папку %1</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>

@@ -157,7 +157,7 @@ bool Preferences::save(const QString &path) const
     if (writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), errorText))
         return true;
     Dialogs::instance().message({QStringLiteral("Preferences json file open error!"),
-                                 errorText,
+                                 writeFailureText(path, errorText),
                                  QMessageBox::Information});
     return false;
 }

@@ -1,5 +1,9 @@
 #include "SafeFile.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 #include <cerrno>
 
 SafeFile::SafeFile(const QString &path)
@@ -52,4 +56,17 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString &e
         return true;
     errorText = file.errorString();
     return false;
+}
+
+QString writeFailureText(const QString &path, const QString &reason)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString place
+            = folder.isDir() && folder.isWritable()
+                      ? QCoreApplication::translate("QMessageBox", "Не удается записать файл %1")
+                                .arg(QDir::toNativeSeparators(file.absoluteFilePath()))
+                      : QCoreApplication::translate("QMessageBox", "Не удается записать в папку %1")
+                                .arg(QDir::toNativeSeparators(folder.filePath()));
+    return reason + QStringLiteral("\n\n") + place;
 }

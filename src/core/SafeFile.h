@@ -31,3 +31,9 @@ private:
 // Replaces the file at `path` with `data` through a SafeFile. On failure `errorText`
 // receives the system's explanation.
 bool writeFileAtomically(const QString &path, const QByteArray &data, QString &errorText);
+
+// The text of a box about a failed write: the system's reason and the place that could not
+// be written, which the reason alone does not name. Saving goes through a temporary file
+// beside the target, so when the folder is missing, is no folder or cannot be written,
+// the folder is named as what cannot be written, even where the file itself could be.
+QString writeFailureText(const QString &path, const QString &reason);

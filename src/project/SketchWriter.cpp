@@ -208,7 +208,7 @@ bool SketchWriter::writeSketch(const QString &code, const QString &folder, const
     QString errorText;
     if (writeFileAtomically(sketchPath(), code.toUtf8(), errorText))
         return true;
-    report(QStringLiteral("ino file error"), errorText);
+    report(QStringLiteral("ino file error"), writeFailureText(sketchPath(), errorText));
     return false;
 }
 
@@ -230,7 +230,8 @@ bool SketchWriter::writeProgram(const QList<Block *> &starts,
                                 const QList<Variable> *variables,
                                 const QString &path) const
 {
-    SafeFile file(projectFilePath(path));
+    const QString filePath = projectFilePath(path);
+    SafeFile file(filePath);
     if (file.open()) {
         // A write that fails cancels the save, and the commit reports it.
         JsonTextWriter writer([&file](const QByteArray &chunk) { file.write(chunk); });
@@ -239,7 +240,7 @@ bool SketchWriter::writeProgram(const QList<Block *> &starts,
         if (file.commit())
             return true;
     }
-    report(QStringLiteral("json file open error"), file.errorString());
+    report(QStringLiteral("json file open error"), writeFailureText(filePath, file.errorString()));
     return false;
 }
 

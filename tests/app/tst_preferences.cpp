@@ -390,7 +390,9 @@ void TestPreferences::unwritableFileIsReported()
     QVERIFY(!prefs.save(Preferences::preferencesFilePath()));
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("Preferences json file open error!"));
-    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+    QCOMPARE(m_dialogs->boxes[0].text,
+             qt_error_string(ENOTDIR) + "\n\nНе удается записать в папку "
+                     + m_home->filePath("ZolvexStudio"));
 }
 
 void TestPreferences::fullDiskKeepsTheOldFile()
@@ -408,7 +410,9 @@ void TestPreferences::fullDiskKeepsTheOldFile()
     QVERIFY(!saved);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("Preferences json file open error!"));
-    QCOMPARE(m_dialogs->boxes[0].text, qt_error_string(EFBIG));
+    QCOMPARE(m_dialogs->boxes[0].text,
+             qt_error_string(EFBIG) + "\n\nНе удается записать файл "
+                     + Preferences::preferencesFilePath());
     QFile file(Preferences::preferencesFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), old);

@@ -111,6 +111,8 @@ void TestTranslations::englishPairs_data()
          "В данный слот необходимо ввести числовое значение",
          "In this slot you must enter a numerical value");
     pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
+    pair("QMessageBox", "Не удается записать файл %1", "Cannot write the file %1");
+    pair("QMessageBox", "Не удается записать в папку %1", "Cannot write into the folder %1");
     pair("QCoreApplication", "void:иначе:", "void:other:");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "

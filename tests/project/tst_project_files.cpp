@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/UnprivilegedUser.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -234,6 +235,7 @@ private slots:
     void pasteSkipsASecondStartHead();
     void knownFunctionHeaderAddsNoEntry();
     void variablesAreRestoredThroughTheLibrary();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
     void fullDiskKeepsTheOldProject_data();
     void fullDiskKeepsTheOldProject();
@@ -282,7 +284,9 @@ void TestProjectFiles::sketchFolderIsCreatedOneLevelDeep()
     QVERIFY(!writer.writeSketch("x"));
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("ino file error"));
-    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+    QCOMPARE(m_dialogs->boxes[0].text,
+             qt_error_string(ENOENT) + "\n\nНе удается записать в папку "
+                     + m_home->filePath("a/b"));
 }
 
 void TestProjectFiles::savedProgramHasTheDocumentedShape()
@@ -609,13 +613,48 @@ void TestProjectFiles::variablesAreRestoredThroughTheLibrary()
     QVERIFY(m_dialogs->boxes[1].text.startsWith("Некорректное имя переменной."));
 }
 
+void TestProjectFiles::failedSaveIsReported_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("error");
+    QTest::newRow("folder is a file") << "file" << ENOTDIR;
+    QTest::newRow("folder missing") << "missing" << ENOENT;
+    QTest::newRow("read-only folder") << "read-only" << EACCES;
+}
+
+// The system's reason alone does not say where: the save goes through a temporary file
+// in the folder, so a read-only folder fails even though the project file is writable.
 void TestProjectFiles::failedSaveIsReported()
 {
-    m_home->writeFile("folder", "a file where a folder should be");
-    QVERIFY(!m_writer.saveProject(*m_workspace, m_home->filePath("folder/prog.zvx")));
+    QFETCH(QString, folder);
+    QFETCH(int, error);
+    m_home->writeFile("file", "a file where a folder should be");
+    m_home->writeFile("read-only/prog.zvx", "previous project");
+    const QString path = m_home->filePath(folder + "/prog.zvx");
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(m_home->path(), open));
+    QVERIFY(QFile::setPermissions(m_home->filePath("read-only/prog.zvx"),
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ReadOther | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(m_home->filePath("read-only"), open & ~QFileDevice::WriteOwner));
+    bool saved = true;
+    {
+        const UnprivilegedUser user;
+        if (!user.active() && error == EACCES)
+            QSKIP("root could not give up its privileges, so a read-only folder stays writable");
+        saved = m_writer.saveProject(*m_workspace, path);
+    }
+    QVERIFY(QFile::setPermissions(m_home->filePath("read-only"), open));
+
+    QVERIFY(!saved);
+    QCOMPARE(readFile(m_home->filePath("read-only/prog.zvx")), QByteArray("previous project"));
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("json file open error"));
-    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+    QCOMPARE(m_dialogs->boxes[0].text,
+             qt_error_string(error) + "\n\nНе удается записать в папку "
+                     + m_home->filePath(folder));
 }
 
 void TestProjectFiles::fullDiskKeepsTheOldProject_data()
@@ -654,7 +693,8 @@ void TestProjectFiles::fullDiskKeepsTheOldProject()
     QCOMPARE(QDir(m_home->path()).entryList({"big*"}, QDir::Files), QStringList{"big.zvx"});
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("json file open error"));
-    QVERIFY(!m_dialogs->boxes[0].text.isEmpty());
+    QCOMPARE(m_dialogs->boxes[0].text,
+             qt_error_string(EFBIG) + "\n\nНе удается записать файл " + path);
 }
 
 void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone_data()
