@@ -96,13 +96,23 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
 }
 
-UI_Manager::~UI_Manager() = default;
+UI_Manager::~UI_Manager()
+{
+    // The surfaces leave the window with the manager that draws on them.
+    for (const QPointer<Surface> &surface : m_surfaces)
+        delete surface.data();
+}
+
+Surface &UI_Manager::surface(SurfaceIndex index) const
+{
+    return *m_surfaces.at(size_t(index));
+}
 
 void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
 {
     const int initial = int(10 * ScaleFactors::current().s);
-    for (auto &surface : m_surfaces)
-        surface = std::make_unique<Surface>(QSize(initial, initial), renderer, host);
+    for (QPointer<Surface> &surface : m_surfaces)
+        surface = new Surface(QSize(initial, initial), renderer, host);
     // Later siblings lie above earlier ones: workspace, palette, overlay, panels.
     for (auto &surface : m_surfaces)
         surface->raise();

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QTimer>
@@ -79,7 +80,7 @@ public:
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
-    Surface &surface(SurfaceIndex index) const { return *m_surfaces.at(size_t(index)); }
+    Surface &surface(SurfaceIndex index) const;
 
 public slots:
     // A compile or upload begins: the marks of the last one go.
@@ -101,7 +102,8 @@ private:
     QString m_buildFolder;
     int m_stripWidth;
     QSize m_windowSize;
-    std::array<std::unique_ptr<Surface>, 4> m_surfaces;
+    // Children of the host widget, which owns them; cleared by Qt if the host goes first.
+    std::array<QPointer<Surface>, 4> m_surfaces;
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<WorkspaceView> m_workspaceView;
     std::unique_ptr<SketchGenerator> m_sketchGenerator;

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QPainter>
 #include <QPainterPath>
+#include <QWidget>
 
 UI_Panel::UI_Panel(
         Surface *background, QWidget *host, const Tab &tab, const QColor &colour, int width)
@@ -21,7 +22,11 @@ UI_Panel::UI_Panel(
     , m_width(width)
 {}
 
-UI_Panel::~UI_Panel() = default;
+UI_Panel::~UI_Panel()
+{
+    for (const QPointer<QWidget> &widget : qAsConst(m_widgets))
+        delete widget.data();
+}
 
 void UI_Panel::paint()
 {
@@ -62,8 +67,10 @@ void UI_Panel::drawTab()
 
 void UI_Panel::setWidgetsVisible(bool visible)
 {
-    for (const auto &widget : m_widgets)
-        widget->setVisible(visible);
+    for (const QPointer<QWidget> &widget : qAsConst(m_widgets)) {
+        if (widget)
+            widget->setVisible(visible);
+    }
 }
 
 bool UI_Panel::tabContains(const QPoint &point) const
@@ -81,5 +88,5 @@ void UI_Panel::adoptWidget(std::unique_ptr<QWidget> widget)
 {
     widget->setParent(m_host);
     widget->hide();
-    m_widgets.push_back(std::move(widget));
+    m_widgets.append(widget.release());
 }

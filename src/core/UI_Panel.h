@@ -1,19 +1,21 @@
 #pragma once
 
 #include <QColor>
+#include <QList>
 #include <QObject>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 
 #include <memory>
-#include <vector>
 
 class Surface;
 class QWidget;
 
 // One side panel: a tab with an icon at the right edge of the window and, while open,
-// a coloured body holding the panel's own widgets.
+// a coloured body holding the panel's own widgets. The widgets belong to the host widget
+// (the window's central widget); a panel destroyed before its host takes them along.
 class UI_Panel : public QObject
 {
     Q_OBJECT
@@ -48,7 +50,7 @@ protected:
     // The side panels share the save/load panel's translation context.
     static QString translate(const char *sourceText);
 
-    // Takes ownership of a widget of the panel's body and puts it into the window.
+    // Puts a widget of the panel's body into the window, which owns it from then on.
     template<typename W>
     W *addWidget(std::unique_ptr<W> widget)
     {
@@ -74,5 +76,6 @@ private:
     QColor m_closedColour;
     int m_width;
     QSize m_size;
-    std::vector<std::unique_ptr<QWidget>> m_widgets;
+    // Cleared by Qt when the host deletes a widget first.
+    QList<QPointer<QWidget>> m_widgets;
 };

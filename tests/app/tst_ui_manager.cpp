@@ -11,6 +11,7 @@
 #include "workspace/WorkspaceView.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -21,6 +22,14 @@ enum Panel { CodeBrowser, SaveLoad, Run, Terminal };
 QRect geometryOf(const QWidget &widget)
 {
     return widget.geometry();
+}
+
+// The widgets of the window itself: the surfaces and the panels' widgets, not those
+// inside the palette's forms.
+template<typename W>
+QList<W *> directChildren(const QWidget &host)
+{
+    return host.findChildren<W *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace
@@ -43,6 +52,8 @@ private slots:
     void panelWidthIsClamped();
     void pressOnAClosedTabDoesNotResize();
     void narrowWindowDoesNotCrash();
+    void hostMayDeleteSurfacesAndPanelWidgetsFirst();
+    void managerTakesSurfacesAndPanelWidgetsAlong();
     void refreshShowsTheSketch();
     void codeBrowserLayout();
     void draggedStackIsDrawnOnTheOverlayOnly();
@@ -269,6 +280,32 @@ void TestUiManager::narrowWindowDoesNotCrash()
     m_manager->relayout(0, 0);
     m_manager->mouseMoved(10, 10);
     QVERIFY(m_manager->surface(UI_Manager::WorkspaceSurface).width() >= 1);
+}
+
+// The host widget owns what it shows; deleting it first, as the window does with its
+// central widget, must leave the manager nothing to delete twice.
+void TestUiManager::hostMayDeleteSurfacesAndPanelWidgetsFirst()
+{
+    makeManager(QSize(1021, 640));
+    delete &m_manager->surface(UI_Manager::PanelSurface);
+    delete &m_manager->surface(UI_Manager::OverlaySurface);
+    delete &m_manager->codeBrowser().textArea();
+    delete directChildren<QPushButton>(*m_host).constFirst();
+    m_manager->panels()[SaveLoad]->setWidgetsVisible(true);
+    m_manager.reset();
+    QVERIFY(directChildren<Surface>(*m_host).isEmpty());
+}
+
+void TestUiManager::managerTakesSurfacesAndPanelWidgetsAlong()
+{
+    makeManager(QSize(1021, 640));
+    QCOMPARE(directChildren<Surface>(*m_host).size(), 4);
+    QCOMPARE(directChildren<QTextEdit>(*m_host).size(), 1);
+    QCOMPARE(directChildren<QPushButton>(*m_host).size(), 3);
+    m_manager.reset();
+    QVERIFY(directChildren<Surface>(*m_host).isEmpty());
+    QVERIFY(directChildren<QTextEdit>(*m_host).isEmpty());
+    QVERIFY(directChildren<QPushButton>(*m_host).isEmpty());
 }
 
 void TestUiManager::refreshShowsTheSketch()
