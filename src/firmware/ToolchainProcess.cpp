@@ -9,27 +9,22 @@
 #include <unistd.h>
 #endif
 
-namespace {
-
-// How long the destructor lets the group end after asking it to.
-constexpr int stopTimeoutMs = 3000;
-
-} // namespace
-
 ToolchainProcess::ToolchainProcess(QObject *parent)
     : QProcess(parent)
 {}
 
+// Every process of the group is asked to end and tidies up on its own (the compiler
+// removes its half-written output), while the leader is ended at once, so that reaping it
+// takes no time: the window never waits for the toolchain to finish.
 ToolchainProcess::~ToolchainProcess()
 {
     if (state() == NotRunning)
         return;
 #ifdef Q_OS_UNIX
     signalGroup(SIGTERM);
-#else
-    terminate();
 #endif
-    waitForFinished(stopTimeoutMs);
+    kill();
+    waitForFinished();
 }
 
 void ToolchainProcess::endTree()

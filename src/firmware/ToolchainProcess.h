@@ -10,7 +10,8 @@ class ToolchainProcess : public QProcess
 
 public:
     explicit ToolchainProcess(QObject *parent = nullptr);
-    // Asks the whole group to terminate and lets it end.
+    // Asks the whole group to terminate and ends the process itself without waiting for
+    // the rest of the group.
     ~ToolchainProcess() override;
 
     // Ends the process and every process it started, at once.

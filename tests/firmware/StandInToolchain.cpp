@@ -36,6 +36,12 @@ StandInToolchain &StandInToolchain::startSleeper()
     return *this;
 }
 
+StandInToolchain &StandInToolchain::ignoreTermination()
+{
+    m_steps.append(QJsonArray{QStringLiteral("ignore_term")});
+    return *this;
+}
+
 StandInToolchain &StandInToolchain::hang()
 {
     m_steps.append(QJsonArray{QStringLiteral("hang")});

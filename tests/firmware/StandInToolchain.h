@@ -22,6 +22,8 @@ public:
     StandInToolchain &printError(const QByteArray &chunk);
     // A child that sleeps in the run's process group, as avrdude runs under the script.
     StandInToolchain &startSleeper();
+    // From here on the run ignores requests to end; a sleeper started before does not.
+    StandInToolchain &ignoreTermination();
     StandInToolchain &hang();
     // Writes the run's script; `log` is the log the program writes after every chunk.
     void install(const QString &log, int exitCode = 0);

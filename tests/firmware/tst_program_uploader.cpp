@@ -87,6 +87,7 @@ private slots:
     void failedRebuildParsesErrorsAndWritesFailureLog();
     void notRespondingEndsTheProcessTree();
     void destructionEndsTheProcessTree();
+    void destructionDoesNotWaitForTheToolchain();
     void logThatCannotBeOpenedIsReported();
     void toolchainThatCannotStartIsReported();
 
@@ -410,6 +411,29 @@ void TestProgramUploader::destructionEndsTheProcessTree()
     QVERIFY(processRuns(sleeper));
 
     m_uploader.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(!processRuns(sleeper), 10000);
+}
+
+// The uploader goes with the window; a toolchain that does not end when asked must not
+// hold the window for the seconds of a grace period.
+void TestProgramUploader::destructionDoesNotWaitForTheToolchain()
+{
+    m_toolchain->startSleeper()
+            .ignoreTermination()
+            .print("Building\r\n")
+            .hang()
+            .install(uploadLog());
+    RunSpy spy(m_uploader.get());
+    m_uploader->start(m_buildFolder, QStringLiteral("sketch"), QStringLiteral("ttyACM0"), 0, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(spy.progress().size(), 2, 60000);
+    const qint64 sleeper = m_toolchain->sleeperPid();
+    QVERIFY(processRuns(sleeper));
+
+    QElapsedTimer clock;
+    clock.start();
+    m_uploader.reset();
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(runningProcesses({m_toolchain->folder().toUtf8() + "/python/python"}).isEmpty());
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(sleeper), 10000);
 }
 
