@@ -1,4 +1,5 @@
 #include "blocks/BlockMetrics.h"
+#include "blocks/TypeNames.h"
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
@@ -225,6 +226,8 @@ private slots:
     void roundTripReproducesFileAndSketch();
     void barsRegainTheirOwners();
     void slotTypesComeBack();
+    void assignmentValueTakesTheVariablesType_data();
+    void assignmentValueTakesTheVariablesType();
     void slotsFromTheFileTakeTheSignaturesPlaces();
     void positionsNeedPositionX_data();
     void positionsNeedPositionX();
@@ -452,6 +455,52 @@ void TestProjectFiles::slotTypesComeBack()
     QCOMPARE(label->getArg(0)->parent, label);
     QCOMPARE(QSize(label->getArg(0)->width, label->getArg(0)->height),
              BlockMetrics::current().slotSizeFor("loop 1"));
+}
+
+void TestProjectFiles::assignmentValueTakesTheVariablesType_data()
+{
+    QTest::addColumn<int>("variableType");
+    QTest::addColumn<QString>("valueSignature");
+    QTest::addColumn<QString>("statement");
+    QTest::newRow("int, value stored as a") << 1 << "a:"
+                                            << "    x = 0;\n";
+    QTest::newRow("int, value stored empty") << 1 << ""
+                                             << "    x = 0;\n";
+    QTest::newRow("float, value stored as a") << 2 << "a:"
+                                              << "    x = 0;\n";
+    QTest::newRow("String, value stored as a") << 5 << "a:"
+                                               << "    x = \"0\";\n";
+    QTest::newRow("String, value stored empty") << 5 << ""
+                                                << "    x = \"0\";\n";
+}
+
+// An assignment's value slot is stored with the type it had when the file was written;
+// on reading it takes the type of the variable in the first slot, which decides whether
+// the typed value is quoted.
+void TestProjectFiles::assignmentValueTakesTheVariablesType()
+{
+    QFETCH(int, variableType);
+    QFETCH(QString, valueSignature);
+    QFETCH(QString, statement);
+    const QString type = typeName(variableType);
+    const QJsonObject assignment{{"ObjectType", Block::Assignment},
+                                 {"SignatureString", "a:%a  =  %a"},
+                                 {"CodeCall", "%n = %n"},
+                                 {"Args",
+                                  QJsonArray{QJsonObject{{"ObjectType", Block::VariableBlock},
+                                                         {"SignatureString", type + ":x"},
+                                                         {"CodeCall", "x"}},
+                                             QJsonObject{{"ObjectType", Block::SlotPlaceholder},
+                                                         {"SignatureString", valueSignature},
+                                                         {"LineEditText", "0"}}}}};
+    const QJsonObject document{
+            {"heads",
+             QJsonArray{QJsonArray{QJsonObject{{"ObjectType", Block::StartHead}}, assignment}}},
+            {"variables", QJsonArray{QJsonObject{{"Type", variableType}, {"Name", "x"}}}}};
+    m_home->writeFile("assignment.zvx", QJsonDocument(document).toJson());
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("assignment.zvx")));
+    QVERIFY2(sketchOf(*m_workspace).contains("void setup() {\n" + statement + "}"),
+             qPrintable(sketchOf(*m_workspace)));
 }
 
 void TestProjectFiles::slotsFromTheFileTakeTheSignaturesPlaces()
