@@ -225,6 +225,7 @@ private slots:
     void emptyProjectIsWhatQtWrites();
     void roundTripReproducesFileAndSketch();
     void barsRegainTheirOwners();
+    void nestedBarsBelongToTheInnermostOpenBlock();
     void slotTypesComeBack();
     void assignmentValueTakesTheVariablesType_data();
     void assignmentValueTakesTheVariablesType();
@@ -435,6 +436,38 @@ void TestProjectFiles::barsRegainTheirOwners()
     QCOMPARE(header->next->next->owner, header);
     QVERIFY(!header->next->next->bottomSlotVisible);
     QCOMPARE(header->getArg(0)->name, QString("shagi"));
+}
+
+// A click on a bar lifts its owner and the spine is drawn from it, so each bar must
+// close the innermost block still open: a while holding an if, an if-else in a function.
+void TestProjectFiles::nestedBarsBelongToTheInnermostOpenBlock()
+{
+    m_home->writeFile("nested.zvx", R"J({"heads": [
+        [{"ObjectType": 4}, {"ObjectType": 0, "CodeCall": "while(1) {"},
+         {"ObjectType": 1, "CodeCall": "if(1) {"}, {"ObjectType": 8, "CodeCall": "f()"},
+         {"ObjectType": 13}, {"ObjectType": 8, "CodeCall": "g()"}, {"ObjectType": 13}],
+        [{"ObjectType": 16, "SignatureString": "void:f", "CodeCall": "f()", "Position_x": 400},
+         {"ObjectType": 2, "CodeCall": "if(1) {"}, {"ObjectType": 8, "CodeCall": "g()"},
+         {"ObjectType": 14}, {"ObjectType": 8, "CodeCall": "h()"}, {"ObjectType": 13},
+         {"ObjectType": 13}]]})J");
+    QVERIFY(m_writer.loadProject(*m_workspace, m_home->filePath("nested.zvx")));
+
+    QList<const Block *> start;
+    for (const Block *b = m_workspace->heads()[0].get(); b; b = b->next)
+        start.append(b);
+    QCOMPARE(start.size(), 7);
+    QCOMPARE(start[4]->owner, start[2]); // the if's bar
+    QCOMPARE(start[6]->owner, start[1]); // the while's bar
+
+    QList<const Block *> function;
+    for (const Block *b = m_workspace->heads()[1].get(); b; b = b->next)
+        function.append(b);
+    QCOMPARE(function.size(), 7);
+    QCOMPARE(function[3]->owner, function[1]); // else
+    QCOMPARE(function[5]->owner, function[1]); // the if-else's bar
+    QVERIFY(function[5]->bottomSlotVisible);
+    QCOMPARE(function[6]->owner, function[0]); // the function's bar
+    QVERIFY(!function[6]->bottomSlotVisible);
 }
 
 void TestProjectFiles::slotTypesComeBack()
