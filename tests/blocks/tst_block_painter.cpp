@@ -32,6 +32,8 @@ private slots:
     void initTestCase();
     void sizes_data();
     void sizes();
+    void widthOfABlockWithArguments_data();
+    void widthOfABlockWithArguments();
     void stackedBlocksAreOneGapApart();
     void bodiesAreIndented();
     void elseBarIsShiftedLeft();
@@ -103,6 +105,55 @@ void TestBlockPainter::sizes()
         QCOMPARE(block->next->height, metrics.barHeight);
         QCOMPARE(block->next->width, block->width);
     }
+}
+
+void TestBlockPainter::widthOfABlockWithArguments_data()
+{
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<QString>("plugged"); // signature of a value plugged into slot 0, or empty
+    QTest::newRow("one slot") << "void:Подождать %n секунд"
+                              << "";
+    QTest::newRow("two slots") << "void:Серво %Servo на угол %n"
+                               << "";
+    QTest::newRow("two slots, a value in the first") << "void:Серво %Servo на угол %n"
+                                                     << "Servo:servo1";
+    QTest::newRow("slots side by side") << "void:%n%n"
+                                        << "";
+}
+
+// The labels, the padding, and each argument followed by the gap between arguments: the
+// block is exactly as wide as what is placed in it plus its right margin.
+void TestBlockPainter::widthOfABlockWithArguments()
+{
+    QFETCH(QString, signature);
+    QFETCH(QString, plugged);
+    StackPtr block = make(Block::Call, signature);
+    if (!plugged.isEmpty())
+        computeSize(plug(block.get(), 0, variable(plugged, Block::ObjectVariable)));
+    Canvas canvas;
+    m_painter.paintStack(block.get(), 10, 10, canvas.painter);
+    // Sizes of arguments reach their block one paint later.
+    m_painter.paintStack(block.get(), 10, 10, canvas.painter);
+
+    const BlockMetrics &metrics = BlockMetrics::current();
+    int arguments = 0;
+    for (int i = 0; i < block->argCount(); ++i)
+        arguments += block->getArg(i)->width + metrics.notchDepth;
+    QCOMPARE(block->width, block->view.labelsWidth + metrics.sidePadding + arguments);
+
+    int x = block->x + metrics.textLeft;
+    int k = 0;
+    for (int i = 0; i < block->labels.size(); ++i) {
+        if (!block->labels[i].isEmpty()) {
+            x += block->view.labelWidths[i];
+            continue;
+        }
+        QCOMPARE(block->getArg(k)->x, x);
+        x += block->getArg(k)->width + metrics.notchDepth;
+        ++k;
+    }
+    QCOMPARE(k, block->argCount());
+    QCOMPARE(block->x + block->width - x, metrics.sidePadding - metrics.textLeft);
 }
 
 void TestBlockPainter::stackedBlocksAreOneGapApart()
