@@ -272,6 +272,9 @@ def cant_open_device(port, reason):
 # for; such a line is followed by the program's wording.
 AVRDUDE_TRANSLATIONS = (
     (re.compile(r"cannot open port (.+): (.+)"), lambda m: cant_open_device(m[1], m[2])),
+    # A port that is no serial device, such as /dev/null or a plain file.
+    (re.compile(r"cannot set attributes for port (.+): (.+)"),
+     lambda m: cant_open_device(m[1], m[2])),
     (re.compile(r"file (.+) is not readable"), lambda m: f"avrdude: can't open input file {m[1]}"),
     (re.compile(r"timeout communicating with programmer"),
      lambda m: "avrdude: programmer is not responding"),

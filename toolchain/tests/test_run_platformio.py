@@ -273,6 +273,10 @@ class TransferOutputTest(unittest.TestCase):
         for transcript, expected in [
             (b"avrdude OS error: cannot open port /dev/ttyACM7: No such file or directory\n",
              b'avrdude: ser_open(): can\'t open device "/dev/ttyACM7": No such file or directory'),
+            (b"avrdude OS error: cannot set attributes for port /dev/null: "
+             b"Inappropriate ioctl for device\n",
+             b'avrdude: ser_open(): can\'t open device "/dev/null": '
+             b"Inappropriate ioctl for device"),
             (b"avrdude OS error: file /tmp/a.hex is not readable: No such file or directory\n",
              b"avrdude: can't open input file /tmp/a.hex"),
             (b"avrdude error: programmer is not responding\n",
@@ -381,6 +385,7 @@ class UploadTest(ToolchainTestCase):
         for has_build, port, expected in [
             (True, "/dev/ttyZOLVEXMISSING", b"can't open device"),
             (True, "ttyZOLVEXMISSING", b'can\'t open device "/dev/ttyZOLVEXMISSING"'),
+            (True, "/dev/null", b'can\'t open device "/dev/null"'),
             (False, None, b"avrdude: can't open input file"),
         ]:
             with self.subTest(expected.decode()):
