@@ -23,6 +23,7 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 import termios
 import time
 from collections import namedtuple
@@ -31,9 +32,14 @@ PORT_VARIABLE = "ZOLVEX_UPLOAD_PORT"
 HARDWARE_FOLDERS = ("/usr/share/arduino/hardware", "/usr/share/arduino-builder")
 BOARDS_TXT = "/usr/share/arduino/hardware/arduino/avr/boards.txt"
 LIBRARIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libraries")
-LAST_BUILD_FILE = os.path.join(
-    os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
-    "zolvex-toolchain", "last-build.json")
+# Where a build records its sketch for the next upload: the user's cache, or,
+# when that cannot be written (a read-only home), a folder of this user's own in
+# the temporary folder. An upload takes the newer record.
+LAST_BUILD_FILES = (
+    os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
+                 "zolvex-toolchain", "last-build.json"),
+    os.path.join(tempfile.gettempdir(), f"zolvex-toolchain-{os.geteuid()}", "last-build.json"),
+)
 
 # The program moves its upload bar by 100/151 per "." or "#" after
 # "start_upload_firmware", and by only 0.3 of that after "rebuilding all".
@@ -248,18 +254,51 @@ def run_relayed(command, on_line, env=None):
 
 
 def remember_last_build(sketch):
-    os.makedirs(os.path.dirname(LAST_BUILD_FILE), exist_ok=True)
-    with open(LAST_BUILD_FILE, "w", encoding="utf-8") as file:
-        json.dump({"sketch": os.path.abspath(sketch)}, file)
+    """Compiling needs only the sketch's folder: a record that cannot be written
+    never fails the build, the output only says so."""
+    record = {"sketch": os.path.abspath(sketch)}
+    for number, path in enumerate(LAST_BUILD_FILES):
+        try:
+            write_record(path, record)
+        except OSError as error:
+            emit(f"note: the build cannot be recorded in {path}: {error.strerror or error}")
+        else:
+            if number:
+                emit(f"note: the build is recorded in {path} instead")
+            return
+
+
+def write_record(path, record):
+    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
+    check_own_folder(path)
+    with open(path, "w", encoding="utf-8") as file:
+        json.dump(record, file)
+
+
+def read_record(path):
+    """The record's time and its sketch."""
+    check_own_folder(path)
+    with open(path, encoding="utf-8") as file:
+        return os.fstat(file.fileno()).st_mtime_ns, json.load(file)["sketch"]
+
+
+def check_own_folder(path):
+    # In the shared temporary folder, another user's folder could hold a record
+    # of theirs, or a FIFO that would block the upload.
+    folder = os.path.dirname(path)
+    if os.stat(folder).st_uid != os.geteuid():
+        raise PermissionError(f"{folder} belongs to another user")
 
 
 def last_built_sketch():
-    try:
-        with open(LAST_BUILD_FILE, encoding="utf-8") as file:
-            sketch = json.load(file)["sketch"]
-    except (OSError, ValueError, KeyError, TypeError):
-        sketch = None
-    if not sketch or not os.path.isfile(sketch):
+    records = []
+    for path in LAST_BUILD_FILES:
+        try:
+            records.append(read_record(path))
+        except (OSError, ValueError, KeyError, TypeError):
+            pass
+    sketch = max(records, key=lambda record: record[0])[1] if records else None
+    if not isinstance(sketch, str) or not os.path.isfile(sketch):
         raise Failure(["avrdude: can't open input file: no compiled program was found"])
     return sketch
 

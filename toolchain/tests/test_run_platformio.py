@@ -124,10 +124,19 @@ def sketch_text(define, template=WORKED_EXAMPLE):
     return template.format(define=define)
 
 
-def run_script(target, home, sketch=None, port=None):
+def script_environment(home, tmp=None):
+    """HOME and a temporary folder of the test's own: the last build is recorded
+    in one of them."""
+    tmp = tmp or os.path.join(home, "tmp")
+    os.makedirs(tmp, exist_ok=True)
     env = {key: value for key, value in os.environ.items()
            if key not in ("XDG_CACHE_HOME", script.PORT_VARIABLE)}
-    env["HOME"] = home
+    env.update(HOME=home, TMPDIR=tmp)
+    return env
+
+
+def run_script(target, home, sketch=None, port=None, tmp=None):
+    env = script_environment(home, tmp)
     if port is not None:
         env[script.PORT_VARIABLE] = port
     arguments = FIXED_ARGUMENTS + (["-f", sketch] if sketch else []) + ["-t", target]
@@ -380,6 +389,24 @@ class UploadTest(ToolchainTestCase):
                 self.assertEqual(transfer_symbols(output), symbols)
                 firmware = hex_bytes(os.path.join(build_folder, "output", "sketch.ino.hex"))
                 self.assertEqual({a: self.board.flash[a] for a in firmware}, firmware)
+
+    def test_a_home_that_cannot_be_written_fails_neither_build_nor_upload(self):
+        # A file where the home folder should be: not even root can write below it.
+        home = os.path.join(self.home, "home")
+        with open(home, "w"):
+            pass
+        tmp = os.path.join(self.home, "tmp")
+        sketch = self.write_sketch(sketch_text("ARDUINO_UNO"))
+        status, output = run_script("build", home, sketch, tmp=tmp)
+        self.assertEqual(status, 0, output.decode(errors="replace"))
+        self.assertFinished(output)
+        self.assertNotIn(b"error:", output)
+        record = os.path.join(tmp, f"zolvex-toolchain-{os.geteuid()}", "last-build.json")
+        self.assertIn(f"note: the build is recorded in {record} instead\r\n".encode(), output)
+
+        status, output = run_script("upload", home, port=self.board.port, tmp=tmp)
+        self.assertEqual(status, 0, output.decode(errors="replace"))
+        self.assertEqual(transfer_symbols(output), 151)
 
     def test_failures_use_the_words_the_program_knows(self):
         for has_build, port, expected in [
