@@ -20,6 +20,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import struct
 import subprocess
 import sys
@@ -238,12 +239,32 @@ def builder_command(folder, board):
     ]
 
 
+# The tools this run has started, ended with it (end_children).
+CHILDREN = []
+
+
 def start(command, env=None):
     try:
-        return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                env=env)
+        child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 env=env)
     except OSError as error:
         raise Failure([f"error: {command[0]} cannot be started: {error.strerror}"])
+    CHILDREN.append(child)
+    return child
+
+
+def end_children(signum, frame):
+    """Ends what this run started when the run itself is asked to end: a builder
+    left behind would go on writing into the build folder that the next run uses."""
+    signal.signal(signum, signal.SIG_IGN)
+    if os.getpgrp() == os.getpid():
+        os.killpg(0, signum)  # the whole group, the compilers under the builder too
+    else:
+        for child in CHILDREN:
+            if child.poll() is None:
+                child.send_signal(signum)
+    # At once: the children's pipes are not read any more.
+    os._exit(128 + signum)
 
 
 def run_relayed(command, on_line, env=None):
@@ -489,6 +510,7 @@ def run(arguments):
 
 
 def main():
+    signal.signal(signal.SIGTERM, end_children)
     arguments = parse_arguments()
     status = 0
     try:

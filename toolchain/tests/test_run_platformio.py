@@ -12,9 +12,11 @@ import io
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
 import types
 import unittest
 from unittest import mock
@@ -427,6 +429,82 @@ class UploadTest(ToolchainTestCase):
                 for line in script.UPLOAD_FAILED:
                     self.assertIn(line.encode() + b"\r\n", output)
                 self.assertIn(b"\r\nexit status 1\r\n", output)
+
+
+def running(pid):
+    """Whether the process runs; a zombie nobody has reaped yet has ended."""
+    try:
+        with open(f"/proc/{pid}/stat") as file:
+            return file.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def wait_until(condition, timeout_s=20.0):
+    deadline = time.monotonic() + timeout_s
+    while not condition():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.05)
+    return True
+
+
+# A builder that starts a compiler and waits, writing both pids to the file
+# named by its environment.
+STAND_IN_BUILDER = """#!/usr/bin/env python3
+import os, subprocess, time
+compiler = subprocess.Popen(["sleep", "120"])
+with open(os.environ["ZOLVEX_TEST_PIDS"] + ".part", "w") as file:
+    file.write(f"{os.getpid()} {compiler.pid}")
+os.rename(os.environ["ZOLVEX_TEST_PIDS"] + ".part", os.environ["ZOLVEX_TEST_PIDS"])
+time.sleep(120)
+"""
+
+
+class TerminationTest(ToolchainTestCase):
+    """The script ended alone, as with SIGTERM to its process, ends what it started."""
+
+    def start_build(self, own_group):
+        tools = os.path.join(self.home, "bin")
+        os.makedirs(tools, exist_ok=True)
+        builder = os.path.join(tools, "arduino-builder")
+        with open(builder, "w") as file:
+            file.write(STAND_IN_BUILDER)
+        os.chmod(builder, 0o755)
+        pids = os.path.join(self.home, "pids")
+        env = script_environment(self.home)
+        env.update(PATH=tools + os.pathsep + env["PATH"], ZOLVEX_TEST_PIDS=pids)
+        sketch = self.write_sketch(sketch_text("ARDUINO_UNO"))
+        # The program starts the script as the leader of a process group of its own.
+        process = subprocess.Popen(
+            [LAUNCHER, SCRIPT] + FIXED_ARGUMENTS + ["-f", sketch, "-t", "build"],
+            cwd=TOOLCHAIN, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=own_group)
+        self.addCleanup(process.kill)
+        self.assertTrue(wait_until(lambda: os.path.exists(pids)), "the builder never started")
+        with open(pids) as file:
+            builder_pid, compiler_pid = (int(pid) for pid in file.read().split())
+        for pid in (builder_pid, compiler_pid):
+            self.addCleanup(kill_if_running, pid)
+        return process, builder_pid, compiler_pid
+
+    def test_the_builder_and_its_compilers_end_with_the_script(self):
+        process, builder, compiler = self.start_build(own_group=True)
+        process.terminate()
+        self.assertEqual(process.wait(timeout=20), 128 + signal.SIGTERM)
+        self.assertTrue(wait_until(lambda: not running(builder)), "the builder still runs")
+        self.assertTrue(wait_until(lambda: not running(compiler)), "the compiler still runs")
+
+    def test_outside_a_group_of_its_own_the_builder_ends(self):
+        process, builder, _ = self.start_build(own_group=False)
+        process.terminate()
+        self.assertEqual(process.wait(timeout=20), 128 + signal.SIGTERM)
+        self.assertTrue(wait_until(lambda: not running(builder)), "the builder still runs")
+
+
+def kill_if_running(pid):
+    with contextlib.suppress(ProcessLookupError):
+        os.kill(pid, signal.SIGKILL)
 
 
 if __name__ == "__main__":
