@@ -21,7 +21,11 @@
 
 namespace {
 
-// Larger scales make pictures too big to allocate; they count as unset.
+// Scales outside these bounds count as unset. Larger ones make pictures too big to
+// allocate. Below half size the labels shrink to an unreadable few pixels and the panel
+// tabs towards nothing (at 0.011 they vanish), and nothing in the program could set
+// the scale back.
+constexpr float smallestScale = 0.5f;
 constexpr float largestScale = 4.0f;
 
 // The content of a settings file, or nothing when it cannot be opened. Anything but a
@@ -121,7 +125,7 @@ void Preferences::load(const QString &path, const QRect &availableGeometry)
     lastProjectPath = json.value(QStringLiteral("last_project_path")).toString();
 
     uiScaleFactor = float(json.value(QStringLiteral("ui_scale_factor")).toDouble());
-    if (!(uiScaleFactor > 0.01f && uiScaleFactor <= largestScale))
+    if (!(uiScaleFactor >= smallestScale && uiScaleFactor <= largestScale))
         uiScaleFactor = 1.0f;
 
     if (json.contains(QStringLiteral("last_selected_programmer")))

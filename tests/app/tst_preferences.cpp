@@ -261,6 +261,9 @@ void TestPreferences::scaleFactor_data()
     QTest::newRow("zero") << QJsonValue(0) << 1.0f << 1.0;
     QTest::newRow("negative") << QJsonValue(-2) << 1.0f << 1.0;
     QTest::newRow("0.01") << QJsonValue(0.01) << 1.0f << 1.0;
+    QTest::newRow("just above 0.01: no panel tabs") << QJsonValue(0.011) << 1.0f << 1.0;
+    QTest::newRow("too small to read") << QJsonValue(0.49) << 1.0f << 1.0;
+    QTest::newRow("smallest") << QJsonValue(0.5) << 0.5f << 0.5;
     QTest::newRow("1.25") << QJsonValue(1.25) << 1.25f << 1.25;
     QTest::newRow("1.1 as a float") << QJsonValue(1.1) << 1.1f << 1.100000023841858;
     QTest::newRow("largest") << QJsonValue(4.0) << 4.0f << 4.0;
