@@ -33,6 +33,7 @@ private slots:
     void storedPlacement();
     void foldersAreCreatedOneLevelDeep();
     void destructionWritesThePreferences();
+    void centralWidgetMayGoFirst();
     void projectTitle();
 
 private:
@@ -140,6 +141,16 @@ void TestMainWindow::destructionWritesThePreferences()
     QCOMPARE(saved.value("window_width").toInt(), 640);
     QCOMPARE(saved.value("window_height").toInt(), 480);
     QCOMPARE(saved.value("ui_scale_factor").toDouble(), 1.0);
+}
+
+// Everything the window shows belongs to its central widget alone; deleting it before the
+// UI manager left the manager pointers to delete a second time.
+void TestMainWindow::centralWidgetMayGoFirst()
+{
+    auto window = std::make_unique<MainWindow>("");
+    delete window->centralWidget();
+    window.reset();
+    QVERIFY(QFileInfo::exists(m_home->filePath("ZolvexStudio/prefs.json")));
 }
 
 void TestMainWindow::projectTitle()
