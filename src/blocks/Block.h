@@ -120,6 +120,9 @@ public:
     // Argument trees deeper than this are not read from files: the file written back
     // would nest deeper than a JSON reader accepts, and the project could not be opened.
     static constexpr int maxArgumentDepth = 256;
+    // Positions stay within this distance of the origin: layout adds sizes to them, and
+    // values near the limits of int would overflow. Project files hold no farther ones.
+    static constexpr int farthestPosition = 1000000;
     // One block and its argument tree in the project file's form, with the position keys
     // when given (the first block of a stack). Writing gives a slot placeholder of a known
     // type the signature "type:" so that reading restores it.

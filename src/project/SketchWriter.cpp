@@ -20,13 +20,9 @@
 
 namespace {
 
-// Positions are clamped when read: layout adds sizes to them, and values near the
-// limits of int would overflow.
-constexpr int farthestPosition = 1000000;
-
 int clampedPosition(qint64 value)
 {
-    return int(std::clamp<qint64>(value, -farthestPosition, farthestPosition));
+    return int(std::clamp<qint64>(value, -Block::farthestPosition, Block::farthestPosition));
 }
 
 void report(const QString &title, const QString &text)

@@ -65,6 +65,13 @@ int squaredLength(const QPoint &d)
     return d.x() * d.x() + d.y() * d.y();
 }
 
+// Keeps a head within the positions that the program and its files can hold.
+void keepWithinReach(Block *head)
+{
+    head->x = std::clamp(head->x, -Block::farthestPosition, Block::farthestPosition);
+    head->y = std::clamp(head->y, -Block::farthestPosition, Block::farthestPosition);
+}
+
 bool holdsValue(const Block *block)
 {
     for (int i = 0; i < block->argCount(); ++i) {
@@ -106,6 +113,8 @@ Workspace::~Workspace() = default;
 Block *Workspace::appendHead(StackPtr head)
 {
     touch();
+    // A block that stood far down a long stack may stand farther out than heads may.
+    keepWithinReach(head.get());
     m_heads.push_back(std::move(head));
     return m_heads.back().get();
 }
@@ -169,6 +178,28 @@ void Workspace::arrangeHeads()
         head->x = 50 + 200 * i++;
         head->y = 50;
     }
+}
+
+QPoint Workspace::moveHeads(const QPoint &delta)
+{
+    if (m_heads.empty())
+        return delta;
+    QRect extent(m_heads.front()->x, m_heads.front()->y, 1, 1);
+    for (const StackPtr &head : m_heads)
+        extent |= QRect(head->x, head->y, 1, 1);
+    // Moving back towards the origin is always allowed.
+    const int far = Block::farthestPosition;
+    const QPoint moved(std::clamp(delta.x(),
+                                  std::min(0, -far - extent.left()),
+                                  std::max(0, far - extent.right())),
+                       std::clamp(delta.y(),
+                                  std::min(0, -far - extent.top()),
+                                  std::max(0, far - extent.bottom())));
+    for (const StackPtr &head : m_heads) {
+        head->x += moved.x();
+        head->y += moved.y();
+    }
+    return moved;
 }
 
 void Workspace::deleteStack(Block *head)
@@ -401,12 +432,8 @@ void Workspace::mouseMove(int x, int y)
         else
             carry(target, delta);
     } else if (pressedOnWorkspace) {
-        if (pressButton == Qt::RightButton && !delta.isNull()) {
-            for (const StackPtr &head : m_heads) {
-                head->x += delta.x();
-                head->y += delta.y();
-            }
-        }
+        if (pressButton == Qt::RightButton && !delta.isNull())
+            moveHeads(delta);
         if (rubberBand)
             selectInRubberBand();
     }
@@ -424,6 +451,7 @@ void Workspace::carry(const QPoint &target, const QPoint &delta)
     }
     dragged->x = target.x();
     dragged->y = target.y();
+    keepWithinReach(dragged);
     if (dragged->selected)
         cutBelowSelection();
     moveOtherSelected(delta);
@@ -446,6 +474,7 @@ void Workspace::pullAway(const QPoint &target, const QPoint &delta)
     dragged->x = target.x();
     dragged->y = target.y();
     detach(dragged);
+    keepWithinReach(dragged);
     moveOtherSelected(delta);
 }
 
@@ -454,8 +483,10 @@ void Workspace::moveOtherSelected(const QPoint &delta)
     // Blocks inside chains stay where their stacks put them; heads carry their stacks.
     for (Block *block : qAsConst(selectedBlocks)) {
         if (block != dragged && !block->prev) {
-            block->x += delta.x();
-            block->y += delta.y();
+            block->x = std::clamp(
+                    block->x + delta.x(), -Block::farthestPosition, Block::farthestPosition);
+            block->y = std::clamp(
+                    block->y + delta.y(), -Block::farthestPosition, Block::farthestPosition);
         }
     }
 }

@@ -37,6 +37,9 @@ public:
     bool hasHeadWithSignature(const Block *block) const;
     QList<Block *> functionHeaders() const;
     void arrangeHeads();
+    // Moves every stack by `delta`, or by less where a stack would go farther than
+    // positions may; returns how far they moved.
+    QPoint moveHeads(const QPoint &delta);
     void deleteStack(Block *head);
     // The first block of every run of consecutive selected blocks; `lengths` receives
     // the length of each run.

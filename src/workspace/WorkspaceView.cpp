@@ -216,10 +216,9 @@ void WorkspaceView::scrollBy(float units)
     if (pointerOverPalette()) {
         palette.wheel(pixels);
     } else {
-        for (const StackPtr &head : m_workspace.heads())
-            head->y += pixels;
+        const int moved = m_workspace.moveHeads(QPoint(0, pixels)).y();
         if (m_argEdit && m_argEdit->isVisible())
-            m_argEdit->move(m_argEdit->x(), m_argEdit->y() + pixels);
+            m_argEdit->move(m_argEdit->x(), m_argEdit->y() + moved);
     }
     palette.redraw();
 }

@@ -89,6 +89,7 @@ private slots:
     void clickOnAStackUnderThePaletteKeepsIt();
     void droppingASelectionOntoThePaletteDeletesEverySelectedStack();
     void rightDragPansEveryStack();
+    void stacksStayWithinReach();
     void rubberBandSelectsWholeBlocksWithTheirBodies();
     void selectedRunMovesTogether();
     void paletteBlocksAreCopied();
@@ -375,6 +376,25 @@ void TestDragAndDrop::rightDragPansEveryStack()
     QCOMPARE(QPoint(a->x, a->y), QPoint(50, 130));
     QCOMPARE(QPoint(b->x, b->y), QPoint(350, 130));
     QVERIFY(!m_window->workspace().rubberBand);
+}
+
+void TestDragAndDrop::stacksStayWithinReach()
+{
+    // Found by the random gestures: scrolled far enough, stacks went where project files
+    // cannot hold them, and came back elsewhere when the program was read again.
+    const int far = Block::farthestPosition;
+    Block *a = placeStatements(1, QPoint(100, far - 30));
+    Block *b = placeStatements(1, QPoint(300, far - 100));
+    m_window->moveAt(QPoint(500, 300));
+    for (int i = 0; i < 5; ++i)
+        m_window->manager().wheelTurned(2);
+    QCOMPARE(a->y, far);
+    QCOMPARE(b->y, far - 70);
+    m_window->dragAt(QPoint(700, 600), QPoint(700, 300), Qt::RightButton);
+    m_window->dragAt(QPoint(700, 300), QPoint(700, 600), Qt::RightButton);
+    QCOMPARE(a->y, far);
+    m_window->manager().wheelTurned(-1);
+    QCOMPARE(a->y, far - 22);
 }
 
 void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()

@@ -402,7 +402,7 @@ void TestRandomGestures::copyOrPaste()
     if (m_random.bounded(2)) {
         m_log << "copy";
         m_window->manager().copy();
-    } else {
+    } else if (allBlocks().size() < 1500) { // pasting doubles a program: keep it small
         m_window->moveAt(somewhere());
         m_log << "paste";
         m_window->manager().paste();
@@ -434,8 +434,19 @@ void TestRandomGestures::checkSavedSketch(int step)
         loadedHeads.append(head.get());
     const QByteArray again
             = SketchWriter::programText(loadedHeads, nullptr, &loaded.library().variables());
-    if (again != text)
-        QFAIL(qPrintable(QString("after gesture %1 the program reads back differently").arg(step)));
+    if (again != text) {
+        // Both files are kept for a look at what changed.
+        const QString saved = QDir::temp().filePath(QString("gestures-%1-saved.zvx").arg(step));
+        const QString read = QDir::temp().filePath(QString("gestures-%1-read.zvx").arg(step));
+        for (const auto &[path, content] : {std::pair(saved, text), std::pair(read, again)}) {
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly))
+                file.write(content);
+        }
+        QFAIL(qPrintable(QString("after gesture %1 the program reads back differently: %2, %3")
+                                 .arg(step)
+                                 .arg(saved, read)));
+    }
     if (sketchOf(loaded) != sketchOf(workspace))
         QFAIL(qPrintable(
                 QString("after gesture %1 the saved program gives another sketch:\n%2\n---\n%3")
