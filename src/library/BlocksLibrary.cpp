@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "FunctionDraft.h"
 #include "FunctionForm.h"
+#include "LibraryJournal.h"
 #include "Palette.h"
 #include "VariableForm.h"
 #include "blocks/TypeNames.h"
@@ -114,13 +115,25 @@ Block *BlocksLibrary::addBlock(int objectType,
                                int category,
                                const QColor &colour)
 {
+    BlockList &blocks = m_categories.at(size_t(category)).blocks;
+    return insertBlock(int(blocks.size()), objectType, signature, codeCall, category, colour);
+}
+
+Block *BlocksLibrary::insertBlock(int index,
+                                  int objectType,
+                                  const QString &signature,
+                                  const QString &codeCall,
+                                  int category,
+                                  const QColor &colour)
+{
     ++m_revision;
     StackPtr block(new Block(objectType, 0, 0, signature, codeCall, colour));
     block->setNameFromLabel();
     BlockList &blocks = m_categories.at(size_t(category)).blocks;
-    blocks.push_back(std::move(block));
+    index = std::clamp(index, 0, int(blocks.size()));
+    Block *raw = blocks.insert(blocks.begin() + index, std::move(block))->get();
     m_palette->redraw();
-    return blocks.back().get();
+    return raw;
 }
 
 StackPtr BlocksLibrary::createStartHead() const
@@ -175,7 +188,26 @@ bool BlocksLibrary::createVariable(const QString &name, int type, const QColor &
              QString(),
              placement.category,
              colour);
+    if (m_journal)
+        m_journal->variableCreated(variable);
     return true;
+}
+
+void BlocksLibrary::restoreVariable(const Variable &variable, int position)
+{
+    for (Variable &other : m_variables) {
+        if (other.category == variable.category && other.index >= variable.index)
+            ++other.index;
+    }
+    m_variables.insert(std::clamp(position, 0, int(m_variables.size())), variable);
+    m_variableNames.insert(variable.name);
+    m_variableIdentifiers.insert(variable.identifier);
+    insertBlock(variable.index,
+                placementOf(variable.type).objectType,
+                typeName(variable.type) + QLatin1Char(':') + variable.name,
+                QString(),
+                variable.category,
+                variable.colour);
 }
 
 bool BlocksLibrary::replaceVariable(const QString &oldName,
@@ -200,6 +232,7 @@ bool BlocksLibrary::deleteVariable(const QString &name)
         return false;
     ++m_revision;
     const Variable removed = *found;
+    const int position = int(found - m_variables.begin());
     m_variables.erase(found);
     m_variableNames.remove(removed.name);
     m_variableIdentifiers.remove(removed.identifier);
@@ -211,6 +244,8 @@ bool BlocksLibrary::deleteVariable(const QString &name)
     if (removed.index >= 0 && removed.index < int(blocks.size()))
         blocks.erase(blocks.begin() + removed.index);
     m_palette->redraw();
+    if (m_journal)
+        m_journal->variableDeleted(removed, position);
     return true;
 }
 
@@ -295,10 +330,10 @@ bool BlocksLibrary::restoreFunction(const QString &signature,
 {
     if (functionSignatureExists(signature))
         return false;
-    addBlock(Block::Call, signature, codeCall, MyBlocks, colour)->setParamNames(paramNames);
-    m_functionKeys.insert(signatureKey(signature));
-    m_functionTemplates.insert(codeCall);
-    ++m_functionIdentifiers[calledIdentifier(codeCall)];
+    insertFunction(
+            int(m_categories[MyBlocks].blocks.size()), signature, codeCall, colour, paramNames);
+    if (m_journal)
+        m_journal->functionAdded({signature, codeCall, colour, paramNames});
     return true;
 }
 
@@ -313,9 +348,32 @@ void BlocksLibrary::removeFunction(int index)
     if (index < 0 || index >= int(blocks.size()))
         return;
     ++m_revision;
-    forgetFunction(*blocks[size_t(index)]);
+    const Block &entry = *blocks[size_t(index)];
+    const LibraryJournal::Function removed{
+            entry.signature, entry.codeCall, entry.view.mainColor, entry.paramNames};
+    forgetFunction(entry);
     blocks.erase(blocks.begin() + index);
     m_palette->redraw();
+    if (m_journal)
+        m_journal->functionRemoved(removed, index);
+}
+
+void BlocksLibrary::insertFunction(int index,
+                                   const QString &signature,
+                                   const QString &codeCall,
+                                   const QColor &colour,
+                                   const QStringList &paramNames)
+{
+    Block *entry = insertBlock(index, Block::Call, signature, codeCall, MyBlocks, colour);
+    entry->setParamNames(paramNames);
+    rememberFunction(*entry);
+}
+
+void BlocksLibrary::rememberFunction(const Block &block)
+{
+    m_functionKeys.insert(signatureKey(block.signature));
+    m_functionTemplates.insert(block.codeCall);
+    ++m_functionIdentifiers[calledIdentifier(block.codeCall)];
 }
 
 void BlocksLibrary::forgetFunction(const Block &block)

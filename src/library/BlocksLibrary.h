@@ -12,8 +12,10 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 class FunctionDraft;
+class LibraryJournal;
 class Palette;
 class QPainter;
 class QWidget;
@@ -63,12 +65,21 @@ public:
                     const QColor &colour);
     StackPtr createStartHead() const;
 
+    // Who is told of the variables and functions created and deleted (none: nobody);
+    // returns who was told so far.
+    LibraryJournal *setJournal(LibraryJournal *journal)
+    {
+        return std::exchange(m_journal, journal);
+    }
+
     bool createVariable(const QString &name, int type, const QColor &colour);
     // Gives the variable `oldName` (if there is one) a new name, which must pass the same
     // checks as a new variable's; a refused name changes nothing.
     bool
     replaceVariable(const QString &oldName, const QString &newName, int type, const QColor &colour);
     bool deleteVariable(const QString &name);
+    // Brings a deleted variable back to the place it had, in the list and the palette.
+    void restoreVariable(const Variable &variable, int position);
     void clearVariables();
     bool variableNameExists(const QString &name) const;
     const QList<Variable> &variables() const { return m_variables; }
@@ -91,6 +102,12 @@ public:
     bool functionSignatureExists(const QString &signature) const;
     // Removes the palette entry of category 5 at `index`; copies in the workspace stay.
     void removeFunction(int index);
+    // Puts a removed function's entry back at `index`.
+    void insertFunction(int index,
+                        const QString &signature,
+                        const QString &codeCall,
+                        const QColor &colour,
+                        const QStringList &paramNames);
     void clearFunctions();
 
     // The form buttons: "+" of the variable form, "Создать функцию" and "Цвет".
@@ -107,6 +124,12 @@ signals:
 
 private:
     void fill(int category);
+    Block *insertBlock(int index,
+                       int objectType,
+                       const QString &signature,
+                       const QString &codeCall,
+                       int category,
+                       const QColor &colour);
     // The message that refuses `name` for a new variable, or an empty string. The
     // variable `replaced`, which the new one is to replace, does not count.
     QString variableRefusal(const QString &name, const QString &replaced = QString()) const;
@@ -114,6 +137,7 @@ private:
     // the identifier: a second declaration of it would break the sketch.
     bool identifierTaken(const QString &identifier) const;
     void forgetFunction(const Block &block);
+    void rememberFunction(const Block &block);
 
     std::array<Category, categoryCount> m_categories;
     // How many built-in blocks lead each category; the user's blocks follow them.
@@ -129,4 +153,5 @@ private:
     QHash<QString, int> m_functionIdentifiers;
     std::unique_ptr<Palette> m_palette;
     quint64 m_revision = 0;
+    LibraryJournal *m_journal = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "core/SafeFile.h"
 #include "core/SpecialFiles.h"
 #include "library/BlocksLibrary.h"
+#include "library/LibraryJournal.h"
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
@@ -297,9 +298,12 @@ void SketchWriter::readProgramDocument(Workspace &workspace,
                                        std::optional<QPoint> offset)
 {
     HeadsReader(workspace, offset).read(document.value(QStringLiteral("heads")).toArray());
-    readVariables(workspace.library(), document.value(QStringLiteral("variables")).toArray());
-    readFunctionHeaders(workspace.library(),
-                        document.value(QStringLiteral("functionHeaders")).toArray());
+    // What a file brings is no gesture of the user's to be taken back one by one.
+    BlocksLibrary &library = workspace.library();
+    LibraryJournal *journal = library.setJournal(nullptr);
+    readVariables(library, document.value(QStringLiteral("variables")).toArray());
+    readFunctionHeaders(library, document.value(QStringLiteral("functionHeaders")).toArray());
+    library.setJournal(journal);
 }
 
 QString SketchWriter::projectFilePath(const QString &path)
