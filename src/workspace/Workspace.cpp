@@ -106,22 +106,65 @@ Workspace::Workspace(const QPoint &origin, int snapRadius)
     , m_library(std::make_unique<BlocksLibrary>())
 {
     m_library->init();
+    m_library->setJournal(this);
 }
 
 Workspace::~Workspace() = default;
 
 Block *Workspace::appendHead(StackPtr head)
 {
+    Block *block = head.get();
+    const int index = int(m_heads.size());
+    insertHeadAt(index, std::move(head));
+    if (Step *step = recordingStep()) {
+        step->add([this, step, index] { step->hold(removeHeadAt(index)); },
+                  [this, step, block, index] { insertHeadAt(index, step->take(block)); });
+    }
+    return block;
+}
+
+void Workspace::insertHeadAt(int index, StackPtr head)
+{
     touch();
     // A block that stood far down a long stack may stand farther out than heads may.
     keepWithinReach(head.get());
-    m_heads.push_back(std::move(head));
-    return m_heads.back().get();
+    m_heads.insert(m_heads.begin() + std::clamp(index, 0, int(m_heads.size())), std::move(head));
+}
+
+StackPtr Workspace::removeHeadAt(int index)
+{
+    touch();
+    StackPtr head = std::move(m_heads.at(size_t(index)));
+    m_heads.erase(m_heads.begin() + index);
+    return head;
+}
+
+int Workspace::headIndex(const Block *head) const
+{
+    // Searched from the top: the stack looked for most often is the one just dragged.
+    for (int i = int(m_heads.size()) - 1; i >= 0; --i) {
+        if (m_heads[size_t(i)].get() == head)
+            return i;
+    }
+    return -1;
+}
+
+Step *Workspace::recordingStep() const
+{
+    return m_replaying ? nullptr : m_step.get();
+}
+
+void Workspace::record(std::function<void()> undo, std::function<void()> redo)
+{
+    if (Step *step = recordingStep())
+        step->add(std::move(undo), std::move(redo));
 }
 
 void Workspace::clear()
 {
     touch();
+    m_step.reset();
+    m_history.clear();
     dragged = nullptr;
     dragEnd = nullptr;
     attachedDuringDrag = false;
@@ -173,11 +216,14 @@ QList<Block *> Workspace::functionHeaders() const
 
 void Workspace::arrangeHeads()
 {
+    beginStep();
+    const Step::Positions before = headPositions();
     int i = 0;
     for (const StackPtr &head : m_heads) {
         head->x = 50 + 200 * i++;
         head->y = 50;
     }
+    endStep(before);
 }
 
 QPoint Workspace::moveHeads(const QPoint &delta)
@@ -199,44 +245,34 @@ QPoint Workspace::moveHeads(const QPoint &delta)
         head->x += moved.x();
         head->y += moved.y();
     }
+    m_scrolled += moved;
     return moved;
 }
 
 void Workspace::deleteStack(Block *head)
 {
-    if (!isHead(head))
+    const int index = headIndex(head);
+    if (index < 0)
         return;
     QSet<const Block *> doomed;
     forEachInChain(head, [this, &doomed](Block *block) {
         if (block->objectType == Block::ObjectSetup)
             m_library->deleteVariable(block->objectName());
+        block->selected = false;
         doomed.insert(block);
     });
     forgetReferencesTo(doomed);
-    takeHead(head); // and with it the stack
+    StackPtr stack = removeHeadAt(index);
+    if (Step *step = recordingStep()) {
+        step->hold(std::move(stack));
+        step->add([this, step, head, index] { insertHeadAt(index, step->take(head)); },
+                  [this, step, index] { step->hold(removeHeadAt(index)); });
+    }
 }
 
 bool Workspace::isHead(const Block *block) const
 {
-    return block && !block->prev && !block->inSlot
-           && std::any_of(m_heads.begin(), m_heads.end(), [block](const StackPtr &head) {
-                  return head.get() == block;
-              });
-}
-
-StackPtr Workspace::takeHead(Block *head)
-{
-    // Searched from the top: the stack taken most often is the one just dragged.
-    const auto fromTop = std::find_if(m_heads.rbegin(), m_heads.rend(), [head](const StackPtr &h) {
-        return h.get() == head;
-    });
-    if (fromTop == m_heads.rend())
-        return nullptr;
-    const auto found = std::next(fromTop).base();
-    touch();
-    StackPtr stack = std::move(*found);
-    m_heads.erase(found);
-    return stack;
+    return block && !block->prev && !block->inSlot && headIndex(block) >= 0;
 }
 
 void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
@@ -327,6 +363,10 @@ void Workspace::clearSelection()
 
 void Workspace::mousePress(int x, int y, Qt::MouseButton button, bool endsEdit)
 {
+    if (!m_step) {
+        beginStep();
+        m_positionsAtPress = headPositions();
+    }
     pressButton = button;
     pendingSlot = nullptr;
     m_moved = false;
@@ -496,12 +536,25 @@ void Workspace::cutBelowSelection()
     Block *last = dragged;
     while (last->next && last->next->selected)
         last = last->next;
+    if (last->next)
+        cutAfter(last);
+}
+
+void Workspace::cutAfter(Block *last)
+{
     Block *rest = last->next;
-    if (!rest)
-        return;
-    last->next = nullptr;
-    rest->prev = nullptr;
-    appendHead(StackPtr(rest));
+    const int index = int(m_heads.size());
+    const auto cut = [this, last, rest, index] {
+        last->next = nullptr;
+        rest->prev = nullptr;
+        insertHeadAt(index, StackPtr(rest));
+    };
+    const auto join = [this, last, rest, index] {
+        last->next = removeHeadAt(index).release();
+        rest->prev = last;
+    };
+    cut();
+    record(join, cut);
 }
 
 void Workspace::selectInRubberBand()
@@ -539,6 +592,7 @@ void Workspace::mouseRelease(int x, int y)
     // Deleting a variable or function changes the sketch.
     if (m_library->palette().releaseAt(x, y))
         modified = true;
+    const bool dropped = dragged && m_moved;
     if (dragged) {
         modified = true;
         if (m_moved)
@@ -548,6 +602,8 @@ void Workspace::mouseRelease(int x, int y)
     dragEnd = nullptr;
     attachedDuringDrag = false;
     rubberBand = false;
+    // Where a drop left the stacks is part of its step; a pan is no step.
+    endStep(dropped ? std::optional(m_positionsAtPress) : std::nullopt);
 }
 
 void Workspace::dropOntoPalette()
@@ -635,15 +691,19 @@ bool Workspace::within(const Block *candidate, const QPoint &top, const QPoint &
 
 void Workspace::joinBelow(Block *block, Block *target)
 {
-    Block *moved = takeHead(block).release();
-    Block *last = moved->lastInChain();
+    const int index = headIndex(block);
+    Block *last = block->lastInChain();
+    const auto join = [this, block, target, last, index] {
+        removeHeadAt(index).release(); // the chain above owns it now
+        linkRun(target, block, last);
+    };
+    const auto part = [this, block, last, index] {
+        unlinkRun(block, last);
+        insertHeadAt(index, StackPtr(block));
+    };
+    join();
+    record(part, join);
     dragEnd = last;
-    if (target->next) {
-        last->next = target->next;
-        target->next->prev = last;
-    }
-    target->next = moved;
-    moved->prev = target;
 }
 
 void Workspace::joinAbove(Block *block, Block *target)
@@ -653,27 +713,76 @@ void Workspace::joinAbove(Block *block, Block *target)
     const QPoint shift = target->view.topPoint - last->view.bottomPoint;
     block->x += shift.x();
     block->y += shift.y() - metrics.stackGap;
-    Block *below = takeHead(target).release();
-    below->prev = last;
-    last->next = below;
+    const int index = headIndex(target);
+    const auto join = [this, target, last, index] {
+        last->next = removeHeadAt(index).release();
+        target->prev = last;
+    };
+    const auto part = [this, target, last, index] {
+        last->next = nullptr;
+        target->prev = nullptr;
+        insertHeadAt(index, StackPtr(target));
+    };
+    join();
+    record(part, join);
     dragEnd = last;
+}
+
+void Workspace::linkRun(Block *above, Block *first, Block *last)
+{
+    last->next = above->next;
+    if (last->next)
+        last->next->prev = last;
+    above->next = first;
+    first->prev = above;
+}
+
+void Workspace::unlinkRun(Block *first, Block *last)
+{
+    Block *above = first->prev;
+    above->next = last->next;
+    if (last->next)
+        last->next->prev = above;
+    first->prev = nullptr;
+    last->next = nullptr;
+}
+
+QList<int> Workspace::slotTypes(const Block *block)
+{
+    QList<int> types;
+    for (int i = 0; i < block->argCount(); ++i)
+        types.append(block->slot(i)->returnType);
+    return types;
+}
+
+void Workspace::setSlotTypes(Block *block, const QList<int> &types)
+{
+    for (int i = 0; i < block->argCount() && i < types.size(); ++i)
+        block->slot(i)->returnType = types.at(i);
 }
 
 void Workspace::plug(Block *block, Block *target, int index)
 {
-    StackPtr replaced = target->setArg(takeHead(block), index);
-    block->setInSlot(true);
-    block->parent = target;
-    block->argIndex = index;
-    if (sharesSlotType(target))
-        shareSlotType(target, block->returnType);
-    // Only an empty slot is a target; should a value have been there, it stays on the
-    // workspace rather than being lost.
-    if (replaced) {
-        replaced->setInSlot(false);
-        replaced->parent = nullptr;
-        appendHead(std::move(replaced));
-    }
+    const int headAt = headIndex(block);
+    const QList<int> typesBefore = slotTypes(target);
+    const auto in = [this, block, target, index, headAt] {
+        // Only an empty slot is a target, so no value is pushed out.
+        target->setArg(removeHeadAt(headAt), index).release();
+        block->setInSlot(true);
+        block->parent = target;
+        block->argIndex = index;
+        if (sharesSlotType(target))
+            shareSlotType(target, block->returnType);
+    };
+    const auto out = [this, block, target, index, headAt, typesBefore] {
+        StackPtr value = target->setArg(nullptr, index);
+        block->setInSlot(false);
+        block->parent = nullptr;
+        setSlotTypes(target, typesBefore);
+        insertHeadAt(headAt, std::move(value));
+    };
+    in();
+    record(out, in);
 }
 
 void Workspace::detach(Block *block)
@@ -681,38 +790,79 @@ void Workspace::detach(Block *block)
     if (block->objectType == Block::SlotPlaceholder)
         return;
     if (block->inSlot) {
-        Block *parent = block->parent;
-        StackPtr value = parent->setArg(nullptr, block->argIndex);
-        block->setInSlot(false);
-        block->parent = nullptr;
-        if (sharesSlotType(parent))
-            shareSlotType(parent, holdsValue(parent) ? block->returnType : TypeNames::Any);
-        appendHead(std::move(value));
+        unplug(block);
         return;
     }
     Block *last = dragEnd ? dragEnd : block;
     if (Block *above = block->prev) {
-        above->next = last->next;
-        if (last->next)
-            last->next->prev = above;
-        block->prev = nullptr;
-        last->next = nullptr;
-        appendHead(StackPtr(block));
-    } else if (Block *rest = last->next) {
+        const int index = int(m_heads.size());
+        const auto out = [this, block, last, index] {
+            unlinkRun(block, last);
+            insertHeadAt(index, StackPtr(block));
+        };
+        const auto in = [this, block, last, above, index] {
+            removeHeadAt(index).release();
+            linkRun(above, block, last);
+        };
+        out();
+        record(in, out);
+    } else if (last->next) {
         // The block was joined above a stack: that stack stands on its own again.
-        rest->prev = nullptr;
-        last->next = nullptr;
-        appendHead(StackPtr(rest));
+        cutAfter(last);
     }
+}
+
+void Workspace::unplug(Block *block)
+{
+    Block *parent = block->parent;
+    const int index = block->argIndex;
+    const int headAt = int(m_heads.size());
+    const QList<int> typesBefore = slotTypes(parent);
+    const auto out = [this, block, parent, index, headAt] {
+        StackPtr value = parent->setArg(nullptr, index);
+        block->setInSlot(false);
+        block->parent = nullptr;
+        if (sharesSlotType(parent))
+            shareSlotType(parent, holdsValue(parent) ? block->returnType : TypeNames::Any);
+        insertHeadAt(headAt, std::move(value));
+    };
+    const auto in = [this, block, parent, index, headAt, typesBefore] {
+        parent->setArg(removeHeadAt(headAt), index).release();
+        block->setInSlot(true);
+        block->parent = parent;
+        block->argIndex = index;
+        setSlotTypes(parent, typesBefore);
+    };
+    out();
+    record(in, out);
 }
 
 void Workspace::commitEdit(ArgLineEdit &editor)
 {
     if (!editingSlot)
         return;
+    beginStep();
     commitObjectName(editor);
     validateNumeric(editor);
     validateLabel(editor);
+    Block *slot = editingSlot;
+    const QString before = editStartText;
+    const QString after = editor.text();
+    if (after != before) {
+        record([this, slot, before] { setSlotText(slot, before); },
+               [this, slot, after] { setSlotText(slot, after); });
+    }
+    endStep();
+}
+
+void Workspace::setSlotText(Block *slot, const QString &text)
+{
+    const QSize size = BlockMetrics::current().slotSizeFor(text);
+    slot->setLineEditText(text, size);
+    slot->view.slotSize = size;
+    // The painter makes the picture of the text anew.
+    slot->view.slotPixmap.reset();
+    touch();
 }
 
 bool Workspace::commitObjectName(ArgLineEdit &editor)
@@ -766,4 +916,180 @@ void Workspace::validateLabel(ArgLineEdit &editor)
             "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме "
             "нижнего подчеркивания: _) \n2) начинаться с цифры \n"));
     editor.clear();
+}
+
+void Workspace::beginStep()
+{
+    if (!m_step)
+        m_step = std::make_unique<Step>();
+}
+
+void Workspace::endStep(const std::optional<Step::Positions> &before)
+{
+    if (!m_step)
+        return;
+    std::unique_ptr<Step> step = std::move(m_step);
+    const Step::Positions after = before ? headPositions() : Step::Positions();
+    const bool moved = before && *before != after;
+    if (moved)
+        step->setPositions(*before, after);
+    if (step->isEmpty() && !moved)
+        return;
+    m_history.push(std::move(step));
+    modified = true;
+}
+
+Step::Positions Workspace::headPositions() const
+{
+    // Counted from where scrolling and panning have taken the workspace, so that they
+    // stay when a step is undone or redone later.
+    Step::Positions positions;
+    positions.reserve(m_heads.size());
+    for (const StackPtr &head : m_heads)
+        positions.emplace_back(head.get(), QPoint(head->x, head->y) - m_scrolled);
+    return positions;
+}
+
+void Workspace::placeHeads(const Step::Positions &positions)
+{
+    // Blocks that do not head a stack at this point are placed by their stacks.
+    for (const auto &[block, position] : positions) {
+        if (!block->prev && !block->inSlot) {
+            block->x = position.x() + m_scrolled.x();
+            block->y = position.y() + m_scrolled.y();
+        }
+    }
+}
+
+bool Workspace::undo()
+{
+    Step *step = m_step || pressButton != Qt::NoButton ? nullptr : m_history.undo();
+    if (step) {
+        replay([this, step] {
+            step->undo();
+            placeHeads(step->positionsBefore());
+        });
+    }
+    return step;
+}
+
+bool Workspace::redo()
+{
+    Step *step = m_step || pressButton != Qt::NoButton ? nullptr : m_history.redo();
+    if (step) {
+        replay([this, step] {
+            step->redo();
+            placeHeads(step->positionsAfter());
+        });
+    }
+    return step;
+}
+
+void Workspace::replay(const std::function<void()> &change)
+{
+    clearSelection();
+    dragged = nullptr;
+    dragEnd = nullptr;
+    pendingSlot = nullptr;
+    m_replaying = true;
+    change();
+    m_replaying = false;
+    touch();
+    modified = !m_history.isClean();
+}
+
+void Workspace::markSaved()
+{
+    m_history.markClean();
+    modified = false;
+}
+
+void Workspace::forgetHistory()
+{
+    m_step.reset();
+    m_history.clear();
+}
+
+void Workspace::deleteSelection()
+{
+    QList<int> lengths;
+    const QList<Block *> starts = collectSelection(lengths);
+    beginStep();
+    for (int i = 0; i < starts.size(); ++i) {
+        Block *first = starts.at(i);
+        Block *last = first;
+        for (int k = 1; k < lengths.at(i) && last->next; ++k)
+            last = last->next;
+        // A run that would tear a compound block from its bars stays.
+        if (!isBalanced(first, last))
+            continue;
+        dragEnd = last;
+        if (first->prev)
+            detach(first);
+        else if (last->next)
+            cutAfter(last);
+        deleteStack(first);
+    }
+    dragEnd = nullptr;
+    clearSelection();
+    endStep();
+}
+
+void Workspace::variableCreated(const Variable &variable)
+{
+    inStep([&] {
+        record([this, name = variable.name] { m_library->deleteVariable(name); },
+               [this, variable] {
+                   m_library->createVariable(variable.name, variable.type, variable.colour);
+               });
+    });
+}
+
+void Workspace::variableDeleted(const Variable &variable, int position)
+{
+    inStep([&] {
+        record([this, variable, position] { m_library->restoreVariable(variable, position); },
+               [this, name = variable.name] { m_library->deleteVariable(name); });
+    });
+}
+
+void Workspace::functionAdded(const Function &function)
+{
+    const int index = int(m_library->category(BlocksLibrary::MyBlocks).blocks.size()) - 1;
+    inStep([&] {
+        record([this, index] { m_library->removeFunction(index); },
+               [this, function] {
+                   m_library->restoreFunction(function.signature,
+                                              function.codeCall,
+                                              function.colour,
+                                              function.paramNames);
+               });
+    });
+}
+
+void Workspace::functionRemoved(const Function &function, int index)
+{
+    inStep([&] {
+        record(
+                [this, function, index] {
+                    m_library->insertFunction(index,
+                                              function.signature,
+                                              function.codeCall,
+                                              function.colour,
+                                              function.paramNames);
+                },
+                [this, index] { m_library->removeFunction(index); });
+    });
+}
+
+void Workspace::inStep(const std::function<void()> &change)
+{
+    if (m_replaying)
+        return;
+    // Created or deleted by a form, outside any gesture: a step of its own.
+    const bool own = !m_step;
+    beginStep();
+    change();
+    if (own)
+        endStep();
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "History.h"
+#include "Step.h"
 #include "blocks/Block.h"
+#include "library/LibraryJournal.h"
 
 #include <QList>
 #include <QPoint>
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class ArgLineEdit;
 class BlocksLibrary;
@@ -16,11 +21,11 @@ class BlocksLibrary;
 // block library with the user's variables and functions; and what the mouse does to
 // them: taking blocks from the palette, dragging, snapping, selecting, panning, and
 // the clicks that start editing a slot.
-class Workspace
+class Workspace : public LibraryJournal
 {
 public:
     Workspace(const QPoint &origin, int snapRadius);
-    ~Workspace();
+    ~Workspace() override;
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
@@ -41,6 +46,8 @@ public:
     // positions may; returns how far they moved.
     QPoint moveHeads(const QPoint &delta);
     void deleteStack(Block *head);
+    // Deletes the selected blocks as a drop onto the palette would.
+    void deleteSelection();
     // The first block of every run of consecutive selected blocks; `lengths` receives
     // the length of each run.
     QList<Block *> collectSelection(QList<int> &lengths) const;
@@ -80,6 +87,27 @@ public:
     bool validateNumeric(ArgLineEdit &editor);
     void validateLabel(ArgLineEdit &editor);
 
+    // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
+    // deletion, the arrangement of the stacks, a variable or function made or deleted)
+    // is one step. A pure click, a selection or a pan is none.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    const History &history() const { return m_history; }
+    // Changes made between the two calls are one step.
+    void beginStep();
+    void endStep(const std::optional<Step::Positions> &before = std::nullopt);
+    // The program was saved as it is now.
+    void markSaved();
+    // A program was read anew: nothing before it can be undone.
+    void forgetHistory();
+
+    void variableCreated(const Variable &variable) override;
+    void variableDeleted(const Variable &variable, int position) override;
+    void functionAdded(const Function &function) override;
+    void functionRemoved(const Function &function, int index) override;
+
     // The topmost block under the point, searching the stacks from the last drawn.
     static Block *hitTestList(const BlockList &list, int x, int y);
 
@@ -117,11 +145,29 @@ private:
     void joinBelow(Block *block, Block *target);
     void joinAbove(Block *block, Block *target);
     void plug(Block *block, Block *target, int index);
+    void unplug(Block *block);
+    // Makes what follows `last` in its chain a stack of its own.
+    void cutAfter(Block *last);
+    // Hangs the run `first`..`last` under `above` / takes it out of its chain.
+    static void linkRun(Block *above, Block *first, Block *last);
+    static void unlinkRun(Block *first, Block *last);
+    static QList<int> slotTypes(const Block *block);
+    static void setSlotTypes(Block *block, const QList<int> &types);
+    void setSlotText(Block *slot, const QString &text);
     // Whether a carried block whose top and last bottom connector are at `top` and
     // `bottom` could snap to the chain block `candidate` or into the arguments inside it.
     bool within(const Block *candidate, const QPoint &top, const QPoint &bottom) const;
-    // Removes a stack from the heads and hands it over; its blocks stay alive.
-    StackPtr takeHead(Block *head);
+    // The heads list changes only here; both keep the program's revision.
+    void insertHeadAt(int index, StackPtr head);
+    StackPtr removeHeadAt(int index);
+    int headIndex(const Block *head) const;
+    // The step being recorded, unless a step is being undone or redone.
+    Step *recordingStep() const;
+    void record(std::function<void()> undo, std::function<void()> redo);
+    void inStep(const std::function<void()> &change);
+    void replay(const std::function<void()> &change);
+    Step::Positions headPositions() const;
+    void placeHeads(const Step::Positions &positions);
     Block *endOfCompound(Block *block) const;
     void forgetReferencesTo(const QSet<const Block *> &blocks);
     bool isHead(const Block *block) const;
@@ -133,4 +179,10 @@ private:
     bool m_moved = false;
     // The dragged block has been laid out where it is, so its connectors can snap.
     bool m_laidOut = true;
+    History m_history;
+    std::unique_ptr<Step> m_step;
+    bool m_replaying = false;
+    Step::Positions m_positionsAtPress;
+    // How far scrolling and panning have moved every stack.
+    QPoint m_scrolled;
 };

@@ -156,6 +156,11 @@ private:
     void editASlot();
     void turnTheWheel();
     void copyOrPaste();
+    // Undoes a step; now and then redoes it at once, which must give the program back.
+    void undoOrRedo();
+    QByteArray programText() const;
+    // Keeps a program that shows a fault in the temporary folder, for a look at it.
+    void keep(const QString &name, const QByteArray &content) const;
     QPoint somewhere();
     QPoint onSomeBlock();
     // Where a drag that starts at `from` ends.
@@ -254,8 +259,10 @@ void TestRandomGestures::gesture()
         dragFromThePalette();
     else if (kind < 82)
         editASlot();
-    else if (kind < 90)
+    else if (kind < 88)
         turnTheWheel();
+    else if (kind < 94)
+        undoOrRedo();
     else
         copyOrPaste();
 }
@@ -395,6 +402,49 @@ void TestRandomGestures::turnTheWheel()
     m_window->manager().wheelTurned(steps);
     for (int i = 0; i < 3; ++i)
         m_window->manager().smoothScrollUpdate();
+}
+
+void TestRandomGestures::keep(const QString &name, const QByteArray &content) const
+{
+    QFile file(QDir::temp().filePath("gestures-" + name + ".zvx"));
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+QByteArray TestRandomGestures::programText() const
+{
+    Workspace &workspace = m_window->workspace();
+    QList<Block *> heads;
+    for (const StackPtr &head : workspace.heads())
+        heads.append(head.get());
+    return SketchWriter::programText(heads, nullptr, &workspace.library().variables());
+}
+
+void TestRandomGestures::undoOrRedo()
+{
+    Workspace &workspace = m_window->workspace();
+    const int choice = m_random.bounded(3);
+    if (choice == 0) {
+        m_log << "redo";
+        m_window->manager().redo();
+        return;
+    }
+    m_log << (choice == 1 ? "undo" : "undo and redo");
+    const QByteArray before = programText();
+    const bool undone = workspace.undo();
+    m_window->paint();
+    if (choice == 1 || !undone)
+        return;
+    const QString problems = ModelCheck(workspace).run();
+    if (!problems.isEmpty())
+        QFAIL(qPrintable("after an undo:\n" + problems));
+    QVERIFY(workspace.redo());
+    m_window->paint();
+    if (programText() != before) {
+        keep("redo-before", before);
+        keep("redo-after", programText());
+        QFAIL("an undone and redone step does not give the program back");
+    }
 }
 
 void TestRandomGestures::copyOrPaste()
