@@ -111,6 +111,11 @@ void MainWindow::createShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_C), &MainWindow::copyShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_V), &MainWindow::pasteShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_Z), &MainWindow::undoShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), &MainWindow::redoShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Y), &MainWindow::redoShortcut);
+    // Text fields take these keys for themselves while they have the focus.
+    add(QKeySequence(Qt::Key_Delete), &MainWindow::deleteShortcut);
+    add(QKeySequence(Qt::Key_Backspace), &MainWindow::deleteShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveShortcut);
 }
 
@@ -127,6 +132,16 @@ void MainWindow::pasteShortcut()
 void MainWindow::undoShortcut()
 {
     m_uiManager->undo();
+}
+
+void MainWindow::redoShortcut()
+{
+    m_uiManager->redo();
+}
+
+void MainWindow::deleteShortcut()
+{
+    m_uiManager->deleteSelection();
 }
 
 void MainWindow::saveShortcut()

@@ -34,6 +34,8 @@ public slots:
     void copyShortcut();
     void pasteShortcut();
     void undoShortcut();
+    void redoShortcut();
+    void deleteShortcut();
     void saveShortcut();
 
 protected:

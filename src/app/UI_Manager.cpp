@@ -132,6 +132,7 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
                                                     *m_workspace,
                                                     preferences().lastProjectPath);
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
+        m_workspace->forgetHistory();
         m_workspaceView->abandonEdit();
         m_workspaceView->paintWorkspace();
         m_workspaceView->paintWorkspace();
@@ -382,17 +383,39 @@ void UI_Manager::copy()
 
 void UI_Manager::paste()
 {
+    // What one paste brings is one step.
+    m_workspace->beginStep();
     m_sketchWriter->readProgram(
             *m_workspace, clipboardPath(), m_lastMouse - surface(WorkspaceSurface).pos());
-    // Each paint settles one more level of nested argument sizes.
-    for (int i = 0; i < 5; ++i)
-        m_workspaceView->paintWorkspace();
+    m_workspace->endStep();
+    m_workspaceView->paintWorkspace();
     refresh();
 }
 
 void UI_Manager::undo()
 {
     qDebug() << "UNDO shortcut";
+    if (m_workspace->undo())
+        repaintWorkspace();
+}
+
+void UI_Manager::redo()
+{
+    if (m_workspace->redo())
+        repaintWorkspace();
+}
+
+void UI_Manager::deleteSelection()
+{
+    m_workspace->deleteSelection();
+    repaintWorkspace();
+}
+
+void UI_Manager::repaintWorkspace()
+{
+    m_workspace->library().palette().redraw();
+    m_workspaceView->paintWorkspace();
+    refresh();
 }
 
 bool UI_Manager::save()

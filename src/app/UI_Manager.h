@@ -62,6 +62,9 @@ public:
     void copy();
     void paste();
     void undo();
+    void redo();
+    // Delete and Backspace: the selected blocks go.
+    void deleteSelection();
     bool save();
     void openProject(const QString &path);
 
@@ -89,6 +92,7 @@ public slots:
     void uploadFinished(int errorCode, QList<SourceCodeError> &errors);
 
 private:
+    void repaintWorkspace();
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);

@@ -6,6 +6,7 @@
 #include "core/HomeFolder.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
+#include "workspace/Workspace.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -102,9 +103,18 @@ bool SaveLoadPanel::saveAs()
         reportNoFile(QCoreApplication::translate("QMessageBox", "Сохранить проект"));
         return false;
     }
-    if (!m_writer.saveProject(m_workspace, path))
+    if (!write(path))
         return false;
     rememberPath(path);
+    return true;
+}
+
+bool SaveLoadPanel::write(const QString &path)
+{
+    if (!m_writer.saveProject(m_workspace, path))
+        return false;
+    // Saved as it is: closing asks no more, and undoing back here leaves it unchanged.
+    m_workspace.markSaved();
     return true;
 }
 
@@ -118,5 +128,5 @@ bool SaveLoadPanel::save()
 {
     if (m_projectPath.isEmpty())
         return saveAs();
-    return m_writer.saveProject(m_workspace, m_projectPath);
+    return write(m_projectPath);
 }

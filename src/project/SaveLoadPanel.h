@@ -43,6 +43,7 @@ private:
     // The project now lives at `path`; whoever shows or remembers it is told.
     void rememberPath(const QString &path);
     QPushButton *makeButton(const QString &caption);
+    bool write(const QString &path);
 
     QString m_projectPath;
     const QString m_dialogStart;

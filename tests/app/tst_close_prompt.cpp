@@ -69,7 +69,8 @@ void TestClosePrompt::whenTheWindowAsks_data()
     QTest::newRow("new, untouched") << false << false << false << true;
     QTest::newRow("new, every block deleted") << false << true << true << false;
     QTest::newRow("opened, not edited") << true << false << false << false;
-    QTest::newRow("opened, edited and saved") << true << true << false << true;
+    // Saving leaves nothing to ask about.
+    QTest::newRow("opened, edited and saved") << true << true << false << false;
 }
 
 void TestClosePrompt::whenTheWindowAsks()
