@@ -384,6 +384,45 @@
     </message>
 </context>
 <context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>Программа завершилась, не сохранив новый проект (последнее изменение: %1).
+
+Восстановить его?</source>
+        <translation>The program ended without saving a new project (last change: %1).
+
+Restore it?</translation>
+    </message>
+    <message>
+        <source>Программа завершилась, не сохранив изменения проекта
+%1
+(последнее изменение: %2).
+
+Восстановить их?</source>
+        <translation>The program ended without saving the changes to the project
+%1
+(last change: %2).
+
+Restore them?</translation>
+    </message>
+    <message>
+        <source>Восстановление работы</source>
+        <translation>Restore work</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Не восстанавливать</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Спросить позже</source>
+        <translation>Ask later</translation>
+    </message>
+</context>
+<context>
     <name>SaveLoadPanel</name>
     <message>
         <source>Сохранить</source>

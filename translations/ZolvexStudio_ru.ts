@@ -384,6 +384,45 @@
     </message>
 </context>
 <context>
+    <name>RecoveryCopy</name>
+    <message>
+        <source>Программа завершилась, не сохранив новый проект (последнее изменение: %1).
+
+Восстановить его?</source>
+        <translation>Программа завершилась, не сохранив новый проект (последнее изменение: %1).
+
+Восстановить его?</translation>
+    </message>
+    <message>
+        <source>Программа завершилась, не сохранив изменения проекта
+%1
+(последнее изменение: %2).
+
+Восстановить их?</source>
+        <translation>Программа завершилась, не сохранив изменения проекта
+%1
+(последнее изменение: %2).
+
+Восстановить их?</translation>
+    </message>
+    <message>
+        <source>Восстановление работы</source>
+        <translation>Восстановление работы</translation>
+    </message>
+    <message>
+        <source>Восстановить</source>
+        <translation>Восстановить</translation>
+    </message>
+    <message>
+        <source>Не восстанавливать</source>
+        <translation>Не восстанавливать</translation>
+    </message>
+    <message>
+        <source>Спросить позже</source>
+        <translation>Спросить позже</translation>
+    </message>
+</context>
+<context>
     <name>SaveLoadPanel</name>
     <message>
         <source>Сохранить</source>

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QWheelEvent>
 
 MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
@@ -40,6 +41,9 @@ MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
         m_uiManager->workspace().addStartHead();
     else
         m_uiManager->openProject(projectPath);
+    // Asked once the window is up, so that the question has the program behind it.
+    QTimer::singleShot(
+            0, this, [this, projectPath] { m_uiManager->offerRecovery(projectPath, this); });
 }
 
 MainWindow::~MainWindow()

@@ -11,6 +11,7 @@
 #include "firmware/RunPanel.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
+#include "project/RecoveryCopy.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "serial/SerialTerminalPanel.h"
@@ -91,6 +92,8 @@ UI_Manager::UI_Manager(const QSize &windowSize,
         refresh();
     });
     createPanels(host, appFolderPath);
+    m_recovery = std::make_unique<RecoveryCopy>(
+            Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace);
 
     m_smoothScrollTimer.setInterval(tickInterval);
     connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
@@ -141,6 +144,8 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
     connect(saveLoad.get(), &SaveLoadPanel::projectPathChanged, this, [](const QString &path) {
         preferences().lastProjectPath = path;
     });
+    // Saved work needs no recovery copy any more.
+    connect(saveLoad.get(), &SaveLoadPanel::projectSaved, this, &UI_Manager::refresh);
     m_saveLoadPanel = saveLoad.get();
     m_panels.push_back(std::move(saveLoad));
     createRunPanels(host, appFolderPath);
@@ -227,6 +232,8 @@ void UI_Manager::refresh()
     for (const auto &surface : m_surfaces)
         surface->showCanvas();
     surface(PanelSurface).clearCanvas();
+    if (m_recovery)
+        m_recovery->follow(saveLoadPanel().projectPath());
 }
 
 void UI_Manager::regenerateSketch()
@@ -426,6 +433,11 @@ bool UI_Manager::save()
 void UI_Manager::openProject(const QString &path)
 {
     saveLoadPanel().openFile(path);
+}
+
+void UI_Manager::offerRecovery(const QString &path, QWidget *parent)
+{
+    m_recovery->offerRestore(saveLoadPanel(), path, parent);
 }
 
 bool UI_Manager::hasProjectPath() const

@@ -18,6 +18,7 @@
 
 class CodeBrowserPanel;
 class ProgramUploader;
+class RecoveryCopy;
 class QMouseEvent;
 class QWidget;
 class RendererInterface;
@@ -67,6 +68,9 @@ public:
     void deleteSelection();
     bool save();
     void openProject(const QString &path);
+    // Offers work that a program which did not end cleanly left behind (that of the
+    // project at `path` when one was opened).
+    void offerRecovery(const QString &path, QWidget *parent);
 
     bool hasProjectPath() const;
     bool workspaceModified() const;
@@ -81,6 +85,7 @@ public:
     SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
     RunPanel &runPanel() const { return *m_runPanel; }
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
+    RecoveryCopy &recoveryCopy() const { return *m_recovery; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
@@ -114,6 +119,7 @@ private:
     std::unique_ptr<SketchWriter> m_sketchWriter;
     std::unique_ptr<ProgramUploader> m_uploader;
     std::vector<std::unique_ptr<UI_Panel>> m_panels;
+    std::unique_ptr<RecoveryCopy> m_recovery;
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
     RunPanel *m_runPanel = nullptr;

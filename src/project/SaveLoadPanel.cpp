@@ -95,6 +95,17 @@ void SaveLoadPanel::openFile(const QString &path)
     emit codeLoadComplete();
 }
 
+bool SaveLoadPanel::restore(const QString &copyPath, const QString &projectPath)
+{
+    if (!m_writer.loadProject(m_workspace, copyPath))
+        return false;
+    if (!projectPath.isEmpty())
+        rememberPath(projectPath);
+    emit codeLoadComplete();
+    m_workspace.markUnsaved();
+    return true;
+}
+
 bool SaveLoadPanel::saveAs()
 {
     const QString path = Dialogs::instance().saveFileName(
@@ -115,6 +126,7 @@ bool SaveLoadPanel::write(const QString &path)
         return false;
     // Saved as it is: closing asks no more, and undoing back here leaves it unchanged.
     m_workspace.markSaved();
+    emit projectSaved();
     return true;
 }
 

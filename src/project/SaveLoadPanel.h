@@ -27,6 +27,9 @@ public:
     void open();
     // Opens a known path; a file that cannot be read changes nothing.
     void openFile(const QString &path);
+    // Opens work kept in a recovery copy as unsaved changes to `projectPath` (a new
+    // project when it is empty); the project file stays as it is until the user saves.
+    bool restore(const QString &copyPath, const QString &projectPath);
     // Both report whether the project was written.
     bool saveAs();
     bool save();
@@ -37,6 +40,8 @@ signals:
     void codeLoadComplete();
     // The project now lives at this path (opened or saved under a new name).
     void projectPathChanged(const QString &path);
+    // The project was written as it is now.
+    void projectSaved();
 
 private:
     QString dialogStart() const;

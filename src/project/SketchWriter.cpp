@@ -21,6 +21,14 @@
 
 namespace {
 
+QList<Block *> headsOf(const Workspace &workspace)
+{
+    QList<Block *> heads;
+    for (const StackPtr &head : workspace.heads())
+        heads.append(head.get());
+    return heads;
+}
+
 int clampedPosition(qint64 value)
 {
     return int(std::clamp<qint64>(value, -Block::farthestPosition, Block::farthestPosition));
@@ -216,10 +224,12 @@ QString SketchWriter::sketchPath() const
 
 bool SketchWriter::saveProject(Workspace &workspace, const QString &path) const
 {
-    QList<Block *> heads;
-    for (const StackPtr &head : workspace.heads())
-        heads.append(head.get());
-    return writeProgram(heads, nullptr, &workspace.library().variables(), path);
+    return writeProgram(headsOf(workspace), nullptr, &workspace.library().variables(), path);
+}
+
+QByteArray SketchWriter::projectText(Workspace &workspace)
+{
+    return programText(headsOf(workspace), nullptr, &workspace.library().variables());
 }
 
 bool SketchWriter::writeProgram(const QList<Block *> &starts,

@@ -49,6 +49,8 @@ public:
     static QByteArray programText(const QList<Block *> &starts,
                                   const QList<int> *lengths,
                                   const QList<Variable> *variables);
+    // The whole workspace and its variables as saveProject writes them.
+    static QByteArray projectText(Workspace &workspace);
     static void readProgramDocument(Workspace &workspace,
                                     const QJsonObject &document,
                                     std::optional<QPoint> offset);

@@ -23,6 +23,8 @@ public:
 
     // The program as saved or loaded: the history is clean there.
     void markClean() { m_clean = m_done; }
+    // The program differs from every saved one, wherever undo and redo lead.
+    void markNeverClean() { m_clean = nowhere; }
     bool isClean() const { return m_clean == m_done; }
     size_t size() const { return m_steps.size(); }
 

@@ -1010,6 +1010,12 @@ void Workspace::forgetHistory()
     m_history.clear();
 }
 
+void Workspace::markUnsaved()
+{
+    m_history.markNeverClean();
+    modified = true;
+}
+
 void Workspace::deleteSelection()
 {
     QList<int> lengths;

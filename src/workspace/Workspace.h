@@ -102,6 +102,8 @@ public:
     void markSaved();
     // A program was read anew: nothing before it can be undone.
     void forgetHistory();
+    // The program holds changes that no saved file has, such as restored work.
+    void markUnsaved();
 
     void variableCreated(const Variable &variable) override;
     void variableDeleted(const Variable &variable, int position) override;

@@ -1,0 +1,230 @@
+#include "RecoveryCopy.h"
+
+#include "SaveLoadPanel.h"
+#include "SketchWriter.h"
+#include "core/Dialogs.h"
+#include "core/SafeFile.h"
+#include "library/BlocksLibrary.h"
+#include "workspace/Workspace.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+// The copy is written this long after the last change, so that a gesture or a burst of
+// typing costs one write...
+constexpr qint64 quietTime = 3000;
+// ...but a user who never pauses still gets one this often.
+constexpr qint64 longestWait = 30000;
+// Writing may take at most one part in this many of the time, however large the program.
+constexpr qint64 costFactor = 50;
+
+const QString projectKey = QStringLiteral("project");
+
+bool samePath(const QString &a, const QString &b)
+{
+    const QString canonicalA = QFileInfo(a).canonicalFilePath();
+    if (!canonicalA.isEmpty() && canonicalA == QFileInfo(b).canonicalFilePath())
+        return true;
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
+           == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+QString sessionName()
+{
+    return QStringLiteral("%1-%2")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QDateTime::currentMSecsSinceEpoch());
+}
+
+} // namespace
+
+RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace)
+    : m_folder(folder)
+    , m_workspace(workspace)
+    , m_session(sessionName())
+    , m_lock(lockPath(m_session))
+{
+    QDir().mkpath(m_folder);
+    // Only a process that is no longer running leaves a lock that may be taken over.
+    m_lock.setStaleLockTime(0);
+    if (!m_lock.tryLock(0))
+        qWarning() << "Recovery folder cannot be locked: " << m_folder;
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryCopy::writeNow);
+}
+
+RecoveryCopy::~RecoveryCopy()
+{
+    discard();
+}
+
+QString RecoveryCopy::copyPath(const QString &session) const
+{
+    return QDir(m_folder).filePath(session + QStringLiteral(".zvx"));
+}
+
+QString RecoveryCopy::originPath(const QString &session) const
+{
+    return QDir(m_folder).filePath(session + QStringLiteral(".json"));
+}
+
+QString RecoveryCopy::lockPath(const QString &session) const
+{
+    return QDir(m_folder).filePath(session + QStringLiteral(".lock"));
+}
+
+void RecoveryCopy::follow(const QString &projectPath)
+{
+    if (!m_workspace.modified) {
+        discard();
+        return;
+    }
+    if (projectPath == m_projectPath && state() == m_seen)
+        return;
+    m_projectPath = projectPath;
+    m_seen = state();
+    if (!m_pendingSince.isValid())
+        m_pendingSince.start();
+    schedule();
+}
+
+std::tuple<quint64, quint64, QString> RecoveryCopy::state() const
+{
+    return {m_workspace.revision(), m_workspace.library().revision(), m_projectPath};
+}
+
+void RecoveryCopy::schedule()
+{
+    qint64 wait = std::min(quietTime, longestWait - m_pendingSince.elapsed());
+    if (m_sinceWrite.isValid())
+        wait = std::max(wait, costFactor * m_writeCost - m_sinceWrite.elapsed());
+    m_timer.start(int(std::max<qint64>(wait, 0)));
+}
+
+bool RecoveryCopy::writeNow()
+{
+    m_timer.stop();
+    QElapsedTimer clock;
+    clock.start();
+    const QByteArray origin = QJsonDocument(QJsonObject{{projectKey, m_projectPath}})
+                                      .toJson(QJsonDocument::Compact);
+    QDir().mkpath(m_folder);
+    QString error;
+    const bool written
+            = writeFileAtomically(originPath(m_session), origin, error)
+              && writeFileAtomically(copyPath(), SketchWriter::projectText(m_workspace), error);
+    m_writeCost = clock.elapsed();
+    m_sinceWrite.start();
+    m_pendingSince.invalidate();
+    m_seen = state();
+    if (written) {
+        m_written = true;
+        m_failureLogged = false;
+        return true;
+    }
+    // Said once: the program goes on, and the next change tries again.
+    if (!m_failureLogged)
+        qWarning() << "Recovery copy not written: " << copyPath() << error;
+    m_failureLogged = true;
+    return false;
+}
+
+void RecoveryCopy::discard()
+{
+    m_timer.stop();
+    m_pendingSince.invalidate();
+    m_seen.reset();
+    if (!m_written)
+        return;
+    QFile::remove(copyPath());
+    QFile::remove(originPath(m_session));
+    m_written = false;
+}
+
+RecoveryCopy::Orphan RecoveryCopy::orphan(const QString &session) const
+{
+    QFile origin(originPath(session));
+    QString projectPath;
+    if (origin.open(QIODevice::ReadOnly))
+        projectPath = QJsonDocument::fromJson(origin.read(1 << 16))
+                              .object()
+                              .value(projectKey)
+                              .toString();
+    return Orphan{session, projectPath, QFileInfo(copyPath(session)).lastModified()};
+}
+
+std::optional<RecoveryCopy::Orphan> RecoveryCopy::claimNewestOrphan(const QString &projectPath)
+{
+    const QFileInfoList copies
+            = QDir(m_folder).entryInfoList({QStringLiteral("*.zvx")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &copy : copies) {
+        const QString session = copy.completeBaseName();
+        if (session == m_session)
+            continue;
+        auto lock = std::make_unique<QLockFile>(lockPath(session));
+        lock->setStaleLockTime(0);
+        // A lock that cannot be taken belongs to a program that is still running.
+        if (!lock->tryLock(0))
+            continue;
+        Orphan found = orphan(session);
+        if (projectPath.isEmpty() || samePath(found.projectPath, projectPath)) {
+            m_claimed = std::move(lock);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+void RecoveryCopy::offerRestore(SaveLoadPanel &panel, const QString &projectPath, QWidget *parent)
+{
+    const std::optional<Orphan> found = claimNewestOrphan(projectPath);
+    if (!found)
+        return;
+    const QString when = QLocale().toString(found->written, QLocale::ShortFormat);
+    const QString text = found->projectPath.isEmpty()
+                                 ? tr("Программа завершилась, не сохранив новый проект (последнее "
+                                      "изменение: %1).\n\nВосстановить его?")
+                                           .arg(when)
+                                 : tr("Программа завершилась, не сохранив изменения проекта\n%1\n"
+                                      "(последнее изменение: %2).\n\nВосстановить их?")
+                                           .arg(QDir::toNativeSeparators(found->projectPath), when);
+    const int answer = Dialogs::instance().ask(
+            parent,
+            tr("Восстановление работы"),
+            text,
+            {tr("Восстановить"), tr("Не восстанавливать"), tr("Спросить позже")});
+    if (answer == 0)
+        restore(panel, *found);
+    else
+        release(*found, answer == 1);
+}
+
+void RecoveryCopy::restore(SaveLoadPanel &panel, const Orphan &orphan)
+{
+    if (!panel.restore(copyPath(orphan.session), orphan.projectPath)) {
+        release(orphan, false);
+        return;
+    }
+    m_projectPath = orphan.projectPath;
+    // The work now lives in this program's copy; the old one goes once that is written.
+    release(orphan, writeNow());
+}
+
+void RecoveryCopy::release(const Orphan &orphan, bool remove)
+{
+    if (remove) {
+        QFile::remove(copyPath(orphan.session));
+        QFile::remove(originPath(orphan.session));
+    }
+    m_claimed.reset();
+}

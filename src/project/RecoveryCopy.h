@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+#include <tuple>
+
+class QWidget;
+class SaveLoadPanel;
+class Workspace;
+
+// Keeps a copy of the unsaved program in the recovery folder, so that a crash, a kill or
+// a power cut loses at most the last few seconds of work. Every running program has its
+// own copy, named after its session and guarded by a lock file that dies with the
+// process: a copy whose lock can be taken was left by a program that did not end cleanly.
+class RecoveryCopy : public QObject
+{
+    Q_OBJECT
+
+public:
+    // A copy left behind by a session that ended without cleaning up.
+    struct Orphan
+    {
+        QString session;
+        QString projectPath; // empty for a project that was never saved
+        QDateTime written;
+    };
+
+    RecoveryCopy(const QString &folder, Workspace &workspace);
+    // A clean end: the copy is no longer needed.
+    ~RecoveryCopy() override;
+
+    // Called after every event: a change of an unsaved program (re)starts the wait before
+    // the copy is written; a program with nothing unsaved needs no copy.
+    void follow(const QString &projectPath);
+    // Writes the copy at once; false (and logged) when it cannot be written.
+    bool writeNow();
+
+    // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
+    // project was opened, any one otherwise. Restored work opens in the panel as unsaved
+    // changes to its project, or as a new project.
+    void offerRestore(SaveLoadPanel &panel, const QString &projectPath, QWidget *parent);
+
+    QString copyPath() const { return copyPath(m_session); }
+    const QString &folder() const { return m_folder; }
+
+private:
+    QString copyPath(const QString &session) const;
+    QString originPath(const QString &session) const;
+    QString lockPath(const QString &session) const;
+    std::optional<Orphan> claimNewestOrphan(const QString &projectPath);
+    Orphan orphan(const QString &session) const;
+    std::tuple<quint64, quint64, QString> state() const;
+    void restore(SaveLoadPanel &panel, const Orphan &orphan);
+    void release(const Orphan &orphan, bool remove);
+    void discard();
+    void schedule();
+
+    const QString m_folder;
+    Workspace &m_workspace;
+    const QString m_session;
+    QLockFile m_lock;
+    // The lock of an orphan being offered, so that two programs starting at once never
+    // offer the same work.
+    std::unique_ptr<QLockFile> m_claimed;
+    QTimer m_timer;
+    // What the program looked like at the last call of follow().
+    std::optional<std::tuple<quint64, quint64, QString>> m_seen;
+    QString m_projectPath;
+    // Since the first change that no copy holds yet; bounds how long a busy user waits.
+    QElapsedTimer m_pendingSince;
+    QElapsedTimer m_sinceWrite;
+    qint64 m_writeCost = 0;
+    bool m_written = false;
+    bool m_failureLogged = false;
+};

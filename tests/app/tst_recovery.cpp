@@ -1,0 +1,297 @@
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "codegen/CodeBrowserPanel.h"
+#include "project/RecoveryCopy.h"
+#include "project/SaveLoadPanel.h"
+#include "project/SketchWriter.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/WindowDriver.h"
+#include "workspace/Workspace.h"
+
+#include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+enum Answer { Restore = 0, Discard = 1, Later = 2, Closed = -1 };
+
+const QString title = QStringLiteral("Восстановление работы");
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray sketchOf(UI_Manager &manager)
+{
+    return manager.codeBrowser().textArea().toPlainText().toUtf8();
+}
+
+// What the user of the killed program did: the second block of the Start stack pulled
+// out onto the workspace, so the sketch no longer has it.
+void pullOutSecondBlock(WindowDriver &window)
+{
+    const Block *moved = window.workspace().findStartHead()->next;
+    QVERIFY(moved);
+    window.dragAt(QPoint(moved->x + 4, moved->y + moved->height / 2), QPoint(700, 500));
+}
+
+} // namespace
+
+class TestRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void killedProgramOffersItsWorkBack();
+    void answers_data();
+    void answers();
+    void openedProjectChoosesItsOwnCopy();
+    void cleanEndsLeaveNoCopy_data();
+    void cleanEndsLeaveNoCopy();
+    void copyFollowsTheLastChange();
+    void twoProgramsKeepTheirOwnCopies();
+
+private:
+    // A program changing the project that then waits to be killed.
+    std::unique_ptr<QProcess> startChangedProgram(const QString &sketchPath);
+    void kill(QProcess &program);
+    QString project() const { return m_home->filePath("robot.zvx"); }
+    QString recoveryFolder() const { return m_home->userFolder() + "recovery"; }
+    QStringList copies() const;
+    // A copy as a program that ended without cleaning up leaves it.
+    void leaveOrphan(const QString &session, const QString &projectPath) const;
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    QString m_startFolder;
+};
+
+void TestRecovery::init()
+{
+    m_home.reset(); // the previous home restores HOME before the next one sets it
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    preferences() = Preferences();
+    m_startFolder = QDir::currentPath();
+    QVERIFY(QFile::copy(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"), project()));
+}
+
+void TestRecovery::cleanup()
+{
+    QDir::setCurrent(m_startFolder);
+}
+
+QStringList TestRecovery::copies() const
+{
+    return QDir(recoveryFolder()).entryList({"*.zvx"}, QDir::Files, QDir::Name);
+}
+
+void TestRecovery::leaveOrphan(const QString &session, const QString &projectPath) const
+{
+    QDir().mkpath(recoveryFolder());
+    QVERIFY(QFile::copy(project(), recoveryFolder() + "/" + session + ".zvx"));
+    QFile origin(recoveryFolder() + "/" + session + ".json");
+    QVERIFY(origin.open(QIODevice::WriteOnly));
+    origin.write(QJsonDocument(QJsonObject{{"project", projectPath}}).toJson());
+}
+
+std::unique_ptr<QProcess> TestRecovery::startChangedProgram(const QString &sketchPath)
+{
+    auto program = std::make_unique<QProcess>();
+    program->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program->start(QStringLiteral(RECOVERY_HOST), {project(), sketchPath});
+    if (!program->waitForStarted(10000))
+        return nullptr;
+    QDeadlineTimer deadline(120000);
+    while (!program->canReadLine() && program->state() == QProcess::Running
+           && !deadline.hasExpired())
+        program->waitForReadyRead(1000);
+    if (program->readLine().trimmed() != "ready")
+        return nullptr;
+    return program;
+}
+
+void TestRecovery::kill(QProcess &program)
+{
+    ::kill(pid_t(program.processId()), SIGKILL);
+    QVERIFY(program.waitForFinished(10000));
+}
+
+void TestRecovery::killedProgramOffersItsWorkBack()
+{
+    const QByteArray saved = fileBytes(project());
+    const QString sketchPath = m_home->filePath("sketch-before-kill.ino");
+    std::unique_ptr<QProcess> killed = startChangedProgram(sketchPath);
+    QVERIFY(killed);
+    kill(*killed);
+    QCOMPARE(copies().size(), 1);
+    {
+        WindowDriver unchanged;
+        unchanged.manager().openProject(project());
+        QVERIFY(sketchOf(unchanged.manager()) != fileBytes(sketchPath));
+    }
+
+    m_dialogs->answers = {Restore};
+    MainWindow window(project());
+    QTRY_COMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, title);
+    QVERIFY(m_dialogs->boxes[0].text.contains(project()));
+    UI_Manager &manager = window.uiManager();
+    QCOMPARE(sketchOf(manager), fileBytes(sketchPath));
+    // Unsaved changes to the project it came from; the file itself is as it was.
+    QCOMPARE(manager.saveLoadPanel().projectPath(), project());
+    QVERIFY(manager.workspaceModified());
+    QCOMPARE(fileBytes(project()), saved);
+    QVERIFY(window.windowTitle().endsWith("[" + project() + "]"));
+    // The work now lives in this program's copy only.
+    QCOMPARE(copies(), QStringList{QFileInfo(manager.recoveryCopy().copyPath()).fileName()});
+    // Undoing cannot lead back to a state the file holds.
+    QVERIFY(!manager.workspace().undo());
+    QVERIFY(manager.workspaceModified());
+}
+
+void TestRecovery::answers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("restored");
+    QTest::addColumn<bool>("offeredAgain");
+    QTest::newRow("restore") << int(Restore) << true << false;
+    QTest::newRow("discard") << int(Discard) << false << false;
+    QTest::newRow("later") << int(Later) << false << true;
+    QTest::newRow("box closed") << int(Closed) << false << true;
+}
+
+void TestRecovery::answers()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, restored);
+    QFETCH(bool, offeredAgain);
+    leaveOrphan("4242-1", QString());
+    {
+        WindowDriver window;
+        m_dialogs->answers = {answer};
+        window.manager().offerRecovery(QString(), nullptr);
+        QCOMPARE(m_dialogs->boxes.size(), 1);
+        QVERIFY(m_dialogs->boxes[0].text.contains("новый проект"));
+        QCOMPARE(window.workspace().heads().empty(), !restored);
+        QCOMPARE(window.manager().workspaceModified(), restored);
+        // Restored as a new project: saving asks for a name.
+        QVERIFY(!window.manager().hasProjectPath());
+    }
+    WindowDriver next;
+    m_dialogs->boxes.clear();
+    next.manager().offerRecovery(QString(), nullptr);
+    QCOMPARE(m_dialogs->boxes.size(), offeredAgain ? 1 : 0);
+}
+
+void TestRecovery::openedProjectChoosesItsOwnCopy()
+{
+    const QString other = m_home->filePath("other.zvx");
+    QVERIFY(QFile::copy(project(), other));
+    leaveOrphan("4242-1", project());
+    QTest::qWait(20); // the other copy is the newer one
+    leaveOrphan("4343-1", other);
+
+    WindowDriver window;
+    window.manager().openProject(project());
+    m_dialogs->answers = {Restore};
+    window.manager().offerRecovery(project(), nullptr);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QVERIFY(m_dialogs->boxes[0].text.contains(project()));
+    QVERIFY(!QFile::exists(recoveryFolder() + "/4242-1.zvx"));
+    QVERIFY(QFile::exists(recoveryFolder() + "/4343-1.zvx"));
+
+    // Without a project the newest is offered.
+    WindowDriver fresh;
+    m_dialogs->answers = {Later};
+    fresh.manager().offerRecovery(QString(), nullptr);
+    QCOMPARE(m_dialogs->boxes.size(), 2);
+    QVERIFY(m_dialogs->boxes[1].text.contains(other));
+}
+
+void TestRecovery::cleanEndsLeaveNoCopy_data()
+{
+    QTest::addColumn<QString>("end");
+    QTest::newRow("saved") << "save";
+    QTest::newRow("undone back to the saved program") << "undo";
+    QTest::newRow("closed without saving") << "close";
+}
+
+void TestRecovery::cleanEndsLeaveNoCopy()
+{
+    QFETCH(QString, end);
+    {
+        WindowDriver window;
+        window.manager().openProject(project());
+        pullOutSecondBlock(window);
+        QVERIFY(window.manager().recoveryCopy().writeNow());
+        QCOMPARE(copies().size(), 1);
+        if (end == "save")
+            QVERIFY(window.manager().save());
+        else if (end == "undo")
+            window.manager().undo();
+        if (end != "close")
+            QVERIFY(copies().isEmpty());
+    }
+    QVERIFY(copies().isEmpty());
+}
+
+void TestRecovery::copyFollowsTheLastChange()
+{
+    WindowDriver window;
+    window.manager().openProject(project());
+    QTest::qWait(200);
+    QVERIFY(copies().isEmpty()); // nothing unsaved, nothing to keep
+    pullOutSecondBlock(window);
+    const QString copy = window.manager().recoveryCopy().copyPath();
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 10000);
+
+    Workspace reread(QPoint(), 20);
+    SketchWriter reader(m_home->path(), "sketch");
+    QVERIFY(reader.loadProject(reread, copy));
+    QCOMPARE(SketchWriter::projectText(reread), SketchWriter::projectText(window.workspace()));
+}
+
+void TestRecovery::twoProgramsKeepTheirOwnCopies()
+{
+    std::unique_ptr<QProcess> running = startChangedProgram(m_home->filePath("a.ino"));
+    QVERIFY(running);
+    const QString runningCopy = recoveryFolder() + "/" + copies().value(0);
+    const QByteArray runningWork = fileBytes(runningCopy);
+
+    {
+        // A second program leaves the running one's work alone and keeps its own.
+        WindowDriver second;
+        second.manager().openProject(project());
+        second.manager().offerRecovery(QString(), nullptr);
+        QVERIFY(m_dialogs->boxes.isEmpty());
+        pullOutSecondBlock(second);
+        QVERIFY(second.manager().recoveryCopy().writeNow());
+        QCOMPARE(copies().size(), 2);
+        QCOMPARE(fileBytes(runningCopy), runningWork);
+    }
+    QCOMPARE(copies().size(), 1);
+
+    kill(*running);
+    WindowDriver next;
+    m_dialogs->answers = {Later};
+    next.manager().offerRecovery(QString(), nullptr);
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(fileBytes(runningCopy), runningWork);
+}
+
+QTEST_MAIN(TestRecovery)
+#include "tst_recovery.moc"
