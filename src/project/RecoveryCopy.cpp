@@ -27,6 +27,8 @@ constexpr qint64 quietTime = 3000;
 constexpr qint64 longestWait = 30000;
 // Writing may take at most one part in this many of the time, however large the program.
 constexpr qint64 costFactor = 50;
+// How soon to look again when the time to write comes while the mouse button is down.
+constexpr qint64 gestureRetry = 500;
 
 const QString projectKey = QStringLiteral("project");
 
@@ -60,7 +62,7 @@ RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace)
     if (!m_lock.tryLock(0))
         qWarning() << "Recovery folder cannot be locked: " << m_folder;
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &RecoveryCopy::writeNow);
+    connect(&m_timer, &QTimer::timeout, this, &RecoveryCopy::writeWhenIdle);
 }
 
 RecoveryCopy::~RecoveryCopy()
@@ -109,6 +111,15 @@ void RecoveryCopy::schedule()
     if (m_sinceWrite.isValid())
         wait = std::max(wait, costFactor * m_writeCost - m_sinceWrite.elapsed());
     m_timer.start(int(std::max<qint64>(wait, 0)));
+}
+
+void RecoveryCopy::writeWhenIdle()
+{
+    // A large program takes a moment to write: never in the middle of a drag.
+    if (m_workspace.pressButton != Qt::NoButton)
+        m_timer.start(int(gestureRetry));
+    else
+        writeNow();
 }
 
 bool RecoveryCopy::writeNow()

@@ -61,6 +61,7 @@ private:
     void release(const Orphan &orphan, bool remove);
     void discard();
     void schedule();
+    void writeWhenIdle();
 
     const QString m_folder;
     Workspace &m_workspace;

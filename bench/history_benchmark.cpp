@@ -1,0 +1,161 @@
+// What undo, redo and the recovery copy cost on big programs: undoing and redoing a drop
+// and the deletion of a whole stack through the window's path (model, painting, sketch),
+// the memory the history holds after many steps that keep deleted blocks, and writing
+// the recovery copy. The programs are written by the benchmark program generator given
+// as the argument (make_program.py N OUT.zvx) and opened the way the user opens them.
+
+#include "BenchSupport.h"
+
+#include "app/UI_Manager.h"
+#include "project/RecoveryCopy.h"
+#include "project/SketchWriter.h"
+#include "workspace/Workspace.h"
+
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QWidget>
+
+#include <cstdio>
+#include <malloc.h>
+
+namespace {
+
+constexpr int runs = 15;
+constexpr int heldSteps = 100;
+
+// The heap in use: unlike the resident size it falls again when blocks are freed.
+double heapMegabytes()
+{
+    return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
+}
+
+class Session
+{
+public:
+    explicit Session(const QString &path)
+    {
+        m_host.resize(1600, 900);
+        m_manager = std::make_unique<UI_Manager>(
+                m_host.size(), &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
+        m_manager->openProject(path);
+    }
+
+    UI_Manager &manager() { return *m_manager; }
+    Workspace &workspace() { return m_manager->workspace(); }
+
+    // Carries the block at `from` (workspace coordinates) to `to` and lets it go.
+    void drag(const QPoint &from, const QPoint &to)
+    {
+        const QPoint origin = workspace().origin;
+        mouse(QEvent::MouseButtonPress, from + origin);
+        m_manager->mouseMoved(to.x() + origin.x(), to.y() + origin.y());
+        mouse(QEvent::MouseButtonRelease, to + origin);
+    }
+
+private:
+    void mouse(QEvent::Type type, const QPoint &at)
+    {
+        const Qt::MouseButtons buttons
+                = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        QMouseEvent event(type, at, Qt::LeftButton, buttons, {});
+        if (type == QEvent::MouseButtonPress)
+            m_manager->mousePressed(&event);
+        else
+            m_manager->mouseReleased(&event);
+    }
+
+    QWidget m_host;
+    std::unique_ptr<UI_Manager> m_manager;
+};
+
+Block *middleStatement(Workspace &workspace)
+{
+    std::vector<Block *> chain;
+    for (Block *b = workspace.heads().front().get(); b; b = b->next)
+        chain.push_back(b);
+    for (size_t i = chain.size() / 2; i < chain.size(); ++i) {
+        Block *b = chain[i];
+        if (!b->isCompound() && b->objectType != Block::EndBar && b->objectType != Block::ElseBar)
+            return b;
+    }
+    return nullptr;
+}
+
+void undoAndRedo(const char *what, int statements, Session &session)
+{
+    const double undo = medianMs(
+            runs, [&](int) { session.manager().undo(); }, [&] { session.manager().redo(); });
+    const double redo = medianMs(
+            runs, [&](int) { session.manager().redo(); }, [&] { session.manager().undo(); });
+    std::printf("undo_%s N=%d median_ms=%.3f runs=%d\n", what, statements, undo, runs);
+    std::printf("redo_%s N=%d median_ms=%.3f runs=%d\n", what, statements, redo, runs);
+}
+
+void measureSteps(int statements, const QString &path)
+{
+    Session session(path);
+    Workspace &workspace = session.workspace();
+    Block *statement = middleStatement(workspace);
+    const QPoint grip(statement->x + 4, statement->y + statement->height / 2);
+    session.drag(grip, grip + QPoint(400, 0)); // pulled out: the rest of the stack follows
+    undoAndRedo("pull_out", statements, session);
+
+    const double copy = medianMs(runs, [&](int) { session.manager().recoveryCopy().writeNow(); });
+    std::printf("recovery_copy N=%d median_ms=%.3f bytes=%lld runs=%d\n",
+                statements,
+                copy,
+                QFile(session.manager().recoveryCopy().copyPath()).size(),
+                runs);
+
+    Block *head = workspace.heads().front().get();
+    session.drag(QPoint(head->x + 4, head->y + 4), QPoint(-200, head->y + 4)); // onto the palette
+    undoAndRedo("delete_stack", statements, session);
+}
+
+// Steps that each keep a deleted copy of the whole program, the history's worst case.
+void measureHeldMemory(int statements, const QString &path)
+{
+    Session session(path);
+    Workspace &workspace = session.workspace();
+    const SketchWriter reader{QString(), QString()};
+    const double before = heapMegabytes();
+    for (int i = 0; i < heldSteps; ++i) {
+        workspace.beginStep();
+        reader.readProgram(workspace, path, QPoint(0, 0));
+        workspace.endStep();
+        workspace.beginStep();
+        workspace.deleteStack(workspace.heads().back().get());
+        workspace.endStep();
+    }
+    std::printf("history_memory N=%d steps=%d kept_steps=%zu heap_growth_mb=%.1f\n",
+                statements,
+                2 * heldSteps,
+                workspace.history().size(),
+                heapMegabytes() - before);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    WindowBenchEnvironment environment(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: history_benchmark make_program.py [N...]\n");
+        return 2;
+    }
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 5000, 20000};
+    for (int statements : sizes) {
+        const QString path = QString("%1/program_%2.zvx").arg(environment.home()).arg(statements);
+        QProcess::execute("python3",
+                          {QString::fromLocal8Bit(argv[1]), QString::number(statements), path});
+        measureSteps(statements, path);
+        measureHeldMemory(statements, path);
+        std::fflush(stdout);
+    }
+    return 0;
+}
