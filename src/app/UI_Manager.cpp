@@ -226,12 +226,14 @@ void UI_Manager::relayout(int width, int height)
 
 void UI_Manager::refresh()
 {
+    // The strip is drawn afresh each time; it reaches the screen at the label's next
+    // paint, so it is cleared before drawing, never after.
+    surface(PanelSurface).clearCanvas();
     for (const auto &panel : m_panels)
         panel->paint();
     regenerateSketch();
     for (const auto &surface : m_surfaces)
         surface->showCanvas();
-    surface(PanelSurface).clearCanvas();
     if (m_recovery)
         m_recovery->follow(saveLoadPanel().projectPath());
 }

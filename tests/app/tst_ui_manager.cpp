@@ -57,6 +57,7 @@ private slots:
     void refreshShowsTheSketch();
     void codeBrowserLayout();
     void draggedStackIsDrawnOnTheOverlayOnly();
+    void tabsStayDrawnAfterARefresh();
     void wheelMovesTheStacks_data();
     void wheelMovesTheStacks();
 
@@ -370,6 +371,18 @@ void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
     m_manager->workspaceView().paintWorkspace();
     QCOMPARE(canvasPixel(), background);
     QCOMPARE(overlayPixel(), QColor(216, 121, 93));
+}
+
+void TestUiManager::tabsStayDrawnAfterARefresh()
+{
+    // The strip is shown at the label's next paint, which comes after the refresh: what
+    // the refresh draws must still be on the canvas then.
+    makeManager(QSize(1021, 640));
+    m_manager->refresh();
+    Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const QImage shown = strip.canvas().toImage();
+    for (int panel = 0; panel < int(m_manager->panels().size()); ++panel)
+        QVERIFY(shown.pixelColor(tabCentre(panel) - strip.pos()).alpha() > 0);
 }
 
 void TestUiManager::wheelMovesTheStacks_data()
