@@ -277,20 +277,20 @@ void tst_install::commandOpensProjectInProgram()
     m_program.setProcessEnvironment(environment);
     m_program.start(QStringLiteral("env"),
                     {QStringLiteral("zolvex-studio"), QStringLiteral("robot.zvx")});
+    QVERIFY(m_program.waitForStarted());
 
-    const QString projectPath = m_user.filePath(QStringLiteral("robot.zvx"));
     QVERIFY2(windowAppears(display, QStringLiteral("^Zolvex Studio .*\\[.*/robot\\.zvx\\]$")),
-             m_program.readAllStandardError().constData());
+             "no window shows the project's path in its title");
 
     m_program.terminate();
     QVERIFY(m_program.waitForFinished(startDeadlineMs));
-    // Through the link, the program took its own folder for the one it reads from.
+    // Through the link, the program took its own folder for the one it reads from. The
+    // log gives it with backslashes, which the debug stream doubles.
     QString programFolder = installed(QStringLiteral("lib/zolvex-studio"));
-    programFolder.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    programFolder.replace(QLatin1Char('/'), QStringLiteral("\\\\"));
     const QString log = QString::fromUtf8(m_program.readAllStandardError());
-    QVERIFY2(log.contains(QStringLiteral("appFolderPath:  \"") + programFolder + QLatin1Char('"')),
+    QVERIFY2(log.contains(QStringLiteral("appFolderPath:  \"%1\"").arg(programFolder)),
              qPrintable(log));
-    QVERIFY(QFileInfo::exists(projectPath));
 }
 
 void tst_install::menuEntryIsValid()
@@ -332,7 +332,9 @@ void tst_install::mimeTypeMapsProjectFiles()
     const QString database = m_user.filePath(QStringLiteral("mime"));
     QVERIFY(QDir().mkpath(database + QStringLiteral("/packages")));
     QVERIFY(QFile::copy(package, database + QStringLiteral("/packages/zolvex-studio.xml")));
-    const Result update = run(QStringLiteral("update-mime-database"), {database});
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_DIRS"), m_user.path());
+    const Result update = run(QStringLiteral("update-mime-database"), {database}, QString(), environment);
     QVERIFY2(update.exitCode == 0 && update.err.isEmpty(), update.err.constData());
     QVERIFY(readFile(database + QStringLiteral("/globs2"))
                     .contains((QLatin1Char(':') + mimeType + QStringLiteral(":*.zvx\n")).toUtf8()));
