@@ -486,5 +486,25 @@ Restore them?</translation>
 
 To connect again, close and reopen the terminal tab.</translation>
     </message>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Зафиксировать шкалу</source>
+        <translation>Lock scale</translation>
+    </message>
+    <message>
+        <source>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</source>
+        <translation>The plot appears here. Let the board print numbers, one line per measurement: “42” or “distance: 42, counter: 7”.</translation>
+    </message>
 </context>
 </TS>

@@ -488,5 +488,25 @@
 
 Чтобы подключиться снова, закройте и снова откройте вкладку терминала.</translation>
     </message>
+    <message>
+        <source>Текст</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>График</source>
+        <translation>График</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Зафиксировать шкалу</source>
+        <translation>Зафиксировать шкалу</translation>
+    </message>
+    <message>
+        <source>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</source>
+        <translation>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</translation>
+    </message>
 </context>
 </TS>

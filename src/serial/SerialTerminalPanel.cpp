@@ -1,5 +1,6 @@
 #include "SerialTerminalPanel.h"
 
+#include "SerialPlot.h"
 #include "SerialPortManager.h"
 #include "core/Dialogs.h"
 #include "core/Fonts.h"
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -65,13 +67,18 @@ SerialTerminalPanel::~SerialTerminalPanel() = default;
 
 void SerialTerminalPanel::createWidgets()
 {
+    auto outputArea = std::make_unique<QTabWidget>();
+    outputArea->setDocumentMode(true);
     // A plain text area lays out only the lines that change; a rich one lays the whole
     // output out again at every insertion.
-    auto output = std::make_unique<QPlainTextEdit>();
-    output->setReadOnly(true);
-    output->setFont(courierFont(10));
-    output->setMaximumBlockCount(historyLines);
-    m_output = addWidget(std::move(output));
+    m_output = new QPlainTextEdit;
+    m_output->setReadOnly(true);
+    m_output->setFont(courierFont(10));
+    m_output->setMaximumBlockCount(historyLines);
+    outputArea->addTab(m_output, translate("Текст"));
+    m_plot = new SerialPlot;
+    outputArea->addTab(m_plot, translate("График"));
+    m_outputArea = addWidget(std::move(outputArea));
     m_input = addWidget(std::make_unique<QLineEdit>());
     m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
 }
@@ -92,8 +99,8 @@ void SerialTerminalPanel::layoutWidgets()
     m_input->move(left, bottom);
     m_sendButton->setFixedSize(buttonWidth, lineHeight);
     m_sendButton->move(left + m_input->width(), bottom);
-    m_output->move(left, origin.y() + 2);
-    m_output->setFixedSize(inner, std::max(0, panelHeight - 4 - lineHeight));
+    m_outputArea->move(left, origin.y() + 2);
+    m_outputArea->setFixedSize(inner, std::max(0, panelHeight - 4 - lineHeight));
     openOrClosePort();
 }
 
@@ -124,6 +131,7 @@ void SerialTerminalPanel::openPort()
     // closing belong to no one.
     showPending();
     m_decoder = utf8Decoder();
+    m_plot->startNewLine();
     m_portManager->openPort(port);
 }
 
@@ -153,6 +161,7 @@ void SerialTerminalPanel::showPending()
     m_pending.clear();
     if (text.isEmpty())
         return;
+    m_plot->addText(text);
     QTextDocument *document = m_output->document();
     QScrollBar *scrollBar = m_output->verticalScrollBar();
     m_savedScroll = scrollBar->value();

@@ -10,14 +10,16 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTabWidget;
 class QTextDecoder;
 class QTimer;
 class RunPanel;
+class SerialPlot;
 class SerialPortManager;
 
 // The side panel that talks to the running board over the port chosen in the run panel:
-// it shows what the board sends and sends a line typed by the user. The port is open while
-// the panel is.
+// it shows what the board sends, as text or as a plot of its numbers, and sends a line
+// typed by the user. The port is open while the panel is.
 class SerialTerminalPanel : public UI_Panel
 {
     Q_OBJECT
@@ -36,14 +38,18 @@ public:
     void layoutWidgets() override;
 
     SerialPortManager &portManager() const { return *m_portManager; }
+    // The output area: a tab with the text, a tab with the plot.
+    QTabWidget &outputArea() const { return *m_outputArea; }
     QPlainTextEdit &output() const { return *m_output; }
+    SerialPlot &plot() const { return *m_plot; }
     QLineEdit &input() const { return *m_input; }
     QPushButton &sendButton() const { return *m_sendButton; }
 
 public slots:
     // What arrived is shown with what else arrives until the show timer fires.
     void showReceived(const QByteArray &data);
-    // The show timer's slot: decodes and shows what arrived since it last fired.
+    // The show timer's slot: decodes what arrived since it last fired and adds it to the text
+    // and to the plot, both kept up whichever of them is in view.
     void showPending();
     void send();
 
@@ -55,7 +61,9 @@ private:
 
     RunPanel &m_runPanel;
     SerialPortManager *m_portManager;
+    QTabWidget *m_outputArea;
     QPlainTextEdit *m_output;
+    SerialPlot *m_plot;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
     // Whether the port was tried since the panel opened.

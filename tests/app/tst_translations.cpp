@@ -90,6 +90,15 @@ void TestTranslations::englishPairs_data()
          "откройте вкладку терминала.",
          "The connection to the board was lost: port %1 is closed.\n\nTo connect again, close "
          "and reopen the terminal tab.");
+    pair("SaveLoadPanel", "Текст", "Text");
+    pair("SaveLoadPanel", "График", "Plot");
+    pair("SaveLoadPanel", "Пауза", "Pause");
+    pair("SaveLoadPanel", "Зафиксировать шкалу", "Lock scale");
+    pair("SaveLoadPanel",
+         "Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или "
+         "«расстояние: 42, счётчик: 7».",
+         "The plot appears here. Let the board print numbers, one line per measurement: “42” or "
+         "“distance: 42, counter: 7”.");
     pair("ProgramCompiler", "Загрузка невозможна. В программе были найдены ошибки.",
          "Uploading  is not possible. Errors were found in the program.");
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");

@@ -5,6 +5,8 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "firmware/RunPanel.h"
+#include "serial/PlotView.h"
+#include "serial/SerialPlot.h"
 #include "serial/SerialPortManager.h"
 #include "serial/SerialTerminalPanel.h"
 #include "support/PanelTabs.h"
@@ -15,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextBlock>
 #include <QtTest>
 
@@ -45,6 +49,34 @@ QByteArray lines(int first, int count)
     return text;
 }
 
+// What a board measuring a distance and counting prints, from the count `first` on.
+QByteArray measurements(int first, int count)
+{
+    QByteArray text;
+    for (int i = first; i < first + count; ++i)
+        text += "distance:" + QByteArray::number(40 + i % 7) + " counter:" + QByteArray::number(i)
+                + "\r\n";
+    return text;
+}
+
+QStringList labels(const PlotData &data)
+{
+    QStringList result;
+    for (const PlotSeries &series : data.series())
+        result.append(series.label());
+    return result;
+}
+
+int pixelsOfColour(const QImage &image, const QColor &colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    }
+    return count;
+}
+
 } // namespace
 
 // The terminal panel in the window, talking to a pseudo-terminal chosen in the run panel.
@@ -69,12 +101,22 @@ private slots:
     void readLinesStayInViewWhenOldLinesGo();
     void unpluggedBoardIsReportedOnce();
     void emptyPortChoiceIsReportedOncePerOpening();
+    void plotTabShowsThePlotWithThePortOpen();
+    void textAndPlotBothFillWhicheverIsShown();
+    void linesFromTheBoardReachThePlotAsPoints();
+    void plotNamesTheSeriesInTheirColours();
+    void pauseFreezesThePictureWhileDataArrive();
+    void frozenScaleKeepsTheValueAxis();
+    void lineCutOffByReopeningIsNotJoinedToTheNext();
 
 private:
     void makeWindow(const QStringList &ports);
     SerialTerminalPanel &terminal() const { return m_manager->terminalPanel(); }
     // What arrived and was shown, as the show timer shows it.
     void receive(const QByteArray &bytes);
+    // A click on a tab of the output area: 0 the text, 1 the plot.
+    void clickOutputTab(int index);
+    SerialPlot &plot() const { return terminal().plot(); }
 
     std::unique_ptr<TestEnvironment> m_home;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -117,6 +159,12 @@ void TestSerialTerminal::receive(const QByteArray &bytes)
     terminal().showPending();
 }
 
+void TestSerialTerminal::clickOutputTab(int index)
+{
+    QTabBar *tabs = terminal().outputArea().tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(index).center());
+}
+
 void TestSerialTerminal::layout()
 {
     makeWindow({m_board->portName()});
@@ -126,7 +174,10 @@ void TestSerialTerminal::layout()
     const int x = m_manager->surface(UI_Manager::PanelSurface).x() + 50 + 2;
     const int inner = width - 50 - 4;
     const int button = std::min(int(0.3 * inner), 100);
-    QCOMPARE(terminal().output().geometry(), QRect(x, 2, inner, 640 - 4 - 25));
+    QCOMPARE(terminal().outputArea().geometry(), QRect(x, 2, inner, 640 - 4 - 25));
+    QCOMPARE(terminal().outputArea().currentWidget(), &terminal().output());
+    QCOMPARE(terminal().outputArea().tabText(0), QStringLiteral("Текст"));
+    QCOMPARE(terminal().outputArea().tabText(1), QStringLiteral("График"));
     QCOMPARE(terminal().input().geometry(), QRect(x, 640 - 25, inner - button, 25));
     QCOMPARE(terminal().sendButton().geometry(), QRect(x + inner - button, 640 - 25, button, 25));
     QCOMPARE(terminal().sendButton().text(), QStringLiteral("Отправить"));
@@ -326,6 +377,125 @@ void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
     clickPanelTab(*m_manager, TerminalTab);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QVERIFY(terminal().portManager().isOpen());
+}
+
+void TestSerialTerminal::plotTabShowsThePlotWithThePortOpen()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    QVERIFY(plot().isVisible());
+    QVERIFY(!terminal().output().isVisible());
+    QVERIFY(plot().view().height() > 300);
+    QCOMPARE(plot().pauseButton().text(), QStringLiteral("Пауза"));
+    QCOMPARE(plot().freezeScaleButton().text(), QStringLiteral("Зафиксировать шкалу"));
+    QVERIFY(terminal().portManager().isOpen());
+    // The plot stays chosen while the panel is closed and opened again.
+    clickPanelTab(*m_manager, TerminalTab);
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(plot().isVisible());
+    clickOutputTab(0);
+    QVERIFY(terminal().output().isVisible());
+    QVERIFY(!plot().isVisible());
+    QVERIFY(terminal().portManager().isOpen());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestSerialTerminal::textAndPlotBothFillWhicheverIsShown()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    constexpr int rounds = 6;
+    constexpr int linesPerRound = 40;
+    for (int round = 0; round < rounds; ++round) {
+        m_board->send(measurements(round * linesPerRound, linesPerRound));
+        clickOutputTab(1 - round % 2);
+        QTRY_COMPARE(plot().data().lineCount(), (round + 1) * linesPerRound);
+        QVERIFY(terminal().portManager().isOpen());
+    }
+    const QString text = QString::fromLatin1(measurements(0, rounds * linesPerRound));
+    QCOMPARE(terminal().output().toPlainText(), text.split('\r').join(QString()));
+    QCOMPARE(labels(plot().data()), (QStringList{"distance", "counter"}));
+    QCOMPARE(plot().data().series().back().points().back().y(), rounds * linesPerRound - 1.0);
+}
+
+void TestSerialTerminal::linesFromTheBoardReachThePlotAsPoints()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    QSignalSpy arrived(&terminal().portManager(), &SerialPortManager::readDataComplete);
+    m_board->send("Robot ready\r\ndistance:42 coun");
+    QVERIFY(arrived.wait(5000));
+    terminal().showPending();
+    QCOMPARE(plot().data().lineCount(), 0);
+    m_board->send("ter:1\r\ndistance:40 counter:2\r\n");
+    QTRY_COMPARE(plot().data().lineCount(), 2);
+    QCOMPARE(labels(plot().data()), (QStringList{"distance", "counter"}));
+    const std::deque<QPointF> distance{{1, 42}, {2, 40}};
+    const std::deque<QPointF> counter{{1, 1}, {2, 2}};
+    QCOMPARE(plot().data().series().front().points(), distance);
+    QCOMPARE(plot().data().series().back().points(), counter);
+}
+
+void TestSerialTerminal::plotNamesTheSeriesInTheirColours()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    const QImage empty = plot().view().grab().toImage();
+    QCOMPARE(pixelsOfColour(empty, PlotView::seriesColour(0)), 0);
+    receive(measurements(0, 100));
+    const QImage image = plot().view().grab().toImage();
+    QVERIFY(pixelsOfColour(image, PlotView::seriesColour(0)) > 50);
+    QVERIFY(pixelsOfColour(image, PlotView::seriesColour(1)) > 50);
+    QCOMPARE(pixelsOfColour(image, PlotView::seriesColour(2)), 0);
+}
+
+void TestSerialTerminal::pauseFreezesThePictureWhileDataArrive()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive(measurements(0, 100));
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    QVERIFY(plot().view().isPaused());
+    const QImage paused = plot().view().grab().toImage();
+    receive(measurements(100, 300));
+    QCOMPARE(plot().view().grab().toImage(), paused);
+    QCOMPARE(plot().view().shownData().lineCount(), 100);
+    QCOMPARE(plot().data().lineCount(), 400);
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    QVERIFY(!plot().view().isPaused());
+    QCOMPARE(plot().view().shownData().lineCount(), 400);
+    QVERIFY(plot().view().grab().toImage() != paused);
+}
+
+void TestSerialTerminal::frozenScaleKeepsTheValueAxis()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive("0\n5\n10\n");
+    const auto range = plot().view().valueRange();
+    QVERIFY(range.first <= 0 && range.second >= 10 && range.second < 100);
+    QTest::mouseClick(&plot().freezeScaleButton(), Qt::LeftButton);
+    receive("1000\n-1000\n");
+    QCOMPARE(plot().view().valueRange(), range);
+    QTest::mouseClick(&plot().freezeScaleButton(), Qt::LeftButton);
+    QVERIFY(plot().view().valueRange().first <= -1000);
+    QVERIFY(plot().view().valueRange().second >= 1000);
+}
+
+void TestSerialTerminal::lineCutOffByReopeningIsNotJoinedToTheNext()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("distan");
+    clickPanelTab(*m_manager, TerminalTab);
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("counter:5\n");
+    QCOMPARE(labels(plot().data()), QStringList{"counter"});
 }
 
 QTEST_MAIN(TestSerialTerminal)

@@ -1,0 +1,240 @@
+#include "PlotView.h"
+
+#include "PlotScale.h"
+
+#include <QCoreApplication>
+#include <QLineF>
+#include <QPainter>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int margin = 6;
+constexpr int swatchWidth = 16;
+constexpr int legendSpacing = 14;
+constexpr int tickLength = 4;
+constexpr double curveWidth = 2;
+constexpr double dotRadius = 3;
+// Distinct on white and to most colour-blind eyes; there is one for each series.
+constexpr QRgb colours[PlotData::maxSeries]
+        = {0x1f77b4, 0xff7f0e, 0x2ca02c, 0xd62728, 0x9467bd, 0x8c564b, 0xe377c2, 0x17becf};
+constexpr QRgb gridColour = 0xe4e4e4;
+constexpr QRgb frameColour = 0xb4b4b4;
+constexpr QRgb labelColour = 0x606060;
+
+// From lines and values to the pixels of the plot area.
+struct Mapping
+{
+    QRectF area;
+    double firstLine;
+    double low;
+    double high;
+
+    double x(double line) const
+    {
+        return area.left() + (line - firstLine) / (PlotData::capacity - 1) * area.width();
+    }
+    double y(double value) const
+    {
+        return area.bottom() - (value - low) / (high - low) * area.height();
+    }
+    QPointF operator()(const QPointF &point) const { return {x(point.x()), y(point.y())}; }
+};
+
+struct LegendEntry
+{
+    QRect box;
+    QString text;
+    QColor colour;
+};
+
+// The entries side by side, in as many rows as the width needs.
+std::vector<LegendEntry> legend(const QFontMetrics &metrics, const PlotData &data, int width)
+{
+    std::vector<LegendEntry> entries;
+    const int rowHeight = metrics.height();
+    const int textRoom = std::max(0, width - 2 * margin - swatchWidth - 4);
+    QPoint at(margin, margin);
+    for (const PlotSeries &series : data.series()) {
+        const QString text = metrics.elidedText(series.label(), Qt::ElideRight, textRoom);
+        const int entryWidth = swatchWidth + 4 + metrics.horizontalAdvance(text);
+        if (at.x() > margin && at.x() + entryWidth > width - margin)
+            at = QPoint(margin, at.y() + rowHeight);
+        entries.push_back({QRect(at, QSize(entryWidth, rowHeight)),
+                           text,
+                           PlotView::seriesColour(series.colour())});
+        at.rx() += entryWidth + legendSpacing;
+    }
+    return entries;
+}
+
+int legendBottom(const QFontMetrics &metrics, const PlotData &data, int width)
+{
+    const std::vector<LegendEntry> entries = legend(metrics, data, width);
+    return entries.empty() ? margin : entries.back().box.bottom() + 1;
+}
+
+void paintLegend(QPainter &painter, const std::vector<LegendEntry> &entries)
+{
+    for (const LegendEntry &entry : entries) {
+        const QRect &box = entry.box;
+        painter.fillRect(QRect(box.left(), box.center().y() - 1, swatchWidth, 3), entry.colour);
+        painter.setPen(entry.colour);
+        painter.drawText(box.adjusted(swatchWidth + 4, 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         entry.text);
+    }
+}
+
+void paintValueAxis(QPainter &painter, const Mapping &map, const AxisTicks &ticks)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (int i = 0; i < ticks.count; ++i) {
+        const double y = map.y(ticks.value(i));
+        painter.setPen(QColor(gridColour));
+        painter.drawLine(QLineF(map.area.left(), y, map.area.right(), y));
+        painter.setPen(QColor(labelColour));
+        const QRectF label(
+                0, y - metrics.height() / 2.0, map.area.left() - tickLength, metrics.height());
+        painter.drawText(
+                label, Qt::AlignRight | Qt::AlignVCenter, tickText(ticks.value(i), ticks.decimals));
+    }
+}
+
+void paintLineAxis(QPainter &painter, const Mapping &map, const AxisTicks &ticks, int width)
+{
+    const QFontMetrics metrics = painter.fontMetrics();
+    for (int i = 0; i < ticks.count; ++i) {
+        const double x = map.x(ticks.value(i));
+        painter.setPen(QColor(gridColour));
+        painter.drawLine(QLineF(x, map.area.top(), x, map.area.bottom()));
+        painter.setPen(QColor(labelColour));
+        const QString text = tickText(ticks.value(i), 0);
+        const double half = metrics.horizontalAdvance(text) / 2.0;
+        const double left = std::clamp(x - half, 0.0, width - 2 * half);
+        painter.drawText(QPointF(left, map.area.bottom() + tickLength + metrics.ascent()), text);
+    }
+}
+
+// Each segment by itself: a wide pen on one long polyline makes the painter outline the
+// whole of it at once, which costs ten times as much on a noisy signal.
+void paintCurves(QPainter &painter, const Mapping &map, const PlotData &data)
+{
+    std::vector<QLineF> segments;
+    for (const PlotSeries &series : data.series()) {
+        const QColor colour = PlotView::seriesColour(series.colour());
+        const std::deque<QPointF> &points = series.points();
+        segments.clear();
+        for (std::size_t i = 1; i < points.size(); ++i)
+            segments.emplace_back(map(points[i - 1]), map(points[i]));
+        painter.setPen(QPen(colour, curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawLines(segments.data(), int(segments.size()));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(map(points.back()), dotRadius, dotRadius);
+    }
+}
+
+} // namespace
+
+PlotView::PlotView(const PlotData &data, QWidget *parent)
+    : QWidget(parent)
+    , m_live(data)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+PlotView::~PlotView() = default;
+
+void PlotView::setPaused(bool paused)
+{
+    if (paused)
+        m_paused = m_live;
+    else
+        m_paused.reset();
+    update();
+}
+
+void PlotView::setScaleFrozen(bool frozen)
+{
+    m_scaleFrozen = frozen;
+    m_frozenRange.reset();
+    if (frozen && !shownData().isEmpty())
+        m_frozenRange = valueRange();
+    update();
+}
+
+const PlotData &PlotView::shownData() const
+{
+    return m_paused ? *m_paused : m_live;
+}
+
+std::pair<double, double> PlotView::valueRange() const
+{
+    if (m_frozenRange)
+        return *m_frozenRange;
+    return valueAxisRange(shownData().valueRange(), valueTickCount());
+}
+
+QColor PlotView::seriesColour(int colour)
+{
+    return QColor(colours[colour % PlotData::maxSeries]);
+}
+
+void PlotView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().base());
+    const PlotData &data = shownData();
+    if (data.isEmpty()) {
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+        painter.drawText(rect().adjusted(4 * margin, 0, -4 * margin, 0),
+                         Qt::AlignCenter | Qt::TextWordWrap,
+                         QCoreApplication::translate(
+                                 "SaveLoadPanel",
+                                 "Здесь будет график. Пусть плата печатает числа, по строке на "
+                                 "каждое измерение: «42» или «расстояние: 42, счётчик: 7»."));
+        return;
+    }
+    // The first data after freezing an empty plot fix the range.
+    if (m_scaleFrozen && !m_frozenRange)
+        m_frozenRange = valueRange();
+    const auto [low, high] = valueRange();
+    const AxisTicks values = axisTicks(low, high, valueTickCount());
+    int labelWidth = 0;
+    for (int i = 0; i < values.count; ++i)
+        labelWidth = std::max(
+                labelWidth,
+                fontMetrics().horizontalAdvance(tickText(values.value(i), values.decimals)));
+    const Mapping map{
+            plotArea(margin + labelWidth + tickLength), double(data.firstLine()), low, high};
+    const double lastLine = data.firstLine() + PlotData::capacity - 1;
+    const int lineLabelWidth = fontMetrics().horizontalAdvance(tickText(lastLine, 0));
+    const AxisTicks lines
+            = axisTicks(data.firstLine(), lastLine, int(map.area.width()) / (lineLabelWidth + 30));
+
+    paintLegend(painter, legend(fontMetrics(), data, width()));
+    paintValueAxis(painter, map, values);
+    paintLineAxis(painter, map, lines, width());
+    painter.setPen(QColor(frameColour));
+    painter.drawRect(map.area);
+    // The newest points sit on the frame's right edge: their dots are shown whole.
+    const double room = dotRadius + 1;
+    painter.setClipRect(map.area.adjusted(-room, -room, room, room));
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintCurves(painter, map, data);
+}
+
+QRect PlotView::plotArea(int left) const
+{
+    const int top = legendBottom(fontMetrics(), shownData(), width()) + margin;
+    const int bottom = height() - margin - fontMetrics().height() - tickLength;
+    return QRect(QPoint(left, top), QPoint(width() - margin - 1, bottom));
+}
+
+int PlotView::valueTickCount() const
+{
+    return std::max(2, plotArea(0).height() / (3 * fontMetrics().height()));
+}
