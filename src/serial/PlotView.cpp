@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QLineF>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <vector>
@@ -15,7 +16,9 @@ constexpr int margin = 6;
 constexpr int swatchWidth = 16;
 constexpr int legendSpacing = 14;
 constexpr int tickLength = 4;
-constexpr double curveWidth = 2;
+// The painter draws lines one pixel wide along a fast path; a wider line is outlined as a
+// shape first, which costs five times as much on a noisy signal (see the plot benchmark).
+constexpr double curveWidth = 1;
 constexpr double dotRadius = 3;
 // Distinct on white and to most colour-blind eyes; there is one for each series.
 constexpr QRgb colours[PlotData::maxSeries]
@@ -103,9 +106,14 @@ void paintValueAxis(QPainter &painter, const Mapping &map, const AxisTicks &tick
     }
 }
 
-void paintLineAxis(QPainter &painter, const Mapping &map, const AxisTicks &ticks, int width)
+// The marks of the line axis leave room for labels as wide as the widest.
+void paintLineAxis(QPainter &painter, const Mapping &map, int width)
 {
     const QFontMetrics metrics = painter.fontMetrics();
+    const double lastLine = map.firstLine + PlotData::capacity - 1;
+    const int labelWidth = metrics.horizontalAdvance(tickText(lastLine, 0));
+    const AxisTicks ticks
+            = axisTicks(map.firstLine, lastLine, int(map.area.width()) / (labelWidth + 30));
     for (int i = 0; i < ticks.count; ++i) {
         const double x = map.x(ticks.value(i));
         painter.setPen(QColor(gridColour));
@@ -118,19 +126,37 @@ void paintLineAxis(QPainter &painter, const Mapping &map, const AxisTicks &ticks
     }
 }
 
-// Each segment by itself: a wide pen on one long polyline makes the painter outline the
-// whole of it at once, which costs ten times as much on a noisy signal.
+int widestLabel(const QFontMetrics &metrics, const AxisTicks &ticks)
+{
+    int width = 0;
+    for (int i = 0; i < ticks.count; ++i)
+        width = std::max(width,
+                         metrics.horizontalAdvance(tickText(ticks.value(i), ticks.decimals)));
+    return width;
+}
+
+void paintHint(QPainter &painter, const QRect &area)
+{
+    painter.setPen(QColor(labelColour));
+    painter.drawText(area,
+                     Qt::AlignCenter | Qt::TextWordWrap,
+                     QCoreApplication::translate(
+                             "SaveLoadPanel",
+                             "Здесь будет график. Пусть плата печатает числа, по строке на "
+                             "каждое измерение: «42» или «расстояние: 42, счётчик: 7»."));
+}
+
 void paintCurves(QPainter &painter, const Mapping &map, const PlotData &data)
 {
-    std::vector<QLineF> segments;
+    QPolygonF curve;
     for (const PlotSeries &series : data.series()) {
         const QColor colour = PlotView::seriesColour(series.colour());
         const std::deque<QPointF> &points = series.points();
-        segments.clear();
-        for (std::size_t i = 1; i < points.size(); ++i)
-            segments.emplace_back(map(points[i - 1]), map(points[i]));
-        painter.setPen(QPen(colour, curveWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.drawLines(segments.data(), int(segments.size()));
+        curve.clear();
+        for (const QPointF &point : points)
+            curve.append(map(point));
+        painter.setPen(QPen(colour, curveWidth));
+        painter.drawPolyline(curve);
         painter.setPen(Qt::NoPen);
         painter.setBrush(colour);
         painter.drawEllipse(map(points.back()), dotRadius, dotRadius);
@@ -187,37 +213,27 @@ void PlotView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
+    if (shownData().isEmpty())
+        paintHint(painter, rect().adjusted(4 * margin, 0, -4 * margin, 0));
+    else
+        paintPlot(painter);
+}
+
+void PlotView::paintPlot(QPainter &painter)
+{
     const PlotData &data = shownData();
-    if (data.isEmpty()) {
-        painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
-        painter.drawText(rect().adjusted(4 * margin, 0, -4 * margin, 0),
-                         Qt::AlignCenter | Qt::TextWordWrap,
-                         QCoreApplication::translate(
-                                 "SaveLoadPanel",
-                                 "Здесь будет график. Пусть плата печатает числа, по строке на "
-                                 "каждое измерение: «42» или «расстояние: 42, счётчик: 7»."));
-        return;
-    }
     // The first data after freezing an empty plot fix the range.
     if (m_scaleFrozen && !m_frozenRange)
         m_frozenRange = valueRange();
     const auto [low, high] = valueRange();
     const AxisTicks values = axisTicks(low, high, valueTickCount());
-    int labelWidth = 0;
-    for (int i = 0; i < values.count; ++i)
-        labelWidth = std::max(
-                labelWidth,
-                fontMetrics().horizontalAdvance(tickText(values.value(i), values.decimals)));
+    const int labelWidth = widestLabel(fontMetrics(), values);
     const Mapping map{
             plotArea(margin + labelWidth + tickLength), double(data.firstLine()), low, high};
-    const double lastLine = data.firstLine() + PlotData::capacity - 1;
-    const int lineLabelWidth = fontMetrics().horizontalAdvance(tickText(lastLine, 0));
-    const AxisTicks lines
-            = axisTicks(data.firstLine(), lastLine, int(map.area.width()) / (lineLabelWidth + 30));
 
     paintLegend(painter, legend(fontMetrics(), data, width()));
     paintValueAxis(painter, map, values);
-    paintLineAxis(painter, map, lines, width());
+    paintLineAxis(painter, map, width());
     painter.setPen(QColor(frameColour));
     painter.drawRect(map.area);
     // The newest points sit on the frame's right edge: their dots are shown whole.

@@ -34,6 +34,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void paintPlot(QPainter &painter);
     // The plot area between the legend and the labels of the line axis.
     QRect plotArea(int left) const;
     int valueTickCount() const;
