@@ -5,11 +5,11 @@
 // value finite and no larger than the largest magnitude, and a value axis that is a finite,
 // non-empty range.
 
+#include "FuzzApplication.h"
 #include "serial/PlotLineParser.h"
 #include "serial/PlotView.h"
 #include "serial/SerialPlot.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPushButton>
 
@@ -19,14 +19,6 @@
 #include <cstdlib>
 
 namespace {
-
-QtMessageHandler defaultHandler = nullptr;
-
-void dropRoutineMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        defaultHandler(type, context, text);
-}
 
 void require(bool holds, const char *what)
 {
@@ -63,15 +55,7 @@ void paint(SerialPlot &plot)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt keeps references to its arguments and removes those it knows; the fuzzer's own
-    // command line stays out of its reach.
-    static int argc = 1;
-    static char name[] = "plot_lines_fuzzer";
-    static char *argv[] = {name, nullptr};
-    // The application lives as long as the process.
-    new QApplication(argc, argv);
-    defaultHandler = qInstallMessageHandler(dropRoutineMessages);
+    startFuzzApplication("plot_lines_fuzzer");
     return 0;
 }
 

@@ -3,6 +3,7 @@
 // clipboard writers, error marking, hit-testing and deleting stacks. A program that
 // was read must also come back with the same sketch after a save and a load.
 
+#include "FuzzApplication.h"
 #include "blocks/BlockMetrics.h"
 #include "codegen/SketchGenerator.h"
 #include "core/Dialogs.h"
@@ -12,7 +13,6 @@
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
 
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -37,16 +37,6 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QColor colour(const QColor &) override { return {}; }
 };
-
-QtMessageHandler defaultHandler = nullptr;
-
-// Damaged files make the model log on every block (unknown type names, colours);
-// only messages that announce a real failure are worth the fuzzer's time.
-void dropRoutineMessages(QtMsgType type, const QMessageLogContext &context, const QString &text)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg)
-        defaultHandler(type, context, text);
-}
 
 // How the bytes are read, chosen by the first byte so that every choice stays valid
 // JSON: '{' loads a project into an empty workspace; '\n' reads into a workspace that
@@ -147,15 +137,7 @@ void clickAndDelete(Workspace &workspace)
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Qt keeps references to its arguments and removes those it knows; the fuzzer's own
-    // command line stays out of its reach.
-    static int argc = 1;
-    static char name[] = "project_reader_fuzzer";
-    static char *argv[] = {name, nullptr};
-    // The application lives as long as the process.
-    new QGuiApplication(argc, argv);
-    defaultHandler = qInstallMessageHandler(dropRoutineMessages);
+    startFuzzApplication("project_reader_fuzzer");
     Dialogs::install(std::make_unique<SilentDialogs>());
     return 0;
 }
