@@ -60,9 +60,10 @@ bool isBalanced(Block *first, Block *last)
     return false;
 }
 
-int squaredLength(const QPoint &d)
+// Wide enough for the distance between the farthest positions a stack can have.
+qint64 squaredLength(const QPoint &d)
 {
-    return d.x() * d.x() + d.y() * d.y();
+    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
 }
 
 // Keeps a head within the positions that the program and its files can hold.

@@ -90,6 +90,7 @@ private slots:
     void droppingASelectionOntoThePaletteDeletesEverySelectedStack();
     void rightDragPansEveryStack();
     void stacksStayWithinReach();
+    void snappedBlockScrolledFarAwayCanBePulledOut();
     void rubberBandSelectsWholeBlocksWithTheirBodies();
     void selectedRunMovesTogether();
     void paletteBlocksAreCopied();
@@ -395,6 +396,27 @@ void TestDragAndDrop::stacksStayWithinReach()
     QCOMPARE(a->y, far);
     m_window->manager().wheelTurned(-1);
     QCOMPARE(a->y, far - 22);
+}
+
+void TestDragAndDrop::snappedBlockScrolledFarAwayCanBePulledOut()
+{
+    // Found by the random gestures: scrolled far while snapped, the squared distance
+    // between the block and the pointer overflowed and the block stayed stuck.
+    Block *anchor = placeStatements(1, QPoint(100, 100));
+    Block *carried = placeStatements(1, QPoint(400, 400));
+    const QPoint under(anchor->x + 4, anchor->y + anchor->height + carried->height / 2);
+    m_window->pressAt(grip(carried));
+    m_window->moveAt(grip(carried) + QPoint(10, 10));
+    m_window->moveAt(under);
+    m_window->moveAt(under);
+    QVERIFY(m_window->workspace().attachedDuringDrag);
+    for (int i = 0; i < 30; ++i)
+        m_window->manager().wheelTurned(100);
+    QVERIFY(anchor->y > 46341);
+    m_window->moveAt(QPoint(600, 300));
+    m_window->releaseAt(QPoint(600, 300));
+    QCOMPARE(carried->prev, nullptr);
+    QCOMPARE(anchor->next, nullptr);
 }
 
 void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()
