@@ -2,6 +2,7 @@
 
 #include "app/Preferences.h"
 #include "core/StderrDialogs.h"
+#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -35,4 +36,18 @@ medianMs(int runs, const std::function<void(int)> &work, const std::function<voi
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+// A plain statement halfway down the first stack.
+Block *middleStatement(Workspace &workspace)
+{
+    std::vector<Block *> chain;
+    for (Block *b = workspace.heads().front().get(); b; b = b->next)
+        chain.push_back(b);
+    for (size_t i = chain.size() / 2; i < chain.size(); ++i) {
+        Block *b = chain[i];
+        if (!b->isCompound() && b->objectType != Block::EndBar && b->objectType != Block::ElseBar)
+            return b;
+    }
+    return nullptr;
 }

@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 
+class Block;
 class QApplication;
+class Workspace;
 
 // What a benchmark of the window needs: the offscreen platform, no log, a private home
 // folder with fresh preferences, and boxes printed instead of shown.
@@ -26,3 +28,6 @@ private:
 // `prepare` runs before each, untimed.
 double
 medianMs(int runs, const std::function<void(int)> &work, const std::function<void()> &prepare = {});
+
+// A plain statement halfway down the first stack.
+Block *middleStatement(Workspace &workspace);

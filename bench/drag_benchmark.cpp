@@ -4,6 +4,9 @@
 // The programs are written by the benchmark program generator given as the argument
 // (make_program.py N OUT.zvx [STACKS]) and opened the way the user opens them.
 
+#include "BenchSession.h"
+#include "BenchSupport.h"
+
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
 #include "core/StderrDialogs.h"
@@ -12,10 +15,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -46,58 +47,12 @@ struct Times
     double max() const { return *std::max_element(ms.begin(), ms.end()); }
 };
 
-class Session
-{
-public:
-    explicit Session(const QString &path)
-    {
-        m_host.resize(1600, 900);
-        m_manager = std::make_unique<UI_Manager>(
-                m_host.size(), &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
-        m_manager->openProject(path);
-        m_manager->relayout(1600, 900);
-    }
-
-    UI_Manager &manager() { return *m_manager; }
-    Workspace &workspace() { return m_manager->workspace(); }
-
-    void press(const QPoint &p)
-    {
-        QMouseEvent event(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, {});
-        m_manager->mousePressed(&event);
-    }
-    void move(const QPoint &p) { m_manager->mouseMoved(p.x(), p.y()); }
-    void release(const QPoint &p)
-    {
-        QMouseEvent event(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, {});
-        m_manager->mouseReleased(&event);
-    }
-
-private:
-    QWidget m_host;
-    std::unique_ptr<UI_Manager> m_manager;
-};
-
-// A plain statement halfway down the first stack.
-Block *middleStatement(Workspace &workspace)
-{
-    std::vector<Block *> chain;
-    for (Block *b = workspace.heads().front().get(); b; b = b->next)
-        chain.push_back(b);
-    for (size_t i = chain.size() / 2; i < chain.size(); ++i) {
-        Block *b = chain[i];
-        if (!b->isCompound() && b->objectType != Block::EndBar && b->objectType != Block::ElseBar)
-            return b;
-    }
-    return nullptr;
-}
-
 void measure(const QString &generator, int statements, int stacks, const QString &folder)
 {
     const QString path = QString("%1/program_%2_%3.zvx").arg(folder).arg(statements).arg(stacks);
     QProcess::execute("python3",
                       {generator, QString::number(statements), path, QString::number(stacks)});
-    Session session(path);
+    BenchSession session(path);
     Workspace &workspace = session.workspace();
     Block *statement = middleStatement(workspace);
     // Scroll the statement into view, as the wheel would.

@@ -4,6 +4,7 @@
 // the recovery copy. The programs are written by the benchmark program generator given
 // as the argument (make_program.py N OUT.zvx) and opened the way the user opens them.
 
+#include "BenchSession.h"
 #include "BenchSupport.h"
 
 #include "app/UI_Manager.h"
@@ -12,9 +13,7 @@
 #include "workspace/Workspace.h"
 
 #include <QFile>
-#include <QMouseEvent>
 #include <QProcess>
-#include <QWidget>
 
 #include <cstdio>
 #include <malloc.h>
@@ -30,59 +29,16 @@ double heapMegabytes()
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-class Session
+// Carries the block at `from` (workspace coordinates) to `to` and lets it go.
+void drag(BenchSession &session, const QPoint &from, const QPoint &to)
 {
-public:
-    explicit Session(const QString &path)
-    {
-        m_host.resize(1600, 900);
-        m_manager = std::make_unique<UI_Manager>(
-                m_host.size(), &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
-        m_manager->openProject(path);
-    }
-
-    UI_Manager &manager() { return *m_manager; }
-    Workspace &workspace() { return m_manager->workspace(); }
-
-    // Carries the block at `from` (workspace coordinates) to `to` and lets it go.
-    void drag(const QPoint &from, const QPoint &to)
-    {
-        const QPoint origin = workspace().origin;
-        mouse(QEvent::MouseButtonPress, from + origin);
-        m_manager->mouseMoved(to.x() + origin.x(), to.y() + origin.y());
-        mouse(QEvent::MouseButtonRelease, to + origin);
-    }
-
-private:
-    void mouse(QEvent::Type type, const QPoint &at)
-    {
-        const Qt::MouseButtons buttons
-                = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent event(type, at, Qt::LeftButton, buttons, {});
-        if (type == QEvent::MouseButtonPress)
-            m_manager->mousePressed(&event);
-        else
-            m_manager->mouseReleased(&event);
-    }
-
-    QWidget m_host;
-    std::unique_ptr<UI_Manager> m_manager;
-};
-
-Block *middleStatement(Workspace &workspace)
-{
-    std::vector<Block *> chain;
-    for (Block *b = workspace.heads().front().get(); b; b = b->next)
-        chain.push_back(b);
-    for (size_t i = chain.size() / 2; i < chain.size(); ++i) {
-        Block *b = chain[i];
-        if (!b->isCompound() && b->objectType != Block::EndBar && b->objectType != Block::ElseBar)
-            return b;
-    }
-    return nullptr;
+    const QPoint origin = session.workspace().origin;
+    session.press(from + origin);
+    session.move(to + origin);
+    session.release(to + origin);
 }
 
-void undoAndRedo(const char *what, int statements, Session &session)
+void undoAndRedo(const char *what, int statements, BenchSession &session)
 {
     const double undo = medianMs(
             runs, [&](int) { session.manager().undo(); }, [&] { session.manager().redo(); });
@@ -94,11 +50,11 @@ void undoAndRedo(const char *what, int statements, Session &session)
 
 void measureSteps(int statements, const QString &path)
 {
-    Session session(path);
+    BenchSession session(path);
     Workspace &workspace = session.workspace();
     Block *statement = middleStatement(workspace);
     const QPoint grip(statement->x + 4, statement->y + statement->height / 2);
-    session.drag(grip, grip + QPoint(400, 0)); // pulled out: the rest of the stack follows
+    drag(session, grip, grip + QPoint(400, 0)); // pulled out: the rest of the stack follows
     undoAndRedo("pull_out", statements, session);
 
     const double copy = medianMs(runs, [&](int) { session.manager().recoveryCopy().writeNow(); });
@@ -109,14 +65,14 @@ void measureSteps(int statements, const QString &path)
                 runs);
 
     Block *head = workspace.heads().front().get();
-    session.drag(QPoint(head->x + 4, head->y + 4), QPoint(-200, head->y + 4)); // onto the palette
+    drag(session, QPoint(head->x + 4, head->y + 4), QPoint(-200, head->y + 4)); // onto the palette
     undoAndRedo("delete_stack", statements, session);
 }
 
 // Steps that each keep a deleted copy of the whole program, the history's worst case.
 void measureHeldMemory(int statements, const QString &path)
 {
-    Session session(path);
+    BenchSession session(path);
     Workspace &workspace = session.workspace();
     const SketchWriter reader{QString(), QString()};
     const double before = heapMegabytes();
