@@ -9,8 +9,7 @@ namespace {
 
 bool near(const QPoint &a, const QPoint &b, int radius)
 {
-    const QPoint d = a - b;
-    return d.x() * d.x() + d.y() * d.y() < radius * radius;
+    return squaredLength(a - b) < qint64(radius) * radius;
 }
 
 bool slotTakes(const Block *parent, const Block *slot, const Block *dragged)
@@ -23,6 +22,11 @@ bool slotTakes(const Block *parent, const Block *slot, const Block *dragged)
 }
 
 } // namespace
+
+qint64 squaredLength(const QPoint &d)
+{
+    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
+}
 
 Target findSlotTarget(Block *candidate, const Block *dragged, int radius)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <QtGlobal>
+
 class Block;
 
 // Where a dragged block may join another block: the tests that the snap search runs for
@@ -20,6 +23,10 @@ struct Target
 
 // An empty slot of `candidate`, or of the values plugged into it (deepest first, in slot
 // order), that takes `dragged` and lies within `radius` of it.
+// The squared length of `d`, wide enough for the distance between the farthest positions
+// a stack can have.
+qint64 squaredLength(const QPoint &d);
+
 Target findSlotTarget(Block *candidate, const Block *dragged, int radius);
 // `dragged` under `candidate`, or the chain of `dragged` above `candidate` when that
 // heads its chain, when the connectors lie within `radius`.

@@ -60,12 +60,6 @@ bool isBalanced(Block *first, Block *last)
     return false;
 }
 
-// Wide enough for the distance between the farthest positions a stack can have.
-qint64 squaredLength(const QPoint &d)
-{
-    return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
-}
-
 // Keeps a head within the positions that the program and its files can hold.
 void keepWithinReach(Block *head)
 {
@@ -500,7 +494,7 @@ void Workspace::carry(const QPoint &target, const QPoint &delta)
 
 void Workspace::pullAway(const QPoint &target, const QPoint &delta)
 {
-    if (squaredLength(QPoint(dragged->x, dragged->y) - target) <= snapRadius * snapRadius)
+    if (Snapping::squaredLength(QPoint(dragged->x, dragged->y) - target) <= snapRadius * snapRadius)
         return;
     attachedDuringDrag = false;
     m_moved = true;
@@ -627,7 +621,8 @@ Block *Workspace::takeSlotClick(int x, int y)
     Block *slot = pendingSlot;
     pendingSlot = nullptr;
     const QPoint release(x - origin.x(), y - origin.y());
-    if (!slot || slot->returnType == TypeNames::Bool || squaredLength(release - pressPoint) >= 100)
+    if (!slot || slot->returnType == TypeNames::Bool
+        || Snapping::squaredLength(release - pressPoint) >= 100)
         return nullptr;
     editingSlot = slot;
     editStartText = slot->lineEditText;

@@ -91,6 +91,7 @@ private slots:
     void rightDragPansEveryStack();
     void stacksStayWithinReach();
     void snappedBlockScrolledFarAwayCanBePulledOut();
+    void farStacksDoNotSnap();
     void rubberBandSelectsWholeBlocksWithTheirBodies();
     void selectedRunMovesTogether();
     void paletteBlocksAreCopied();
@@ -417,6 +418,19 @@ void TestDragAndDrop::snappedBlockScrolledFarAwayCanBePulledOut()
     m_window->releaseAt(QPoint(600, 300));
     QCOMPARE(carried->prev, nullptr);
     QCOMPARE(anchor->next, nullptr);
+}
+
+void TestDragAndDrop::farStacksDoNotSnap()
+{
+    // Found by the random gestures: the squared distance to the connectors of a stack at
+    // the far edge of the workspace overflowed in the snap search.
+    const int far = Block::farthestPosition;
+    Block *distant = placeStatements(1, QPoint(-far, -far));
+    Block *carried = placeStatements(1, QPoint(100, 100));
+    m_window->dragAt(grip(carried), grip(carried) + QPoint(40, 40));
+    QCOMPARE(carried->prev, nullptr);
+    QCOMPARE(distant->next, nullptr);
+    QCOMPARE(m_window->workspace().heads().size(), size_t(2));
 }
 
 void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()
