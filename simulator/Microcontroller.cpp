@@ -1,0 +1,118 @@
+#include "Microcontroller.h"
+
+#include <simavr/avr_ioport.h>
+#include <simavr/sim_hex.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+std::string &lastLogLine()
+{
+    static std::string line;
+    return line;
+}
+
+// simavr says why a firmware crashed only in its log, with no way to tell which core
+// spoke; this process runs one core. The lines go to standard error as well.
+void keepLogLine(avr_t *, const int level, const char *format, va_list arguments)
+{
+    if (level > LOG_WARNING)
+        return;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.empty())
+        return;
+    lastLogLine() = line;
+    std::fprintf(stderr, "simavr: %s\n", line.c_str());
+}
+
+// The core's own sleep handler sleeps in wall time by itself; the simulation keeps pace
+// with the wall clock on its own, so a sleeping core only lets time pass.
+void letTimePass(avr_t *, avr_cycle_count_t) {}
+
+} // namespace
+
+std::unique_ptr<Microcontroller> Microcontroller::make(const PinMap &map)
+{
+    avr_global_logger_set(keepLogLine);
+    avr_t *avr = avr_make_mcu_by_name(map.mcu.c_str());
+    if (!avr)
+        return nullptr;
+    avr_init(avr);
+    avr->frequency = frequency;
+    avr->vcc = avr->avcc = avr->aref = supplyMillivolts;
+    avr->sleep = letTimePass;
+    // Crash reasons are logged as warnings.
+    avr->log = LOG_WARNING;
+    return std::unique_ptr<Microcontroller>(new Microcontroller(avr, map));
+}
+
+Microcontroller::Microcontroller(avr_t *avr, const PinMap &map)
+    : m_avr(avr)
+    , m_map(map)
+{}
+
+Microcontroller::~Microcontroller()
+{
+    avr_terminate(m_avr);
+}
+
+bool Microcontroller::load(const std::string &hexPath, std::string &error)
+{
+    ihex_chunk_p chunks = nullptr;
+    const int count = read_ihex_chunks(hexPath.c_str(), &chunks);
+    if (count <= 0) {
+        error = "the firmware file cannot be read as Intel HEX: " + hexPath;
+        if (chunks)
+            free_ihex_chunks(chunks);
+        return false;
+    }
+    bool fits = true;
+    for (int i = 0; i < count && fits; ++i)
+        fits = uint64_t(chunks[i].baseaddr) + chunks[i].size <= uint64_t(m_avr->flashend) + 1;
+    for (int i = 0; i < count && fits; ++i)
+        avr_loadcode(m_avr, chunks[i].data, chunks[i].size, chunks[i].baseaddr);
+    free_ihex_chunks(chunks);
+    if (!fits)
+        error = "the firmware does not fit into the flash of the " + m_map.mcu;
+    return fits;
+}
+
+void Microcontroller::reset()
+{
+    avr_reset(m_avr);
+    m_avr->state = cpu_Running;
+    lastLogLine().clear();
+}
+
+void Microcontroller::runUntil(avr_cycle_count_t cycle)
+{
+    while (m_avr->cycle < cycle && !halted())
+        avr_run(m_avr);
+}
+
+bool Microcontroller::halted() const
+{
+    return m_avr->state == cpu_Done || m_avr->state == cpu_Crashed;
+}
+
+bool Microcontroller::crashed() const
+{
+    return m_avr->state == cpu_Crashed;
+}
+
+std::string Microcontroller::haltReason() const
+{
+    return lastLogLine();
+}
+
+avr_irq_t *Microcontroller::pinIrq(int pin) const
+{
+    const ArduinoPin &where = m_map.pins.at(size_t(pin));
+    return avr_io_getirq(m_avr, AVR_IOCTL_IOPORT_GETIRQ(where.port), where.bit);
+}

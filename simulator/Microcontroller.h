@@ -1,0 +1,50 @@
+#pragma once
+
+#include "PinMap.h"
+
+#include <simavr/sim_avr.h>
+
+#include <memory>
+#include <string>
+
+struct avr_irq_t;
+
+// The simulated microcontroller: simavr's core at 16 MHz with 5 V supply and reference,
+// the firmware in its flash, and the Arduino pins of its map.
+class Microcontroller
+{
+public:
+    static constexpr uint32_t frequency = 16000000;
+    static constexpr uint32_t supplyMillivolts = 5000;
+
+    // Nullptr when simavr does not know the map's microcontroller.
+    static std::unique_ptr<Microcontroller> make(const PinMap &map);
+    ~Microcontroller();
+    Microcontroller(const Microcontroller &) = delete;
+    Microcontroller &operator=(const Microcontroller &) = delete;
+
+    // Puts an Intel HEX file into the flash; on failure answers why.
+    bool load(const std::string &hexPath, std::string &error);
+    // The reset line: the firmware starts again, the pins are inputs again.
+    void reset();
+    // Runs instructions until the clock reaches `cycle` or the firmware halts.
+    void runUntil(avr_cycle_count_t cycle);
+    // The firmware stopped for good: it crashed or went to sleep with interrupts off.
+    bool halted() const;
+    bool crashed() const;
+    // What simavr said last about the trouble, such as the address of a bad access.
+    std::string haltReason() const;
+
+    avr_t *avr() const { return m_avr; }
+    avr_cycle_count_t cycle() const { return m_avr->cycle; }
+    const PinMap &pins() const { return m_map; }
+    // The IRQ of a pin's level, which both the firmware and the outside world drive.
+    avr_irq_t *pinIrq(int pin) const;
+    uint8_t data(uint16_t address) const { return m_avr->data[address]; }
+
+private:
+    Microcontroller(avr_t *avr, const PinMap &map);
+
+    avr_t *m_avr;
+    const PinMap &m_map;
+};

@@ -1,0 +1,177 @@
+#include "SerialBridge.h"
+
+#include "Microcontroller.h"
+
+#include <simavr/avr_uart.h>
+#include <simavr/sim_io.h>
+#include <simavr/sim_irq.h>
+#include <simavr/sim_regbit.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// A reader that stops reading does not make the simulator hoard its output.
+constexpr size_t outputLimit = 65536;
+constexpr size_t inputLimit = 4096;
+
+avr_uart_t *firstUart(avr_t *avr)
+{
+    for (avr_io_t *io = avr->io_port; io; io = io->next) {
+        auto *uart = reinterpret_cast<avr_uart_t *>(io);
+        if (std::strcmp(io->kind, "uart") == 0 && uart->name == '0')
+            return uart;
+    }
+    return nullptr;
+}
+
+avr_irq_t *uartIrq(avr_t *avr, int irq)
+{
+    return avr_io_getirq(avr, AVR_IOCTL_UART_GETIRQ('0'), irq);
+}
+
+} // namespace
+
+SerialBridge::SerialBridge(Microcontroller &mcu, int lineFd)
+    : m_mcu(mcu)
+    , m_fd(lineFd)
+    , m_uart(firstUart(mcu.avr()))
+{
+    avr_t *avr = mcu.avr();
+    // simavr would echo every line to standard error as well.
+    uint32_t flags = 0;
+    avr_ioctl(avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
+    flags &= ~uint32_t(AVR_UART_FLAG_STDIO);
+    avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
+    avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUTPUT), byteSent, this);
+    avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUT_XON), receiverReady, this);
+    avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUT_XOFF), receiverFull, this);
+    if (m_fd < 0)
+        return;
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) | O_NONBLOCK);
+    // What the terminal sent while the board was off never reaches it.
+    ::tcflush(m_fd, TCIFLUSH);
+    m_connected = !hungUp();
+}
+
+SerialBridge::~SerialBridge()
+{
+    avr_t *avr = m_mcu.avr();
+    avr_irq_unregister_notify(uartIrq(avr, UART_IRQ_OUTPUT), byteSent, this);
+    avr_irq_unregister_notify(uartIrq(avr, UART_IRQ_OUT_XON), receiverReady, this);
+    avr_irq_unregister_notify(uartIrq(avr, UART_IRQ_OUT_XOFF), receiverFull, this);
+}
+
+void SerialBridge::byteSent(avr_irq_t *, uint32_t value, void *param)
+{
+    auto *bridge = static_cast<SerialBridge *>(param);
+    ++bridge->m_sent;
+    if (bridge->m_connected && bridge->m_output.size() < outputLimit)
+        bridge->m_output.push_back(char(value));
+}
+
+void SerialBridge::receiverReady(avr_irq_t *, uint32_t, void *param)
+{
+    static_cast<SerialBridge *>(param)->m_receiverReady = true;
+}
+
+void SerialBridge::receiverFull(avr_irq_t *, uint32_t, void *param)
+{
+    static_cast<SerialBridge *>(param)->m_receiverReady = false;
+}
+
+// The master side of a pseudo-terminal hangs up while no one has the other side open.
+bool SerialBridge::hungUp() const
+{
+    pollfd line{m_fd, POLLIN, 0};
+    return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP);
+}
+
+bool SerialBridge::readerJustOpened()
+{
+    if (m_fd < 0)
+        return false;
+    const bool connected = !hungUp();
+    const bool opened = connected && !m_connected;
+    if (!connected) {
+        m_output.clear();
+        m_input.clear();
+    }
+    m_connected = connected;
+    return opened;
+}
+
+void SerialBridge::pump()
+{
+    keepPace();
+    if (m_connected) {
+        writeOutput();
+        readInput();
+    }
+    feedUart();
+}
+
+// simavr counts a parity bit into every byte whether parity is on or not, which makes
+// 9600 baud about 10 % slow. The time of a byte follows from the UART's registers.
+void SerialBridge::keepPace()
+{
+    if (!m_uart)
+        return;
+    avr_t *avr = m_mcu.avr();
+    static const int dataBits[] = {5, 6, 7, 8, 8, 8, 8, 9};
+    const uint32_t divisor = avr_regbit_get(avr, m_uart->ubrrl)
+                             | uint32_t(avr_regbit_get(avr, m_uart->ubrrh)) << 8;
+    const uint32_t cyclesPerBit = (divisor + 1) * (avr_regbit_get(avr, m_uart->u2x) ? 8 : 16);
+    const int data
+            = dataBits[avr_regbit_get(avr, m_uart->ucsz) | avr_regbit_get(avr, m_uart->ucsz2) << 2];
+    const int parity = (avr->data[m_uart->r_ucsrc] >> 4 & 3) ? 1 : 0;
+    const int stop = 1 + avr_regbit_get(avr, m_uart->usbs);
+    m_uart->cycles_per_byte = cyclesPerBit * uint32_t(1 + data + parity + stop);
+}
+
+void SerialBridge::writeOutput()
+{
+    while (!m_output.empty()) {
+        const ssize_t written = ::write(m_fd, m_output.data(), m_output.size());
+        if (written <= 0)
+            return;
+        m_output.erase(0, size_t(written));
+    }
+}
+
+void SerialBridge::readInput()
+{
+    uint8_t buffer[256];
+    ssize_t count;
+    while (m_input.size() < inputLimit && (count = ::read(m_fd, buffer, sizeof buffer)) > 0)
+        m_input.insert(m_input.end(), buffer, buffer + count);
+}
+
+void SerialBridge::feedUart()
+{
+    avr_irq_t *input = uartIrq(m_mcu.avr(), UART_IRQ_INPUT);
+    while (m_receiverReady && !m_input.empty()) {
+        const uint8_t byte = m_input.front();
+        m_input.pop_front();
+        ++m_received;
+        avr_raise_irq(input, byte);
+    }
+}
+
+int SerialBridge::takeSent()
+{
+    const int sent = m_sent;
+    m_sent = 0;
+    return sent;
+}
+
+int SerialBridge::takeReceived()
+{
+    const int received = m_received;
+    m_received = 0;
+    return received;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+class Microcontroller;
+struct avr_irq_t;
+struct avr_uart_t;
+
+// UART 0 on the master side of a pseudo-terminal, whose other side the terminal opens like
+// a port. Like the USB chip of a board, it passes bytes only while someone has the port
+// open; what the firmware sends meanwhile is lost.
+class SerialBridge
+{
+public:
+    SerialBridge(Microcontroller &mcu, int lineFd);
+    ~SerialBridge();
+    SerialBridge(const SerialBridge &) = delete;
+    SerialBridge &operator=(const SerialBridge &) = delete;
+
+    int fd() const { return m_fd; }
+    bool readerConnected() const { return m_connected; }
+    // Looks whether a reader opened or closed the port; true when one has just opened it.
+    bool readerJustOpened();
+    // Sends what the firmware wrote, takes what the reader wrote and feeds it to the UART
+    // as fast as its receive buffer allows.
+    void pump();
+    // The bytes sent and received since the last call, for the board's TX and RX lights.
+    int takeSent();
+    int takeReceived();
+
+private:
+    static void byteSent(avr_irq_t *irq, uint32_t value, void *param);
+    static void receiverReady(avr_irq_t *irq, uint32_t value, void *param);
+    static void receiverFull(avr_irq_t *irq, uint32_t value, void *param);
+    bool hungUp() const;
+    void keepPace();
+    void writeOutput();
+    void readInput();
+    void feedUart();
+
+    Microcontroller &m_mcu;
+    int m_fd;
+    avr_uart_t *m_uart = nullptr;
+    bool m_connected = false;
+    bool m_receiverReady = true;
+    std::string m_output;
+    std::deque<uint8_t> m_input;
+    int m_sent = 0;
+    int m_received = 0;
+};

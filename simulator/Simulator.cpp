@@ -1,0 +1,200 @@
+#include "Simulator.h"
+
+#include "Microcontroller.h"
+#include "Reporter.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <poll.h>
+#include <sstream>
+#include <unistd.h>
+
+namespace {
+
+// The simulation runs a millisecond of simulated time at a time, then waits for the wall
+// clock when it is ahead.
+constexpr avr_cycle_count_t sliceCycles = Microcontroller::frequency / 1000;
+// The program is told what happened about thirty times a second.
+constexpr auto frameInterval = std::chrono::milliseconds(33);
+
+timespec timespecOf(Pacer::Clock::duration duration)
+{
+    const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(
+            std::max(duration, Pacer::Clock::duration::zero()));
+    return {time_t(nanoseconds.count() / 1000000000), long(nanoseconds.count() % 1000000000)};
+}
+
+} // namespace
+
+Simulator::Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter)
+    : m_mcu(mcu)
+    , m_reporter(reporter)
+    , m_commands(STDIN_FILENO)
+    , m_monitor(mcu)
+    , m_inputs(mcu)
+    , m_serial(mcu, serialFd)
+    , m_pacer(Microcontroller::frequency)
+    , m_nextFrame(Pacer::Clock::now())
+{}
+
+int Simulator::run()
+{
+    while (!m_commands.ended()) {
+        waitForWork();
+        for (const std::string &line : m_commands.read())
+            handle(line);
+        // Like the DTR line of a board's USB chip.
+        if (m_serial.readerJustOpened() && m_started)
+            resetBoard();
+        if (running() && m_pacer.lead(m_mcu.cycle()) <= Pacer::Clock::duration::zero())
+            simulateSlice();
+        m_serial.pump();
+        reportWhenDue();
+    }
+    return 0;
+}
+
+bool Simulator::running() const
+{
+    return m_started && !m_mcu.halted();
+}
+
+// Sleeps until the simulation may go on, the next frame is due, or the program or the
+// terminal has sent something.
+void Simulator::waitForWork()
+{
+    const Pacer::Clock::time_point now = Pacer::Clock::now();
+    Pacer::Clock::duration timeout = m_nextFrame - now;
+    if (running())
+        timeout = std::min(timeout, m_pacer.lead(m_mcu.cycle()));
+    pollfd sources[] = {{m_commands.fd(), POLLIN, 0}, {m_serial.fd(), POLLIN, 0}};
+    const nfds_t count = m_serial.readerConnected() ? 2 : 1;
+    const timespec wait = timespecOf(timeout);
+    ::ppoll(sources, count, &wait, nullptr);
+}
+
+void Simulator::handle(const std::string &line)
+{
+    static const Command commands[] = {
+            {"run", 0, &Simulator::start},
+            {"reset", 0, &Simulator::reset},
+            {"level", 2, &Simulator::setLevel},
+            {"analog", 2, &Simulator::setAnalog},
+            {"sonar", 2, &Simulator::addSonar},
+            {"distance", 2, &Simulator::setDistance},
+            {"stepper", 4, &Simulator::addStepper},
+    };
+    std::istringstream words(line);
+    std::string name;
+    words >> name;
+    std::vector<int> arguments;
+    for (int number; words >> number;)
+        arguments.push_back(number);
+    const bool understood = words.eof();
+    for (const Command &command : commands) {
+        if (understood && name == command.name && arguments.size() == command.arguments) {
+            (this->*command.perform)(arguments);
+            return;
+        }
+    }
+    std::fprintf(stderr, "zolvex-simulator: command not understood: %s\n", line.c_str());
+}
+
+void Simulator::start(const std::vector<int> &)
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_pacer.restart(m_mcu.cycle());
+    m_monitor.restart();
+}
+
+void Simulator::reset(const std::vector<int> &)
+{
+    if (m_started)
+        resetBoard();
+}
+
+void Simulator::setLevel(const std::vector<int> &arguments)
+{
+    if (arePins({arguments[0]}) && (arguments[1] == 0 || arguments[1] == 1))
+        m_inputs.setLevel(arguments[0], arguments[1] == 1);
+}
+
+void Simulator::setAnalog(const std::vector<int> &arguments)
+{
+    if (arguments[0] >= 0 && arguments[0] < m_mcu.pins().analogInputs)
+        m_inputs.setAnalog(arguments[0], arguments[1]);
+}
+
+void Simulator::addSonar(const std::vector<int> &arguments)
+{
+    if (arePins(arguments))
+        m_sonars.push_back(std::make_unique<SonarEcho>(m_mcu, arguments[0], arguments[1]));
+}
+
+void Simulator::setDistance(const std::vector<int> &arguments)
+{
+    for (const auto &sonar : m_sonars) {
+        if (sonar->triggerPin() == arguments[0])
+            sonar->setDistance(std::max(0, arguments[1]));
+    }
+}
+
+void Simulator::addStepper(const std::vector<int> &arguments)
+{
+    if (arePins(arguments))
+        m_steppers.push_back(std::make_unique<StepperWatch>(
+                m_mcu, std::array<int, 4>{arguments[0], arguments[1], arguments[2], arguments[3]}));
+}
+
+bool Simulator::arePins(const std::vector<int> &numbers) const
+{
+    const int count = int(m_mcu.pins().pins.size());
+    return std::all_of(
+            numbers.begin(), numbers.end(), [count](int pin) { return pin >= 0 && pin < count; });
+}
+
+void Simulator::resetBoard()
+{
+    m_mcu.reset();
+    for (const auto &sonar : m_sonars)
+        sonar->restart();
+    m_monitor.restart();
+    m_inputs.apply();
+    m_pacer.restart(m_mcu.cycle());
+    m_haltReported = false;
+}
+
+void Simulator::simulateSlice()
+{
+    m_mcu.runUntil(m_mcu.cycle() + sliceCycles);
+    if (!m_mcu.halted() || m_haltReported)
+        return;
+    m_haltReported = true;
+    reportFrame();
+    m_reporter.halted(m_mcu.crashed(), m_mcu.haltReason());
+}
+
+void Simulator::reportWhenDue()
+{
+    const Pacer::Clock::time_point now = Pacer::Clock::now();
+    if (now < m_nextFrame)
+        return;
+    m_nextFrame = now + frameInterval;
+    if (m_started)
+        reportFrame();
+}
+
+void Simulator::reportFrame()
+{
+    Reporter::Frame frame;
+    frame.timeUs = m_monitor.microsecondsSinceRestart();
+    frame.halted = m_mcu.halted();
+    frame.sent = m_serial.takeSent();
+    frame.received = m_serial.takeReceived();
+    frame.pins = m_monitor.takeReadings();
+    for (const auto &stepper : m_steppers)
+        frame.steppers.push_back(stepper->position());
+    m_reporter.frame(frame);
+}

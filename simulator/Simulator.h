@@ -1,0 +1,73 @@
+#pragma once
+
+#include "BoardInputs.h"
+#include "CommandReader.h"
+#include "Pacer.h"
+#include "PinMonitor.h"
+#include "SerialBridge.h"
+#include "SonarEcho.h"
+#include "StepperWatch.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Microcontroller;
+class Reporter;
+
+// Runs the board in step with the wall clock and does what the program asks on standard
+// input, one command a line:
+//   run                    start the firmware, once the wiring and inputs below are set
+//   reset                  press the reset button
+//   level <pin> <0|1>      a switch on a digital input
+//   analog <input> <0..1023>   the voltage on analog input A<input>, as analogRead reads it
+//   sonar <trigger> <echo>     a sonar on two pins
+//   distance <trigger> <cm>    what the sonar on that trigger pin sees
+//   stepper <p1> <p2> <p3> <p4>   a stepper motor whose steps are counted
+// Opening the serial port restarts the board, as on a real Uno, so that the terminal shows
+// the program from its start.
+class Simulator
+{
+public:
+    Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter);
+
+    // Runs until the program closes the simulator's input; answers the exit status.
+    int run();
+
+private:
+    struct Command
+    {
+        const char *name;
+        size_t arguments;
+        void (Simulator::*perform)(const std::vector<int> &arguments);
+    };
+
+    bool running() const;
+    void waitForWork();
+    void handle(const std::string &line);
+    void start(const std::vector<int> &);
+    void reset(const std::vector<int> &);
+    void setLevel(const std::vector<int> &arguments);
+    void setAnalog(const std::vector<int> &arguments);
+    void addSonar(const std::vector<int> &arguments);
+    void setDistance(const std::vector<int> &arguments);
+    void addStepper(const std::vector<int> &arguments);
+    bool arePins(const std::vector<int> &numbers) const;
+    void resetBoard();
+    void simulateSlice();
+    void reportWhenDue();
+    void reportFrame();
+
+    Microcontroller &m_mcu;
+    Reporter &m_reporter;
+    CommandReader m_commands;
+    PinMonitor m_monitor;
+    BoardInputs m_inputs;
+    SerialBridge m_serial;
+    Pacer m_pacer;
+    std::vector<std::unique_ptr<SonarEcho>> m_sonars;
+    std::vector<std::unique_ptr<StepperWatch>> m_steppers;
+    bool m_started = false;
+    bool m_haltReported = false;
+    Pacer::Clock::time_point m_nextFrame;
+};

@@ -1,0 +1,40 @@
+// zolvex-simulator: the virtual board of Zolvex Studio. It runs the firmware that the
+// toolchain built on a simulated ATmega328P or ATmega2560 (simavr) in step with the wall
+// clock, bridges UART 0 to a pseudo-terminal and reports the pins to the program that
+// started it (see Simulator.h and Reporter.h). It ends when that program closes its input.
+
+#include "Microcontroller.h"
+#include "Options.h"
+#include "PinMap.h"
+#include "Reporter.h"
+#include "Simulator.h"
+
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    Options options;
+    const std::string problem = parseOptions(argc, argv, options);
+    if (!problem.empty()) {
+        std::fprintf(stderr,
+                     "zolvex-simulator: %s\nusage: zolvex-simulator --mcu atmega328p|atmega2560 "
+                     "--firmware FILE.hex [--serial-fd N]\n",
+                     problem.c_str());
+        return 2;
+    }
+    Reporter reporter(stdout);
+    const PinMap *map = pinMapFor(options.mcu);
+    std::unique_ptr<Microcontroller> mcu = map ? Microcontroller::make(*map) : nullptr;
+    if (!mcu) {
+        reporter.error("the simulator does not model the " + options.mcu);
+        return 1;
+    }
+    std::string error;
+    if (!mcu->load(options.firmware, error)) {
+        reporter.error(error);
+        return 1;
+    }
+    Simulator simulator(*mcu, options.serialFd, reporter);
+    reporter.ready(*map);
+    return simulator.run();
+}
