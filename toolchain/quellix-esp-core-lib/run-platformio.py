@@ -7,7 +7,9 @@ Zolvex Studio starts this script with a fixed command line: -i, -p, -c and -b
 are accepted and not used. The board is taken from the sketch's first line
 (#define ARDUINO_UNO 1). An upload rebuilds the sketch of the last build and
 sends it to the serial port named by ZOLVEX_UPLOAD_PORT (the first connected
-board when the variable is absent).
+board when the variable is absent). The port "virtual-board" is the program's
+virtual board: the firmware is handed to it through the local socket named by
+ZOLVEX_VIRTUAL_BOARD instead of going through avrdude.
 
 The program follows the run by the marker texts printed here, and its error
 patterns need every line to end with CR LF, so all output goes through emit().
@@ -21,6 +23,7 @@ import os
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -30,6 +33,13 @@ import time
 from collections import namedtuple
 
 PORT_VARIABLE = "ZOLVEX_UPLOAD_PORT"
+VIRTUAL_BOARD_PORT = "virtual-board"
+VIRTUAL_BOARD_VARIABLE = "ZOLVEX_VIRTUAL_BOARD"
+# The microcontrollers that the virtual board simulates.
+SIMULATED_MCUS = ("atmega328p", "atmega2560")
+# Starting the simulator takes milliseconds; a program that has not answered by
+# then is not going to.
+HAND_OVER_TIMEOUT_S = 30
 HARDWARE_FOLDERS = ("/usr/share/arduino/hardware", "/usr/share/arduino-builder")
 BOARDS_TXT = "/usr/share/arduino/hardware/arduino/avr/boards.txt"
 LIBRARIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libraries")
@@ -114,7 +124,8 @@ def board_define(name):
     return name.upper().replace(" ", "_").replace("-", "_")
 
 
-def board_of(sketch):
+def named_board(sketch):
+    """The board that the sketch's first line names, whether it can be built or not."""
     with open(sketch, encoding="utf-8", errors="replace") as file:
         first_line = file.readline()
     match = BOARD_DEFINE_LINE.match(first_line)
@@ -122,6 +133,11 @@ def board_of(sketch):
     board = next((b for b in BOARDS if board_define(b.name) == define), None)
     if board is None:
         raise Failure([f"error: the sketch's first line names no known board: {define}"])
+    return board
+
+
+def board_of(sketch):
+    board = named_board(sketch)
     if board.fqbn is None:
         raise Failure([f"error: {board.name} cannot be built: "
                        "no board support for it is installed on this computer"])
@@ -458,7 +474,11 @@ def wait_for_upload_port(port, before, poll_s=0.25, same_port_after_s=5.0, give_
 
 
 def upload():
-    result = build(last_built_sketch())
+    sketch = last_built_sketch()
+    if os.environ.get(PORT_VARIABLE, "").strip() == VIRTUAL_BOARD_PORT:
+        upload_to_virtual_board(sketch)
+        return
+    result = build(sketch)
     properties = board_properties(result.board.fqbn)
     port = chosen_port()
     if properties.get("upload.use_1200bps_touch") == "true":
@@ -469,6 +489,62 @@ def upload():
     status = run_avrdude(avrdude_command(properties, port, result.hex), transfer)
     if status != 0:
         raise Failure([], status)
+
+
+def simulated_mcu(board):
+    """The microcontroller of a board that the virtual board simulates, else None."""
+    if board.fqbn is None:
+        return None
+    mcu = board_properties(board.fqbn).get("build.mcu")
+    return mcu if mcu in SIMULATED_MCUS else None
+
+
+def upload_to_virtual_board(sketch):
+    # The board is checked before the build, which would fail for a board that
+    # cannot even be built here.
+    board = named_board(sketch)
+    mcu = simulated_mcu(board)
+    if mcu is None:
+        simulated = ", ".join(b.name for b in BOARDS if simulated_mcu(b))
+        raise Failure([f"virtual board: cannot simulate {board.name}; "
+                       f"it simulates {simulated}"])
+    result = build(sketch)
+    emit_marker("start_upload_firmware")
+    symbols = (PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
+               else PROGRESS_SYMBOLS)
+    write(b"#" * (symbols // 2))
+    try:
+        hand_over({"firmware": os.path.abspath(result.hex), "mcu": mcu,
+                   "board": board.name, "sketch": os.path.abspath(sketch)})
+    except Failure:
+        write(b"\r\n")  # the failure's lines begin lines of their own
+        raise
+    write(b"#" * (symbols - symbols // 2) + b"\r\n")
+
+
+def hand_over(request):
+    """Gives the firmware to the program's virtual board, which starts it on the
+    simulator (the board restarts), and waits for the program's answer."""
+    address = os.environ.get(VIRTUAL_BOARD_VARIABLE)
+    if not address:
+        raise Failure([cant_open_device(VIRTUAL_BOARD_PORT,
+                                        "the program offers no virtual board here")])
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.settimeout(HAND_OVER_TIMEOUT_S)
+            connection.connect(address)
+            connection.sendall(json.dumps(request).encode() + b"\n")
+            answer = connection.makefile("rb").readline()
+    except OSError as error:
+        raise Failure([cant_open_device(VIRTUAL_BOARD_PORT, error.strerror or str(error))])
+    try:
+        reply = json.loads(answer)
+    except ValueError:
+        reply = None
+    if not isinstance(reply, dict):
+        reply = {"error": "the program gave no answer"}
+    if reply.get("ok") is not True:
+        raise Failure([f"virtual board: {reply.get('error', 'refused the firmware')}"])
 
 
 def avrdude_command(properties, port, hex_file):
