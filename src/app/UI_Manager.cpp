@@ -15,6 +15,8 @@
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "serial/SerialTerminalPanel.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -92,6 +94,7 @@ UI_Manager::UI_Manager(const QSize &windowSize,
         refresh();
     });
     createPanels(host, appFolderPath);
+    createVirtualBoard(appFolderPath);
     m_recovery = std::make_unique<RecoveryCopy>(
             Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace);
 
@@ -192,6 +195,17 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
             panels, host, tab(appFolderPath, "terminal_icon.png", 38, 2, 200), *m_runPanel);
     m_terminalPanel = terminal.get();
     m_panels.push_back(std::move(terminal));
+}
+
+// Uploads to the virtual board reach it through the toolchain like any upload; its window
+// is a window of its own.
+void UI_Manager::createVirtualBoard(const QString &appFolderPath)
+{
+    m_virtualBoard = std::make_unique<VirtualBoard>(appFolderPath);
+    m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+                                    m_virtualBoard->handOverAddress());
+    m_runPanel->offerVirtualBoard(m_virtualBoard->serialDevice());
+    m_boardWindow = std::make_unique<BoardWindow>(*m_virtualBoard);
 }
 
 void UI_Manager::relayout(int width, int height)

@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+class BoardWindow;
 class CodeBrowserPanel;
 class ProgramUploader;
 class RecoveryCopy;
@@ -29,6 +30,7 @@ class SketchGenerator;
 class SketchWriter;
 class Surface;
 class UI_Panel;
+class VirtualBoard;
 class Workspace;
 class WorkspaceView;
 
@@ -86,6 +88,8 @@ public:
     RunPanel &runPanel() const { return *m_runPanel; }
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
     RecoveryCopy &recoveryCopy() const { return *m_recovery; }
+    VirtualBoard &virtualBoard() const { return *m_virtualBoard; }
+    BoardWindow &boardWindow() const { return *m_boardWindow; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
@@ -101,6 +105,7 @@ private:
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);
+    void createVirtualBoard(const QString &appFolderPath);
     void pressOnTab(const QPoint &position);
     void clickOnTab(const QPoint &position);
     void resizePanel(int x);
@@ -118,6 +123,9 @@ private:
     std::unique_ptr<SketchGenerator> m_sketchGenerator;
     std::unique_ptr<SketchWriter> m_sketchWriter;
     std::unique_ptr<ProgramUploader> m_uploader;
+    std::unique_ptr<VirtualBoard> m_virtualBoard;
+    // Goes before the board it shows.
+    std::unique_ptr<BoardWindow> m_boardWindow;
     std::vector<std::unique_ptr<UI_Panel>> m_panels;
     std::unique_ptr<RecoveryCopy> m_recovery;
     CodeBrowserPanel *m_codeBrowser = nullptr;

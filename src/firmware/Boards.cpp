@@ -60,3 +60,8 @@ QString boardDefine(const QString &boardName)
     define.replace(QLatin1Char('-'), QLatin1Char('_'));
     return define;
 }
+
+QString virtualBoardPort()
+{
+    return QStringLiteral("virtual-board");
+}

@@ -13,3 +13,6 @@ QString recommendedProgrammer(int boardIndex);
 // The sketch's board define: the display name in upper case, with blanks and hyphens
 // turned into underscores ("Arduino Nano 328" gives ARDUINO_NANO_328).
 QString boardDefine(const QString &boardName);
+// The port name of the program's virtual board, as the toolchain knows it and as it is
+// remembered; it names no device.
+QString virtualBoardPort();

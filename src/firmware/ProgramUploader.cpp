@@ -105,6 +105,10 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
     if (chunk.contains("mavespota error:-1") || chunk.contains("mavespota error:-2"))
         fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что программа "
                 "QuellixGroundStation запущена и попробуйте снова."));
+    // Only the virtual board says this: real boards never see it.
+    if (chunk.contains("virtual board: cannot simulate"))
+        fail(tr("Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, "
+                "Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат."));
     if (chunk.contains("error code: 6"))
         fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к "
                 "Wi-Fi сети Quellix и отображается в QuellixGroundStation."));

@@ -179,12 +179,24 @@ QString RunPanel::boardDefine() const
 
 QString RunPanel::portName() const
 {
-    return m_portSelector->currentText();
+    return m_portSelector->currentData().toString();
+}
+
+QString RunPanel::portDevice() const
+{
+    const QString port = portName();
+    return port == virtualBoardPort() ? m_virtualBoardDevice : port;
 }
 
 void RunPanel::setPortSource(PortSource source)
 {
     m_portSource = std::move(source);
+}
+
+void RunPanel::offerVirtualBoard(const QString &device)
+{
+    m_virtualBoardDevice = device;
+    refreshPorts();
 }
 
 // A click while the toolchain still works is ignored: a second run in the same build
@@ -291,23 +303,33 @@ void RunPanel::refreshPorts()
                            [](const QString &name) { return name.contains(QLatin1String("AMA")); }),
             names.end());
     std::sort(names.begin(), names.end());
+    if (!m_virtualBoardDevice.isEmpty())
+        names.append(virtualBoardPort());
     if (names != listedPorts()) {
         m_portSelector->clear();
-        m_portSelector->addItems(names);
+        for (const QString &name : qAsConst(names)) {
+            const bool virtualBoard = name == virtualBoardPort();
+            m_portSelector->addItem(virtualBoard ? translate("Виртуальная плата") : name, name);
+        }
     }
     if (!m_portRestored && names.contains(m_remembered.port)) {
-        m_portSelector->setCurrentText(m_remembered.port);
+        selectPort(m_remembered.port);
         m_portRestored = true;
         return;
     }
     if (!current.isEmpty() && names.contains(current))
-        m_portSelector->setCurrentText(current);
+        selectPort(current);
 }
 
 QStringList RunPanel::listedPorts() const
 {
     QStringList names;
     for (int i = 0; i < m_portSelector->count(); ++i)
-        names.append(m_portSelector->itemText(i));
+        names.append(m_portSelector->itemData(i).toString());
     return names;
+}
+
+void RunPanel::selectPort(const QString &name)
+{
+    m_portSelector->setCurrentIndex(m_portSelector->findData(name));
 }

@@ -59,8 +59,14 @@ public:
     QString boardDefine() const;
     // The selected serial port; empty when none is connected.
     QString portName() const;
+    // What the terminal opens for the selected port: the port itself, or the virtual
+    // board's serial line.
+    QString portDevice() const;
     // The ports come from the computer unless a test names them.
     void setPortSource(PortSource source);
+    // From now on the virtual board is listed after the computer's ports; the terminal
+    // reaches it at `device`.
+    void offerVirtualBoard(const QString &device);
 
     ProgramBuilder &programBuilder() const { return *m_builder; }
     QComboBox &boardSelector() const { return *m_boardSelector; }
@@ -106,6 +112,7 @@ private:
     void showErrors(const QList<SourceCodeError> &errors);
     void hideErrors();
     QStringList listedPorts() const;
+    void selectPort(const QString &name);
 
     SketchGenerator &m_generator;
     SketchWriter &m_writer;
@@ -113,6 +120,7 @@ private:
     Workspace &m_workspace;
     const Choices m_remembered;
     PortSource m_portSource;
+    QString m_virtualBoardDevice;
     ProgramBuilder *m_builder;
     QComboBox *m_boardSelector;
     QComboBox *m_programmerSelector;

@@ -10,7 +10,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QProcessEnvironment>
 #include <QTextStream>
 
 namespace {
@@ -70,6 +69,11 @@ bool ToolchainRun::isRunning() const
     return m_process->state() != QProcess::NotRunning;
 }
 
+void ToolchainRun::setEnvironmentValue(const QString &name, const QString &value)
+{
+    m_extraEnvironment.insert(name, value);
+}
+
 void ToolchainRun::processFinished(int exitCode)
 {
     emit uploadFinished(exitCode);
@@ -120,6 +124,7 @@ QStringList ToolchainRun::toolchainArguments(const QStringList &sketchArguments,
 void ToolchainRun::startToolchain(const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(m_extraEnvironment);
     environment.insert(QLatin1String(portVariable), m_port);
     m_process->setProcessEnvironment(environment);
     m_process->setWorkingDirectory(m_appFolderPath);

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ public:
     QList<SourceCodeError> &errors();
     // Whether the toolchain of a run is still working.
     bool isRunning() const;
+    // A variable the toolchain finds in its environment in every later run.
+    void setEnvironmentValue(const QString &name, const QString &value);
 
 signals:
     void progressUpdated(int progress);
@@ -90,6 +93,7 @@ private:
     QString m_port;
     int m_boardIndex = 0;
     LogFiles m_logFiles;
+    QProcessEnvironment m_extraEnvironment;
     ErrorParserGCC m_parser;
     ToolchainProcess *m_process;
 };

@@ -119,7 +119,7 @@ void SerialTerminalPanel::openOrClosePort()
 
 void SerialTerminalPanel::openPort()
 {
-    const QString port = m_runPanel.portName();
+    const QString port = m_runPanel.portDevice();
     if (port.isEmpty()) {
         Dialogs::instance().message(
                 {translate("Сначала выберите номер порта"),

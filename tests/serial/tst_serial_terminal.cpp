@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -362,6 +363,8 @@ void TestSerialTerminal::unpluggedBoardIsReportedOnce()
 void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
 {
     makeWindow({});
+    // The virtual board is always listed; nothing is chosen only when the list is emptied.
+    m_manager->runPanel().portSelector().setCurrentIndex(-1);
     clickPanelTab(*m_manager, TerminalTab);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes.constFirst().title, selectPortTitle);

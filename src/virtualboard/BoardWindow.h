@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class AnalogInputs;
+class BoardDrawing;
+class DeviceCard;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+class VirtualBoard;
+struct BoardReport;
+
+// The virtual board's own window, which opens when a firmware starts on it: the board drawn
+// with its pins, the devices wired to it, a slider per analog input, and buttons to reset
+// and to stop or start it. Closing the window switches the board off. It tells the user
+// when the board fails.
+class BoardWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BoardWindow(VirtualBoard &board, QWidget *parent = nullptr);
+
+    BoardDrawing &drawing() const { return *m_drawing; }
+    AnalogInputs &analogInputs() const { return *m_analogInputs; }
+    QPushButton &resetButton() const { return *m_resetButton; }
+    QPushButton &powerButton() const { return *m_powerButton; }
+    QLabel &status() const { return *m_status; }
+    const QList<DeviceCard *> &deviceCards() const { return m_cards; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void createWidgets();
+    void connectBoard();
+    void boardStarted();
+    void addDeviceCards();
+    void showReport(const BoardReport &report);
+    void boardHalted(bool crashed, const QString &reason);
+    void boardStopped();
+    void showFailure(const QString &message);
+    void togglePower();
+    void setPowered(bool powered);
+
+    VirtualBoard &m_board;
+    QLabel *m_status;
+    QPushButton *m_resetButton;
+    QPushButton *m_powerButton;
+    BoardDrawing *m_drawing;
+    QScrollArea *m_deviceArea;
+    QVBoxLayout *m_devices;
+    AnalogInputs *m_analogInputs;
+    QList<DeviceCard *> m_cards;
+    bool m_halted = false;
+};

@@ -1,0 +1,246 @@
+#include "VirtualBoard.h"
+
+#include "SimulatorProcess.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+
+namespace {
+
+#ifdef Q_OS_WIN
+const char simulatorProgram[] = "zolvex-simulator.exe";
+#else
+const char simulatorProgram[] = "zolvex-simulator";
+#endif
+// A sketch is a few kilobytes; the wiring is not looked for in anything bigger.
+constexpr qint64 largestSketch = 1 << 20;
+// A frame of the biggest board is a few kilobytes.
+constexpr int longestReport = 1 << 20;
+// What the sonar sees until the user moves it.
+constexpr int defaultDistanceCm = 100;
+
+QString sketchText(const QString &path)
+{
+    QFile file(path);
+    if (file.size() > largestSketch || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+QByteArray command(const char *name, std::initializer_list<int> arguments)
+{
+    QByteArray line(name);
+    for (const int argument : arguments)
+        line += ' ' + QByteArray::number(argument);
+    return line + '\n';
+}
+
+} // namespace
+
+VirtualBoard::VirtualBoard(const QString &appFolderPath, QObject *parent)
+    : QObject(parent)
+    , m_appFolderPath(appFolderPath)
+    , m_handOver(new FirmwareHandOver(m_folder.path(), this))
+{
+    connect(m_handOver, &FirmwareHandOver::offered, this, &VirtualBoard::take);
+}
+
+VirtualBoard::~VirtualBoard()
+{
+    endSimulator();
+}
+
+int VirtualBoard::distance(int triggerPin) const
+{
+    return m_distances.value(triggerPin, defaultDistanceCm);
+}
+
+void VirtualBoard::powerOn()
+{
+    if (hasFirmware())
+        launch();
+}
+
+void VirtualBoard::powerOff()
+{
+    if (m_state == State::Off)
+        return;
+    endSimulator();
+    emit stopped();
+}
+
+void VirtualBoard::reset()
+{
+    if (m_state == State::Running || m_state == State::Halted) {
+        send("reset\n");
+        m_state = State::Running;
+    } else if (m_state == State::Off) {
+        powerOn();
+    }
+}
+
+void VirtualBoard::setLevel(int pin, bool high)
+{
+    m_levels.insert(pin, high);
+    send(command("level", {pin, high ? 1 : 0}));
+}
+
+void VirtualBoard::setAnalog(int input, int value)
+{
+    m_analog.insert(input, value);
+    send(command("analog", {input, value}));
+}
+
+void VirtualBoard::setDistance(int triggerPin, int cm)
+{
+    m_distances.insert(triggerPin, cm);
+    send(command("distance", {triggerPin, cm}));
+}
+
+// The firmware goes into the board's own flash: the toolchain may build another one into
+// the same file before the board is started again.
+void VirtualBoard::take(const FirmwareOffer &offer)
+{
+    const QString received = flashPath() + QStringLiteral(".new");
+    QFile::remove(received);
+    if (!m_folder.isValid() || !QFile::copy(offer.firmware, received)) {
+        const QString reason = tr("прошивка %1 не читается").arg(offer.firmware);
+        m_handOver->refuse(reason);
+        emit failed(tr("Виртуальная плата не может принять программу: %1").arg(reason));
+        return;
+    }
+    QFile::remove(flashPath());
+    QFile::rename(received, flashPath());
+    m_offer = offer;
+    m_wiring = BoardWiring::fromSketch(sketchText(offer.sketch));
+    launch();
+}
+
+void VirtualBoard::launch()
+{
+    endSimulator();
+    m_process = new SimulatorProcess(m_line.boardSide(), this);
+    connect(m_process, &QProcess::readyReadStandardOutput, this, &VirtualBoard::readOutput);
+    connect(m_process, &QProcess::readyReadStandardError, this, [this] {
+        qDebug() << "simulator:" << m_process->readAllStandardError();
+    });
+    connect(m_process,
+            QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished),
+            this,
+            &VirtualBoard::simulatorEnded);
+    connect(m_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            simulatorFailedToStart();
+    });
+    m_output.clear();
+    m_state = State::Starting;
+    QStringList arguments{
+            QStringLiteral("--mcu"), m_offer.mcu, QStringLiteral("--firmware"), flashPath()};
+    if (m_line.isOpen())
+        arguments << QStringLiteral("--serial-fd")
+                  << QString::number(SimulatorProcess::serialDescriptor);
+    m_process->setWorkingDirectory(m_folder.path());
+    m_process->start(QDir(m_appFolderPath).filePath(QLatin1String(simulatorProgram)), arguments);
+    send(setUpCommands());
+}
+
+// The simulator holds nothing worth keeping, so it is killed at once; the process object
+// goes when it has noticed.
+void VirtualBoard::endSimulator()
+{
+    if (!m_process)
+        return;
+    m_process->disconnect(this);
+    m_process->endTree();
+    m_process->deleteLater();
+    m_process = nullptr;
+    m_state = State::Off;
+}
+
+void VirtualBoard::send(const QByteArray &command)
+{
+    if (m_process && m_state != State::Off)
+        m_process->write(command);
+}
+
+QByteArray VirtualBoard::setUpCommands() const
+{
+    QByteArray commands;
+    for (const Device &sonar : m_wiring.devices(Device::Sonar)) {
+        commands += command("sonar", {sonar.pins.at(0), sonar.pins.at(1)});
+        commands += command("distance", {sonar.pins.at(0), distance(sonar.pins.at(0))});
+    }
+    for (const Device &stepper : m_wiring.devices(Device::Stepper)) {
+        const QVector<int> &p = stepper.pins;
+        commands += command("stepper", {p.at(0), p.at(1), p.at(2), p.at(3)});
+    }
+    for (auto level = m_levels.cbegin(); level != m_levels.cend(); ++level)
+        commands += command("level", {level.key(), level.value() ? 1 : 0});
+    for (auto input = m_analog.cbegin(); input != m_analog.cend(); ++input)
+        commands += command("analog", {input.key(), input.value()});
+    return commands + "run\n";
+}
+
+void VirtualBoard::readOutput()
+{
+    m_output += m_process->readAllStandardOutput();
+    if (m_output.size() > longestReport)
+        m_output.clear();
+    int end;
+    while ((end = m_output.indexOf('\n')) >= 0) {
+        const QByteArray line = m_output.left(end);
+        m_output.remove(0, end + 1);
+        handle(QJsonDocument::fromJson(line).object());
+        if (!m_process)
+            return;
+    }
+}
+
+void VirtualBoard::handle(const QJsonObject &event)
+{
+    const QString kind = event.value(QLatin1String("event")).toString();
+    if (kind == QLatin1String("frame")) {
+        emit reported(BoardReport::fromJson(event));
+    } else if (kind == QLatin1String("ready")) {
+        m_pins = BoardPins::fromJson(event);
+        m_state = State::Running;
+        m_handOver->accept();
+        emit started();
+    } else if (kind == QLatin1String("halted")) {
+        m_state = State::Halted;
+        emit halted(event.value(QLatin1String("crashed")).toBool(),
+                    event.value(QLatin1String("reason")).toString());
+    } else if (kind == QLatin1String("error")) {
+        const QString reason = event.value(QLatin1String("message")).toString();
+        m_handOver->refuse(reason);
+        stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(reason));
+    }
+}
+
+void VirtualBoard::simulatorEnded(int exitCode)
+{
+    qDebug() << "simulator ended by itself with" << exitCode;
+    m_handOver->refuse(QStringLiteral("the simulator ended"));
+    stopWith(tr("Виртуальная плата неожиданно остановилась (код %1).").arg(exitCode));
+}
+
+void VirtualBoard::simulatorFailedToStart()
+{
+    const QString missing = QDir::toNativeSeparators(m_process->missingProgram());
+    m_handOver->refuse(QStringLiteral("the simulator cannot be started"));
+    stopWith(tr("Не удается запустить виртуальную плату: не найден %1").arg(missing));
+}
+
+void VirtualBoard::stopWith(const QString &message)
+{
+    endSimulator();
+    emit stopped();
+    emit failed(message);
+}
+
+QString VirtualBoard::flashPath() const
+{
+    return m_folder.filePath(QStringLiteral("flash.hex"));
+}

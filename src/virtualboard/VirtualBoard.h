@@ -1,0 +1,95 @@
+#pragma once
+
+#include "BoardPins.h"
+#include "BoardReport.h"
+#include "BoardWiring.h"
+#include "FirmwareHandOver.h"
+#include "VirtualSerialLine.h"
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class SimulatorProcess;
+
+// The virtual board: takes the firmware that the toolchain hands over, keeps it in its
+// flash and runs it on the simulator beside the executable, one simulator process per
+// start, ended with the board. It passes on what the simulator reports and the inputs the
+// user sets, which stay as set across restarts and new firmware. Failures are reported,
+// not shown: the board's window tells the user.
+class VirtualBoard : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Off, Starting, Running, Halted };
+
+    // The toolchain finds the hand-over socket in this environment variable.
+    static constexpr const char *handOverVariable = "ZOLVEX_VIRTUAL_BOARD";
+
+    explicit VirtualBoard(const QString &appFolderPath, QObject *parent = nullptr);
+    ~VirtualBoard() override;
+
+    QString serialDevice() const { return m_line.device(); }
+    QString handOverAddress() const { return m_handOver->address(); }
+    State state() const { return m_state; }
+    bool hasFirmware() const { return !m_offer.firmware.isEmpty(); }
+    QString boardName() const { return m_offer.board; }
+    // Valid once the board has started.
+    const BoardPins &pins() const { return m_pins; }
+    const BoardWiring &wiring() const { return m_wiring; }
+    bool level(int pin) const { return m_levels.value(pin); }
+    int analog(int input) const { return m_analog.value(input); }
+    int distance(int triggerPin) const;
+
+public slots:
+    // Starts the firmware in the flash from its beginning.
+    void powerOn();
+    void powerOff();
+    void reset();
+    void setLevel(int pin, bool high);
+    void setAnalog(int input, int value);
+    void setDistance(int triggerPin, int cm);
+
+signals:
+    // A firmware runs from its start; pins(), wiring() and boardName() describe it.
+    void started();
+    void reported(const BoardReport &report);
+    // The firmware stopped for good (a crash, or sleep with interrupts off).
+    void halted(bool crashed, const QString &reason);
+    void stopped();
+    void failed(const QString &message);
+
+private:
+    void take(const FirmwareOffer &offer);
+    void launch();
+    void endSimulator();
+    void send(const QByteArray &command);
+    QByteArray setUpCommands() const;
+    void readOutput();
+    void handle(const QJsonObject &event);
+    void simulatorEnded(int exitCode);
+    void simulatorFailedToStart();
+    void stopWith(const QString &message);
+    QString flashPath() const;
+
+    QString m_appFolderPath;
+    QTemporaryDir m_folder;
+    VirtualSerialLine m_line;
+    FirmwareHandOver *m_handOver;
+    QPointer<SimulatorProcess> m_process;
+    QByteArray m_output;
+    State m_state = State::Off;
+    FirmwareOffer m_offer;
+    BoardPins m_pins;
+    BoardWiring m_wiring;
+    QMap<int, bool> m_levels;
+    QMap<int, int> m_analog;
+    QMap<int, int> m_distances;
+};
