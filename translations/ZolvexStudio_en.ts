@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_GB" sourcelanguage="ru_RU">
 <context>
+    <name>AnalogInputs</name>
+    <message>
+        <source>%1 (%2 В)</source>
+        <translation>%1 (%2 V)</translation>
+    </message>
+</context>
+<context>
     <name>BlocksLibrary</name>
     <message>
         <source>Датчики</source>
@@ -149,6 +156,107 @@
     </message>
 </context>
 <context>
+    <name>BoardDrawing</name>
+    <message>
+        <source>Плата выключена</source>
+        <translation>The board is off</translation>
+    </message>
+</context>
+<context>
+    <name>BoardWindow</name>
+    <message>
+        <source>Виртуальная плата</source>
+        <translation>Virtual board</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата — %1</source>
+        <translation>Virtual board — %1</translation>
+    </message>
+    <message>
+        <source>Плата выключена</source>
+        <translation>The board is off</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>Запустить программу платы с начала, как кнопкой RESET</source>
+        <translation>Start the board's program from the beginning, like the RESET button</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Работает</source>
+        <translation>Running</translation>
+    </message>
+    <message>
+        <source>Работает · %1 с</source>
+        <translation>Running · %1 s</translation>
+    </message>
+    <message>
+        <source>Программа платы сломалась и остановилась: %1</source>
+        <translation>The board's program crashed and stopped: %1</translation>
+    </message>
+    <message>
+        <source>Программа платы остановилась.</source>
+        <translation>The board's program has stopped.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCard</name>
+    <message>
+        <source> см</source>
+        <translation> cm</translation>
+    </message>
+    <message>
+        <source>Серво %1 · пин %2</source>
+        <translation>Servo %1 · pin %2</translation>
+    </message>
+    <message>
+        <source>Мотор %1 · пины %2</source>
+        <translation>Motor %1 · pins %2</translation>
+    </message>
+    <message>
+        <source>Шаговик %1 · пины %2</source>
+        <translation>Stepper %1 · pins %2</translation>
+    </message>
+    <message>
+        <source>Сонар %1 · пины %2</source>
+        <translation>Sonar %1 · pins %2</translation>
+    </message>
+    <message>
+        <source>нет сигнала</source>
+        <translation>no signal</translation>
+    </message>
+    <message>
+        <source>стоит</source>
+        <translation>stopped</translation>
+    </message>
+    <message>
+        <source>вперёд %1 %</source>
+        <translation>forward %1 %</translation>
+    </message>
+    <message>
+        <source>назад %1 %</source>
+        <translation>backward %1 %</translation>
+    </message>
+    <message>
+        <source>шагов: %1</source>
+        <translation>steps: %1</translation>
+    </message>
+    <message>
+        <source>видит препятствие в %1 см</source>
+        <translation>sees an obstacle at %1 cm</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
@@ -215,6 +323,10 @@
     <message>
         <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
         <translation>An error occurred while loading the firmware. Try again.</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат.</source>
+        <translation>The virtual board can only be an Arduino Uno, Arduino Nano 328, Arduino Mini 328P or Arduino Mega 2560. Choose one of them in the list of boards.</translation>
     </message>
 </context>
 <context>
@@ -505,6 +617,33 @@ To connect again, close and reopen the terminal tab.</translation>
     <message>
         <source>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</source>
         <translation>The plot appears here. Let the board print numbers, one line per measurement: “42” or “distance: 42, counter: 7”.</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата</source>
+        <translation>Virtual board</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualBoard</name>
+    <message>
+        <source>Виртуальная плата не может запустить программу: %1</source>
+        <translation>The virtual board cannot run the program: %1</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата не может принять программу: %1</source>
+        <translation>The virtual board cannot take the program: %1</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата неожиданно остановилась (код %1).</source>
+        <translation>The virtual board stopped unexpectedly (code %1).</translation>
+    </message>
+    <message>
+        <source>Не удается запустить виртуальную плату: не найден %1</source>
+        <translation>The virtual board cannot be started: %1 was not found</translation>
+    </message>
+    <message>
+        <source>прошивка %1 не читается</source>
+        <translation>the firmware %1 cannot be read</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="ru_RU">
 <context>
+    <name>AnalogInputs</name>
+    <message>
+        <source>%1 (%2 В)</source>
+        <translation>%1 (%2 В)</translation>
+    </message>
+</context>
+<context>
     <name>BlocksLibrary</name>
     <message>
         <source>Датчики</source>
@@ -149,6 +156,107 @@
     </message>
 </context>
 <context>
+    <name>BoardDrawing</name>
+    <message>
+        <source>Плата выключена</source>
+        <translation>Плата выключена</translation>
+    </message>
+</context>
+<context>
+    <name>BoardWindow</name>
+    <message>
+        <source>Виртуальная плата</source>
+        <translation>Виртуальная плата</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата — %1</source>
+        <translation>Виртуальная плата — %1</translation>
+    </message>
+    <message>
+        <source>Плата выключена</source>
+        <translation>Плата выключена</translation>
+    </message>
+    <message>
+        <source>Сбросить</source>
+        <translation>Сбросить</translation>
+    </message>
+    <message>
+        <source>Запустить программу платы с начала, как кнопкой RESET</source>
+        <translation>Запустить программу платы с начала, как кнопкой RESET</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Остановить</translation>
+    </message>
+    <message>
+        <source>Запустить</source>
+        <translation>Запустить</translation>
+    </message>
+    <message>
+        <source>Работает</source>
+        <translation>Работает</translation>
+    </message>
+    <message>
+        <source>Работает · %1 с</source>
+        <translation>Работает · %1 с</translation>
+    </message>
+    <message>
+        <source>Программа платы сломалась и остановилась: %1</source>
+        <translation>Программа платы сломалась и остановилась: %1</translation>
+    </message>
+    <message>
+        <source>Программа платы остановилась.</source>
+        <translation>Программа платы остановилась.</translation>
+    </message>
+</context>
+<context>
+    <name>DeviceCard</name>
+    <message>
+        <source> см</source>
+        <translation> см</translation>
+    </message>
+    <message>
+        <source>Серво %1 · пин %2</source>
+        <translation>Серво %1 · пин %2</translation>
+    </message>
+    <message>
+        <source>Мотор %1 · пины %2</source>
+        <translation>Мотор %1 · пины %2</translation>
+    </message>
+    <message>
+        <source>Шаговик %1 · пины %2</source>
+        <translation>Шаговик %1 · пины %2</translation>
+    </message>
+    <message>
+        <source>Сонар %1 · пины %2</source>
+        <translation>Сонар %1 · пины %2</translation>
+    </message>
+    <message>
+        <source>нет сигнала</source>
+        <translation>нет сигнала</translation>
+    </message>
+    <message>
+        <source>стоит</source>
+        <translation>стоит</translation>
+    </message>
+    <message>
+        <source>вперёд %1 %</source>
+        <translation>вперёд %1 %</translation>
+    </message>
+    <message>
+        <source>назад %1 %</source>
+        <translation>назад %1 %</translation>
+    </message>
+    <message>
+        <source>шагов: %1</source>
+        <translation>шагов: %1</translation>
+    </message>
+    <message>
+        <source>видит препятствие в %1 см</source>
+        <translation>видит препятствие в %1 см</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
@@ -215,6 +323,10 @@
     <message>
         <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
         <translation>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат.</source>
+        <translation>Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат.</translation>
     </message>
 </context>
 <context>
@@ -507,6 +619,33 @@
     <message>
         <source>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</source>
         <translation>Здесь будет график. Пусть плата печатает числа, по строке на каждое измерение: «42» или «расстояние: 42, счётчик: 7».</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата</source>
+        <translation>Виртуальная плата</translation>
+    </message>
+</context>
+<context>
+    <name>VirtualBoard</name>
+    <message>
+        <source>Виртуальная плата не может запустить программу: %1</source>
+        <translation>Виртуальная плата не может запустить программу: %1</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата не может принять программу: %1</source>
+        <translation>Виртуальная плата не может принять программу: %1</translation>
+    </message>
+    <message>
+        <source>Виртуальная плата неожиданно остановилась (код %1).</source>
+        <translation>Виртуальная плата неожиданно остановилась (код %1).</translation>
+    </message>
+    <message>
+        <source>Не удается запустить виртуальную плату: не найден %1</source>
+        <translation>Не удается запустить виртуальную плату: не найден %1</translation>
+    </message>
+    <message>
+        <source>прошивка %1 не читается</source>
+        <translation>прошивка %1 не читается</translation>
     </message>
 </context>
 </TS>

@@ -101,7 +101,7 @@ QString DeviceCard::reading() const
     switch (m_device.kind) {
     case Device::Servo: {
         const std::optional<int> angle = servoAngle(m_report.pin(m_device.pins.at(0)));
-        return angle ? tr("%1°").arg(*angle) : tr("нет сигнала");
+        return angle ? QStringLiteral("%1°").arg(*angle) : tr("нет сигнала");
     }
     case Device::Motor: {
         const int speed = motorSpeedPercent(m_report.pin(m_device.pins.at(0)),

@@ -111,6 +111,53 @@ void TestTranslations::englishPairs_data()
          "The programmer does not respond. Check that the selected board or port is correct");
     pair("ProgramUploader", "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
          "An error occurred while loading the firmware. Try again.");
+    pair("AnalogInputs", "%1 (%2 В)", "%1 (%2 V)");
+    pair("BoardDrawing", "Плата выключена", "The board is off");
+    pair("BoardWindow", "Виртуальная плата", "Virtual board");
+    pair("BoardWindow", "Виртуальная плата — %1", "Virtual board — %1");
+    pair("BoardWindow", "Плата выключена", "The board is off");
+    pair("BoardWindow", "Сбросить", "Reset");
+    pair("BoardWindow",
+         "Запустить программу платы с начала, как кнопкой RESET",
+         "Start the board's program from the beginning, like the RESET button");
+    pair("BoardWindow", "Остановить", "Stop");
+    pair("BoardWindow", "Запустить", "Start");
+    pair("BoardWindow", "Работает", "Running");
+    pair("BoardWindow", "Работает · %1 с", "Running · %1 s");
+    pair("BoardWindow",
+         "Программа платы сломалась и остановилась: %1",
+         "The board's program crashed and stopped: %1");
+    pair("BoardWindow", "Программа платы остановилась.", "The board's program has stopped.");
+    pair("DeviceCard", " см", " cm");
+    pair("DeviceCard", "Серво %1 · пин %2", "Servo %1 · pin %2");
+    pair("DeviceCard", "Мотор %1 · пины %2", "Motor %1 · pins %2");
+    pair("DeviceCard", "Шаговик %1 · пины %2", "Stepper %1 · pins %2");
+    pair("DeviceCard", "Сонар %1 · пины %2", "Sonar %1 · pins %2");
+    pair("DeviceCard", "нет сигнала", "no signal");
+    pair("DeviceCard", "стоит", "stopped");
+    pair("DeviceCard", "вперёд %1 %", "forward %1 %");
+    pair("DeviceCard", "назад %1 %", "backward %1 %");
+    pair("DeviceCard", "шагов: %1", "steps: %1");
+    pair("DeviceCard", "видит препятствие в %1 см", "sees an obstacle at %1 cm");
+    pair("ProgramUploader",
+         "Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini "
+         "328P или Arduino Mega 2560. Выберите одну из них в списке плат.",
+         "The virtual board can only be an Arduino Uno, Arduino Nano 328, Arduino Mini 328P or "
+         "Arduino Mega 2560. Choose one of them in the list of boards.");
+    pair("SaveLoadPanel", "Виртуальная плата", "Virtual board");
+    pair("VirtualBoard",
+         "Виртуальная плата не может запустить программу: %1",
+         "The virtual board cannot run the program: %1");
+    pair("VirtualBoard",
+         "Виртуальная плата не может принять программу: %1",
+         "The virtual board cannot take the program: %1");
+    pair("VirtualBoard",
+         "Виртуальная плата неожиданно остановилась (код %1).",
+         "The virtual board stopped unexpectedly (code %1).");
+    pair("VirtualBoard",
+         "Не удается запустить виртуальную плату: не найден %1",
+         "The virtual board cannot be started: %1 was not found");
+    pair("VirtualBoard", "прошивка %1 не читается", "the firmware %1 cannot be read");
     pair("QMessageBox",
          "Не удалось открыть проект\n%1\n\n%2",
          "Could not open the project\n%1\n\n%2");
