@@ -80,6 +80,11 @@ QString StandInToolchain::uploadPort() const
     return invocation(QStringLiteral("port")).toString();
 }
 
+QString StandInToolchain::virtualBoardAddress() const
+{
+    return invocation(QStringLiteral("virtual_board")).toString();
+}
+
 QString StandInToolchain::workingDirectory() const
 {
     return invocation(QStringLiteral("cwd")).toString();

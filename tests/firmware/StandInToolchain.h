@@ -32,6 +32,8 @@ public:
     bool started() const;
     QStringList arguments() const;
     QString uploadPort() const;
+    // Where the run was told to hand firmware to the virtual board.
+    QString virtualBoardAddress() const;
     QString workingDirectory() const;
     qint64 sleeperPid() const;
 

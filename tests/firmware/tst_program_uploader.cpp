@@ -32,6 +32,9 @@ const QString disconnected = QStringLiteral(
         "время прошивки. Подключите его снова или перезагрузите питание Quellix.");
 const QString tryAgain
         = QStringLiteral("Произошла ошибка при загрузке прошивки. Попробуйте еще раз.");
+const QString notSimulated = QStringLiteral(
+        "Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini "
+        "328P или Arduino Mega 2560. Выберите одну из них в списке плат.");
 
 constexpr int nodeMcu = 3;
 
@@ -74,6 +77,7 @@ private slots:
     void cleanup();
     void commandLineAndEnvironment();
     void noPortShowsBoxAndStartsNothing();
+    void environmentValuesReachEveryLaterRun();
     void progress_data();
     void progress();
     void failureTable_data();
@@ -169,6 +173,19 @@ void TestProgramUploader::noPortShowsBoxAndStartsNothing()
     QVERIFY(!spy.finished());
 }
 
+void TestProgramUploader::environmentValuesReachEveryLaterRun()
+{
+    m_uploader->setEnvironmentValue(QStringLiteral("ZOLVEX_VIRTUAL_BOARD"),
+                                    QStringLiteral("/x/board"));
+    for (int run = 0; run < 2; ++run) {
+        m_toolchain->print(startMarker).install(uploadLog());
+        RunSpy spy(m_uploader.get());
+        QVERIFY(upload(spy, 0, QStringLiteral("virtual-board")));
+        QCOMPARE(m_toolchain->virtualBoardAddress(), QStringLiteral("/x/board"));
+        QCOMPARE(m_toolchain->uploadPort(), QStringLiteral("virtual-board"));
+    }
+}
+
 void TestProgramUploader::progress_data()
 {
     QTest::addColumn<int>("board");
@@ -257,6 +274,15 @@ void TestProgramUploader::failureTable_data()
     QTest::newRow("a row without message keeps the earlier one")
             << QByteArray("can't open device\r\n") + russianFailureLine << true << cannotConnect;
     QTest::newRow("nothing known") << QByteArray("avrdude done  Thank you") << false << QString();
+    QTest::newRow("a board the virtual board does not simulate")
+            << QByteArray("virtual board: cannot simulate Arduino Leonardo; it simulates Arduino "
+                          "Uno, Arduino Nano 328, Arduino Mini 328P, Arduino Mega 2560\r\n")
+                       + russianFailureLine
+            << true << notSimulated;
+    // The board's window has told the user why already.
+    QTest::newRow("the virtual board refused the firmware")
+            << QByteArray("virtual board: the simulator ended\r\n") + russianFailureLine << true
+            << QString();
 }
 
 void TestProgramUploader::failureTable()

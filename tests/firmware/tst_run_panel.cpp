@@ -5,6 +5,7 @@
 
 #include "codegen/SketchGenerator.h"
 #include "core/Surface.h"
+#include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
@@ -33,6 +34,7 @@ const QString undeclaredY = QStringLiteral(
 const QString undeclaredYShown = QString(undeclaredY).remove(QLatin1Char('\r'));
 constexpr int panelX = 700;
 constexpr int panelHeight = 640;
+const QString virtualBoardDevice = QStringLiteral("/dev/pts/77");
 
 // What the toolchain printed for a sketch with one error on line 9.
 QByteArray failedBuildOutput()
@@ -104,9 +106,18 @@ struct Rig
 
 } // namespace
 
+// Every run goes to a board on a port of the computer in one pass of these tests, and to
+// the virtual board in the other.
 class TestRunPanel : public QObject
 {
     Q_OBJECT
+
+public:
+    enum Board { OnComputerPort, Virtual };
+
+    explicit TestRunPanel(Board board)
+        : m_board(board)
+    {}
 
 private slots:
     void init();
@@ -133,12 +144,20 @@ private slots:
     void layout();
     void errorTextFillsThePanelBelowTheButtons();
     void arrangeButtonTidiesTheStacks();
+    void virtualBoardIsListedAfterTheComputersPorts_data();
+    void virtualBoardIsListedAfterTheComputersPorts();
+    void virtualBoardIsReachedThroughItsSerialLine();
+    void rememberedVirtualBoardIsSelectedAtOnce();
 
 private:
     void makeRig(const RunPanel::Choices &remembered = {});
+    // Connects the ports, and the virtual board in the virtual pass; selects the board of
+    // the pass, whose port is answered.
+    QString connectBoard(const QStringList &ports = {"ttyACM0"}, const QString &port = "ttyACM0");
     bool compile();
     bool upload();
 
+    const Board m_board;
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<Rig> m_rig;
 };
@@ -160,6 +179,17 @@ void TestRunPanel::makeRig(const RunPanel::Choices &remembered)
 }
 
 // Clicks the compile button and waits for the stand-in toolchain to end.
+QString TestRunPanel::connectBoard(const QStringList &ports, const QString &port)
+{
+    if (m_board == Virtual)
+        m_rig->panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->connectPorts(ports);
+    const QString chosen = m_board == Virtual ? virtualBoardPort() : port;
+    QComboBox &selector = m_rig->panel.portSelector();
+    selector.setCurrentIndex(selector.findData(chosen));
+    return chosen;
+}
+
 bool TestRunPanel::compile()
 {
     RunSpy spy(&m_rig->compiler());
@@ -178,7 +208,7 @@ void TestRunPanel::buttonsThroughCompileChangeAndUpload()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     QVERIFY(panel.compileButton().isEnabled());
     QVERIFY(!panel.uploadButton().isEnabled());
     panel.updateButtons();
@@ -222,7 +252,7 @@ void TestRunPanel::buttonsThroughCompileChangeAndUpload()
 void TestRunPanel::stateTimerDisablesUploadAfterAChange()
 {
     makeRig();
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
     QVERIFY(compile());
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->panel.uploadButton().isEnabled(), 1000);
@@ -236,7 +266,7 @@ void TestRunPanel::failedCompileListsAndHandsOnItsErrors()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     QStringList handedOn;
     int codeHandedOn = -1;
     connect(&panel,
@@ -270,7 +300,7 @@ void TestRunPanel::failedUploadListsItsErrors()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
     QVERIFY(compile());
     panel.updateButtons();
@@ -294,7 +324,7 @@ void TestRunPanel::nextRunHidesTheErrors()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     m_rig->toolchain.print(failedBuildOutput())
             .print(finishedMarker)
             .install(m_rig->log("compile_log.txt"), 1);
@@ -337,7 +367,7 @@ void TestRunPanel::noPortReportsAndRunsNothing()
 void TestRunPanel::sketchThatCannotBeWrittenStartsNothing()
 {
     makeRig();
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     // The build folder's parent is a file: the folder cannot be made.
     QFile blocker(m_rig->sandbox.filePath("file"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
@@ -357,7 +387,7 @@ void TestRunPanel::secondClickDuringARunIsIgnored()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     m_rig->toolchain.print("Building\r\n").hang().install(m_rig->log("compile_log.txt"));
     QSignalSpy started(&panel, &RunPanel::compileStarted);
     QSignalSpy progress(&m_rig->compiler(), &ToolchainRun::progressUpdated);
@@ -376,8 +406,7 @@ void TestRunPanel::choicesAreRememberedAtEachRun()
 {
     makeRig();
     RunPanel &panel = m_rig->panel;
-    m_rig->connectPorts({"ttyACM0", "ttyUSB0"});
-    panel.portSelector().setCurrentText("ttyUSB0");
+    const QString port = connectBoard({"ttyACM0", "ttyUSB0"}, "ttyUSB0");
     panel.boardSelector().setCurrentText("Arduino Nano 328");
     panel.programmerSelector().setCurrentText("USB ASP");
     QSignalSpy remembered(&panel, &RunPanel::choicesRemembered);
@@ -385,9 +414,9 @@ void TestRunPanel::choicesAreRememberedAtEachRun()
     QVERIFY(compile());
 
     QCOMPARE(remembered.count(), 1);
-    QCOMPARE(remembered.constFirst(), (QVariantList{"Arduino Nano 328", "USB ASP", "ttyUSB0"}));
+    QCOMPARE(remembered.constFirst(), (QVariantList{"Arduino Nano 328", "USB ASP", port}));
     // The toolchain reads the chosen port from its environment.
-    QCOMPARE(m_rig->toolchain.uploadPort(), QStringLiteral("ttyUSB0"));
+    QCOMPARE(m_rig->toolchain.uploadPort(), port);
 }
 
 void TestRunPanel::rememberedChoicesAreSelected_data()
@@ -598,7 +627,7 @@ void TestRunPanel::errorTextFillsThePanelBelowTheButtons()
     QCOMPARE(panel.errorText().font().pointSize(), 10);
     QVERIFY(panel.errorText().isReadOnly());
 
-    m_rig->connectPorts({"ttyACM0"});
+    connectBoard();
     m_rig->toolchain.print(failedBuildOutput())
             .print(finishedMarker)
             .install(m_rig->log("compile_log.txt"), 1);
@@ -629,5 +658,71 @@ void TestRunPanel::arrangeButtonTidiesTheStacks()
     QCOMPARE(places, (QList<QPoint>{{50, 50}, {250, 50}, {450, 50}}));
 }
 
-QTEST_MAIN(TestRunPanel)
+void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts_data()
+{
+    QTest::addColumn<QStringList>("connected");
+    QTest::addColumn<QStringList>("listed");
+    QTest::newRow("no port on the computer") << QStringList() << QStringList{"Виртуальная плата"};
+    QTest::newRow("after the sorted ports")
+            << QStringList{"ttyUSB1", "ttyAMA0", "ttyACM0"}
+            << QStringList{"ttyACM0", "ttyUSB1", "Виртуальная плата"};
+}
+
+void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts()
+{
+    QFETCH(QStringList, connected);
+    QFETCH(QStringList, listed);
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->connectPorts(connected);
+    QStringList items;
+    for (int i = 0; i < panel.portSelector().count(); ++i)
+        items.append(panel.portSelector().itemText(i));
+    QCOMPARE(items, listed);
+    // Nothing is chosen for the user: the first entry, as before.
+    QCOMPARE(panel.portSelector().currentIndex(), 0);
+    // The user's choice of the virtual board stays while ports come and go.
+    panel.portSelector().setCurrentIndex(listed.size() - 1);
+    m_rig->connectPorts(connected + QStringList{"ttyACM5"});
+    m_rig->connectPorts({});
+    QCOMPARE(panel.portName(), virtualBoardPort());
+}
+
+void TestRunPanel::virtualBoardIsReachedThroughItsSerialLine()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->connectPorts({"ttyACM0"});
+    QCOMPARE(panel.portName(), QStringLiteral("ttyACM0"));
+    QCOMPARE(panel.portDevice(), QStringLiteral("ttyACM0"));
+    panel.portSelector().setCurrentIndex(1);
+    QCOMPARE(panel.portName(), virtualBoardPort());
+    QCOMPARE(panel.portDevice(), virtualBoardDevice);
+}
+
+void TestRunPanel::rememberedVirtualBoardIsSelectedAtOnce()
+{
+    makeRig({QString(), QString(), virtualBoardPort()});
+    m_rig->panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->connectPorts({"ttyACM0"});
+    QCOMPARE(m_rig->panel.portName(), virtualBoardPort());
+    QCOMPARE(m_rig->panel.portSelector().currentText(), QStringLiteral("Виртуальная плата"));
+    // Once restored, the user's later choice of a port is kept.
+    m_rig->panel.portSelector().setCurrentIndex(0);
+    m_rig->connectPorts({"ttyACM0", "ttyACM1"});
+    QCOMPARE(m_rig->panel.portName(), QStringLiteral("ttyACM0"));
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestRunPanel computerPort(TestRunPanel::OnComputerPort);
+    TestRunPanel virtualBoard(TestRunPanel::Virtual);
+    const int computerPortFailures = QTest::qExec(&computerPort, argc, argv);
+    return computerPortFailures + QTest::qExec(&virtualBoard, argc, argv);
+}
+
 #include "tst_run_panel.moc"
