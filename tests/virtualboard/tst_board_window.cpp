@@ -1,0 +1,274 @@
+#include "FirmwareClient.h"
+#include "StandInSimulator.h"
+
+#include "Processes.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "virtualboard/AnalogInputs.h"
+#include "virtualboard/BoardDrawing.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/DeviceCard.h"
+#include "virtualboard/VirtualBoard.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QSpinBox>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const char sketchWithDevices[] = "#define ARDUINO_UNO 1\n"
+                                 "Servo arm;\n"
+                                 "DC_Motor wheel;\n"
+                                 "Ultrasonic sonar;\n"
+                                 "void setup() {\n"
+                                 "    arm.attach(9);\n"
+                                 "    wheel.initPins(5, 6);\n"
+                                 "    sonar.initPins(7, 8);\n"
+                                 "}\n";
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+}
+
+// A frame of the sketch above: the servo at 90°, the motor backwards at 78 %, pin 13
+// high, pin 4 an input switched high, pin 2 a pulled-up input.
+QJsonObject devicesFrame()
+{
+    QJsonObject frame = StandInSimulator::frame(1500000, {13});
+    QJsonArray pins = frame.value("pins").toArray();
+    pins[9] = QJsonArray{0, 2, 73, 1471, 20000, 0};
+    pins[5] = QJsonArray{0, 2, 0, 0, 0, 0};
+    pins[6] = QJsonArray{1, 2, 784, 0, 0, 0};
+    pins[4] = QJsonArray{1, 0, 1000, 0, 0, 0};
+    pins[2] = QJsonArray{1, 1, 1000, 0, 0, 0};
+    frame.insert("pins", pins);
+    return frame;
+}
+
+} // namespace
+
+// The board's window over a stand-in simulator, driven with the mouse.
+class TestBoardWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void windowOpensWhenAFirmwareStarts();
+    void devicesShowWhatTheirPinsDo();
+    void switchesAreOnInputsOnly();
+    void switchClickSetsTheLevel();
+    void resetFromTheButtonAndFromTheBoard();
+    void slidersReachTheBoard();
+    void stopAndStartAgain();
+    void closingTheWindowSwitchesTheBoardOff();
+    void haltedFirmwareIsShown();
+    void failureIsShownOnce();
+    void megaHasItsOwnPinsAndSliders();
+
+private:
+    void start(const QJsonObject &ready = StandInSimulator::ready(),
+               const QJsonObject &frame = devicesFrame());
+    QStringList commandsAfterRun() const;
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<StandInSimulator> m_simulator;
+    std::unique_ptr<VirtualBoard> m_board;
+    std::unique_ptr<BoardWindow> m_window;
+    QString m_firmware;
+    QString m_sketch;
+};
+
+void TestBoardWindow::init()
+{
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    m_simulator = std::make_unique<StandInSimulator>(m_home->filePath("program"));
+    m_firmware = m_home->filePath("sketch.ino.hex");
+    m_sketch = m_home->filePath("sketch.ino");
+    writeFile(m_firmware, ":00000001FF\n");
+    writeFile(m_sketch, sketchWithDevices);
+    m_board = std::make_unique<VirtualBoard>(m_simulator->folder());
+    m_window = std::make_unique<BoardWindow>(*m_board);
+}
+
+void TestBoardWindow::cleanup()
+{
+    m_window.reset();
+    m_board.reset();
+    m_simulator.reset();
+    m_home.reset();
+}
+
+void TestBoardWindow::start(const QJsonObject &ready, const QJsonObject &frame)
+{
+    m_simulator->print(ready).print(frame).install();
+    const QString mcu = ready.value("mcu").toString();
+    const QJsonObject answer = handOverFirmware(
+            m_board->handOverAddress(),
+            firmwareRequest(m_firmware,
+                            m_sketch,
+                            mcu,
+                            mcu == "atmega2560" ? "Arduino Mega 2560" : "Arduino Uno"));
+    QCOMPARE(answer, (QJsonObject{{"ok", true}}));
+    QTRY_VERIFY(m_simulator->commands(m_simulator->lastPid()).contains("run"));
+    QTRY_VERIFY(m_window->status().text().startsWith(QStringLiteral("Работает · ")));
+}
+
+QStringList TestBoardWindow::commandsAfterRun() const
+{
+    const QStringList commands = m_simulator->commands(m_simulator->lastPid());
+    return commands.mid(commands.indexOf("run") + 1);
+}
+
+void TestBoardWindow::windowOpensWhenAFirmwareStarts()
+{
+    QVERIFY(!m_window->isVisible());
+    start();
+    QVERIFY(m_window->isVisible());
+    QVERIFY(m_window->isWindow());
+    QVERIFY(!m_window->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Виртуальная плата — Arduino Uno"));
+    QCOMPARE(m_window->status().text(), QStringLiteral("Работает · 1.5 с"));
+    QCOMPARE(m_window->powerButton().text(), QStringLiteral("Остановить"));
+    QCOMPARE(m_window->resetButton().text(), QStringLiteral("Сбросить"));
+    QVERIFY(m_window->resetButton().isEnabled());
+    QVERIFY(m_window->analogInputs().slider(5));
+    QVERIFY(!m_window->analogInputs().slider(6));
+    QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+void TestBoardWindow::devicesShowWhatTheirPinsDo()
+{
+    start();
+    QStringList readings;
+    for (const DeviceCard *card : m_window->deviceCards())
+        readings.append(card->reading());
+    QCOMPARE(readings, (QStringList{"90°", "назад 78 %", "видит препятствие в 100 см"}));
+}
+
+void TestBoardWindow::switchesAreOnInputsOnly()
+{
+    start();
+    const BoardDrawing &drawing = m_window->drawing();
+    QVERIFY(!drawing.switchArea(4).isEmpty());
+    QVERIFY(!drawing.switchArea(2).isEmpty());
+    // Outputs have lights, the serial pins neither, the sonar's echo is driven by the sonar,
+    // and the analog inputs have their sliders.
+    for (const int pin : {13, 9, 0, 1, 8, 14})
+        QVERIFY2(drawing.switchArea(pin).isEmpty(), qPrintable(QString::number(pin)));
+}
+
+void TestBoardWindow::switchClickSetsTheLevel()
+{
+    start();
+    BoardDrawing &drawing = m_window->drawing();
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(4).center());
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(2).center());
+    // Clicks beside the switches do nothing.
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, QPoint(1, 1));
+    QTRY_COMPARE(commandsAfterRun(), (QStringList{"level 4 0", "level 2 0"}));
+    QCOMPARE(m_board->level(4), false);
+}
+
+void TestBoardWindow::resetFromTheButtonAndFromTheBoard()
+{
+    start();
+    QTest::mouseClick(&m_window->resetButton(), Qt::LeftButton);
+    BoardDrawing &drawing = m_window->drawing();
+    QVERIFY(!drawing.resetButtonArea().isEmpty());
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.resetButtonArea().center());
+    QTRY_COMPARE(commandsAfterRun(), (QStringList{"reset", "reset"}));
+}
+
+void TestBoardWindow::slidersReachTheBoard()
+{
+    start();
+    QSlider *slider = m_window->analogInputs().slider(2);
+    slider->setValue(300);
+    QSpinBox *distance = m_window->deviceCards().at(2)->findChild<QSpinBox *>();
+    QVERIFY(distance);
+    distance->setValue(50);
+    QTRY_COMPARE(commandsAfterRun(), (QStringList{"analog 2 300", "distance 7 50"}));
+    QCOMPARE(m_window->deviceCards().at(2)->distanceSlider()->value(), 50);
+    QCOMPARE(m_window->deviceCards().at(2)->reading(), QStringLiteral("видит препятствие в 50 см"));
+    bool shown = false;
+    for (const QLabel *label : m_window->analogInputs().findChildren<QLabel *>())
+        shown |= label->text() == QStringLiteral("300 (1.47 В)");
+    QVERIFY(shown);
+}
+
+void TestBoardWindow::stopAndStartAgain()
+{
+    start();
+    const qint64 first = m_simulator->lastPid();
+    m_simulator->print(StandInSimulator::ready()).install();
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Плата выключена"));
+    QCOMPARE(m_window->powerButton().text(), QStringLiteral("Запустить"));
+    QVERIFY(!m_window->resetButton().isEnabled());
+    QTRY_VERIFY(!processRuns(first));
+
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->powerButton().text(), QStringLiteral("Остановить"));
+    QVERIFY(m_simulator->lastPid() != first);
+    QVERIFY(m_window->isVisible());
+}
+
+void TestBoardWindow::closingTheWindowSwitchesTheBoardOff()
+{
+    start();
+    const qint64 pid = m_simulator->lastPid();
+    QVERIFY(m_window->close());
+    QCOMPARE(m_board->state(), VirtualBoard::State::Off);
+    QTRY_VERIFY(!processRuns(pid));
+}
+
+void TestBoardWindow::haltedFirmwareIsShown()
+{
+    m_simulator->print(StandInSimulator::ready())
+            .print({{"event", "halted"}, {"crashed", true}, {"reason", "stack overflow"}})
+            .install();
+    handOverFirmware(m_board->handOverAddress(), firmwareRequest(m_firmware, m_sketch));
+    QTRY_COMPARE(m_window->status().text(),
+                 QStringLiteral("Программа платы сломалась и остановилась: stack overflow"));
+    // A crashed board is reset like a real one.
+    QVERIFY(m_window->resetButton().isEnabled());
+}
+
+void TestBoardWindow::failureIsShownOnce()
+{
+    QFile::remove(m_simulator->folder() + QStringLiteral("/zolvex-simulator"));
+    handOverFirmware(m_board->handOverAddress(), firmwareRequest(m_firmware, m_sketch));
+    QTRY_COMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.constFirst().title, QStringLiteral("Виртуальная плата"));
+    QCOMPARE(m_dialogs->boxes.constFirst().text,
+             "Не удается запустить виртуальную плату: не найден " + m_simulator->folder()
+                     + "/zolvex-simulator");
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestBoardWindow::megaHasItsOwnPinsAndSliders()
+{
+    start(StandInSimulator::ready("atmega2560"), StandInSimulator::frame(1000, {}, 70));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Виртуальная плата — Arduino Mega 2560"));
+    QVERIFY(m_window->analogInputs().slider(15));
+    const BoardDrawing &drawing = m_window->drawing();
+    for (const int pin : {2, 21, 22, 53})
+        QVERIFY2(!drawing.switchArea(pin).isEmpty(), qPrintable(QString::number(pin)));
+    QVERIFY(drawing.switchArea(54).isEmpty());
+}
+
+QTEST_MAIN(TestBoardWindow)
+#include "tst_board_window.moc"
