@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QMetaType>
 #include <QVector>
 
 // What one pin did over the last frame, as the simulator measured it.
@@ -36,3 +37,5 @@ struct BoardReport
     // The pin's state; a pin the report does not have is an idle input.
     PinState pin(int number) const;
 };
+
+Q_DECLARE_METATYPE(BoardReport)
