@@ -5,12 +5,31 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
 std::string &lastLogLine()
 {
     static std::string line;
+    return line;
+}
+
+// The line without simavr's colour codes and its line break.
+std::string plainLine(const char *text)
+{
+    std::string line;
+    for (const char *c = text; *c; ++c) {
+        if (*c == '\x1b') {
+            while (*c && *c != 'm')
+                ++c;
+            if (!*c)
+                break;
+        } else if (*c != '\n' && *c != '\r') {
+            line += *c;
+        }
+    }
     return line;
 }
 
@@ -22,13 +41,24 @@ void keepLogLine(avr_t *, const int level, const char *format, va_list arguments
         return;
     char text[512];
     std::vsnprintf(text, sizeof text, format, arguments);
-    std::string line(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
+    const std::string line = plainLine(text);
     if (line.empty())
         return;
     lastLogLine() = line;
     std::fprintf(stderr, "simavr: %s\n", line.c_str());
+}
+
+// simavr reports a write beyond the RAM (a firmware whose stack overflowed) as a crash and
+// then makes the write anyway, past the end of its data buffer, which took the simulator
+// down with the firmware. A buffer for every 16-bit address takes such writes harmlessly.
+void coverEveryAddress(avr_t *avr)
+{
+    constexpr size_t addresses = 0x10000;
+    auto *data = static_cast<uint8_t *>(std::realloc(avr->data, addresses));
+    if (!data)
+        return;
+    std::memset(data + avr->ramend + 1, 0, addresses - avr->ramend - 1);
+    avr->data = data;
 }
 
 // The core's own sleep handler sleeps in wall time by itself; the simulation keeps pace
@@ -44,6 +74,7 @@ std::unique_ptr<Microcontroller> Microcontroller::make(const PinMap &map)
     if (!avr)
         return nullptr;
     avr_init(avr);
+    coverEveryAddress(avr);
     avr->frequency = frequency;
     avr->vcc = avr->avcc = avr->aref = supplyMillivolts;
     avr->sleep = letTimePass;
