@@ -41,3 +41,14 @@ QList<qint64> runningProcesses(const QList<QByteArray> &words)
     }
     return found;
 }
+
+qint64 parentOf(qint64 pid)
+{
+    // After the command name: the state, then the parent's id.
+    const QByteArray stat = readProcFile(pid, "stat");
+    const int end = stat.lastIndexOf(')');
+    const QList<QByteArray> fields = stat.mid(end + 2).split(' ');
+    bool isPid = false;
+    const qint64 parent = fields.value(1).toLongLong(&isPid);
+    return end >= 0 && isPid ? parent : -1;
+}

@@ -9,3 +9,5 @@
 bool processRuns(qint64 pid);
 // The running processes whose command line contains every one of `words`.
 QList<qint64> runningProcesses(const QList<QByteArray> &words);
+// The process that started it, or -1 when it is unknown.
+qint64 parentOf(qint64 pid);
