@@ -1,4 +1,4 @@
-#include "virtualboard/BoardWiring.h"
+#include "firmware/BoardWiring.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "FirmwareClient.h"
 
-#include "virtualboard/FirmwareHandOver.h"
+#include "firmware/FirmwareHandOver.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>

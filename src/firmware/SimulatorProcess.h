@@ -1,6 +1,6 @@
 #pragma once
 
-#include "firmware/ToolchainProcess.h"
+#include "ToolchainProcess.h"
 
 // The simulator as a child process: in a process group of its own like the toolchain, and
 // with the board's side of the serial line as its descriptor 3. It dies with the program,
