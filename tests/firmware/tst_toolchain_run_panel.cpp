@@ -4,13 +4,19 @@
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
 #include "blocks/BlockMetrics.h"
+#include "firmware/BoardWindow.h"
+#include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/RunPanel.h"
+#include "firmware/VirtualBoard.h"
+#include "serial/SerialTerminalPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
+#include <QComboBox>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -26,7 +32,7 @@ constexpr int buildTimeoutMs = 300000;
 } // namespace
 
 // The sample program compiled from the run panel of the window by the real toolchain of
-// the run tree, as the student does it.
+// the run tree, as the student does it, and run on the real simulator of the run tree.
 class TestToolchainRunPanel : public QObject
 {
     Q_OBJECT
@@ -36,6 +42,7 @@ private slots:
     void cleanup();
     void sampleProgramCompiles();
     void mistakeOutlinesItsBlock();
+    void sampleProgramRunsOnTheVirtualBoard();
 
 private:
     bool compile();
@@ -111,6 +118,36 @@ void TestToolchainRunPanel::mistakeOutlinesItsBlock()
             QStringLiteral("Ошибки в программе:\nLine:%1, column: ").arg(call->codeLine)));
     QCOMPARE(panel().compileProgress().value(), 0);
     QVERIFY(!panel().uploadButton().isEnabled());
+}
+
+
+void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
+{
+    // No board is plugged in: the virtual board is the only port.
+    panel().setPortSource([] { return QStringList(); });
+    panel().refreshPorts();
+    QComboBox &ports = panel().portSelector();
+    ports.setCurrentIndex(ports.findData(virtualBoardPort()));
+    QCOMPARE(ports.currentData().toString(), virtualBoardPort());
+    QVERIFY(compile());
+    QTRY_VERIFY_WITH_TIMEOUT(panel().uploadButton().isEnabled(), 1000);
+
+    int exitCode = -1;
+    connect(&panel(), &RunPanel::uploadFinishedSignal, this,
+            [&exitCode](int code, QList<SourceCodeError> &) { exitCode = code; });
+    QTest::mouseClick(&panel().uploadButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(exitCode >= 0, buildTimeoutMs);
+    QVERIFY2(m_dialogs->boxes.isEmpty(), qPrintable(m_dialogs->texts().join('\n')));
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(panel().uploadProgress().value(), 100);
+    QCOMPARE(m_manager->virtualBoard().state(), VirtualBoard::State::Running);
+    QVERIFY(m_manager->boardWindow().isVisible());
+
+    // Opening the port restarts the board, which prints its greeting again.
+    clickPanelTab(*m_manager, TerminalTab);
+    QTRY_VERIFY_WITH_TIMEOUT(
+            m_manager->terminalPanel().output().toPlainText().startsWith(QStringLiteral("Привет")),
+            10000);
 }
 
 QTEST_MAIN(TestToolchainRunPanel)

@@ -9,13 +9,16 @@ instead of the source tree.
 
 import contextlib
 import io
+import json
 import os
 import re
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import types
 import unittest
@@ -132,13 +135,16 @@ def script_environment(home, tmp=None):
     tmp = tmp or os.path.join(home, "tmp")
     os.makedirs(tmp, exist_ok=True)
     env = {key: value for key, value in os.environ.items()
-           if key not in ("XDG_CACHE_HOME", script.PORT_VARIABLE)}
+           if key not in ("XDG_CACHE_HOME", script.PORT_VARIABLE,
+                          script.VIRTUAL_BOARD_VARIABLE)}
     env.update(HOME=home, TMPDIR=tmp)
     return env
 
 
-def run_script(target, home, sketch=None, port=None, tmp=None):
+def run_script(target, home, sketch=None, port=None, tmp=None, virtual_board=None):
     env = script_environment(home, tmp)
+    if virtual_board is not None:
+        env[script.VIRTUAL_BOARD_VARIABLE] = virtual_board
     if port is not None:
         env[script.PORT_VARIABLE] = port
     arguments = FIXED_ARGUMENTS + (["-f", sketch] if sketch else []) + ["-t", target]
@@ -428,6 +434,96 @@ class UploadTest(ToolchainTestCase):
                 self.assertIn(expected, output)
                 for line in script.UPLOAD_FAILED:
                     self.assertIn(line.encode() + b"\r\n", output)
+                self.assertIn(b"\r\nexit status 1\r\n", output)
+
+
+class StandInVirtualBoard:
+    """The program's end of the hand-over: keeps the one request it is sent and
+    answers it with `reply`."""
+
+    def __init__(self, folder, reply):
+        self.address = os.path.join(folder, "board.socket")
+        self.request = None
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.address)
+        self.listener.listen(1)
+        self.thread = threading.Thread(target=self.serve, args=(reply,), daemon=True)
+        self.thread.start()
+
+    def serve(self, reply):
+        connection, _ = self.listener.accept()
+        with connection:
+            self.request = json.loads(connection.makefile("rb").readline())
+            connection.sendall(json.dumps(reply).encode() + b"\n")
+
+    def close(self):
+        self.listener.close()
+        self.thread.join(5)
+        os.remove(self.address)
+
+
+class VirtualBoardUploadTest(ToolchainTestCase):
+    """An upload to the port "virtual-board" hands the firmware to the program."""
+
+    def build(self, define="ARDUINO_UNO"):
+        sketch = self.write_sketch(sketch_text(define))
+        status, output = run_script("build", self.home, sketch)
+        self.assertEqual(status, 0, output.decode(errors="replace"))
+        return sketch
+
+    def test_the_firmware_is_handed_over_with_the_progress_of_a_transfer(self):
+        for define, board, mcu in [("ARDUINO_UNO", "Arduino Uno", "atmega328p"),
+                                   ("ARDUINO_MEGA_2560", "Arduino Mega 2560", "atmega2560")]:
+            with self.subTest(board):
+                sketch = self.build(define)
+                stand_in = StandInVirtualBoard(self.home, {"ok": True})
+                status, output = run_script("upload", self.home, port="virtual-board",
+                                            virtual_board=stand_in.address)
+                stand_in.close()
+                self.assertEqual(status, 0, output.decode(errors="replace"))
+                self.assertFinished(output)
+                self.assertEqual(transfer_symbols(output), 151)
+                self.assertNotIn(b"avrdude", output)
+                build = os.path.join(os.path.dirname(sketch), "build-" + define.lower())
+                self.assertEqual(stand_in.request, {
+                    "firmware": os.path.join(build, "output", "sketch.ino.hex"),
+                    "mcu": mcu, "board": board, "sketch": sketch})
+
+    def test_boards_the_simulator_does_not_model_fail_with_one_line(self):
+        for define, name in [("ARDUINO_LEONARDO", "Arduino Leonardo"),
+                             ("ARDUINO_MICRO", "Arduino Micro"),
+                             ("ARDUINO_NANO_168", "Arduino Nano 168"),
+                             ("ARDUINO_MINI_168", "Arduino Mini 168"),
+                             ("ARDUINO_MEGA_1280", "Arduino Mega 1280"),
+                             ("NODEMCU_V3", "NodeMCU v3")]:
+            with self.subTest(name):
+                sketch = self.write_sketch(sketch_text(define))
+                with self.assertRaises(script.Failure) as raised:
+                    script.upload_to_virtual_board(sketch)
+                self.assertEqual(raised.exception.lines, [
+                    f"virtual board: cannot simulate {name}; it simulates Arduino Uno, "
+                    "Arduino Nano 328, Arduino Mini 328P, Arduino Mega 2560"])
+
+    def test_a_program_that_refuses_or_is_absent_fails_the_upload(self):
+        self.build()
+        for reply, expected in [
+            ({"error": "the simulator ended"}, b"virtual board: the simulator ended\r\n"),
+            ({"ok": False}, b"virtual board: refused the firmware\r\n"),
+            (None, b'can\'t open device "virtual-board"'),
+        ]:
+            with self.subTest(expected.decode()):
+                address = os.path.join(self.home, "absent.socket")
+                stand_in = None
+                if reply is not None:
+                    stand_in = StandInVirtualBoard(self.home, reply)
+                    address = stand_in.address
+                status, output = run_script("upload", self.home, port="virtual-board",
+                                            virtual_board=address)
+                if stand_in:
+                    stand_in.close()
+                self.assertEqual(status, 1)
+                self.assertFinished(output)
+                self.assertIn(expected, output)
                 self.assertIn(b"\r\nexit status 1\r\n", output)
 
 
