@@ -3,7 +3,7 @@
 // - how far simulated time keeps up with the wall clock over 60 s of a busy sketch;
 // - the simulator's share of a core while the sketch only waits in delay();
 // - the time from pressing upload to the first line in the terminal for the sample
-//   program, warm (the Arduino core already compiled).
+//   program with its serial output switched on, warm (the Arduino core already compiled).
 // Usage: virtual_board_benchmark [RUN_DIR [SECONDS]]: the run tree to take the toolchain
 // and the simulator from (by default the one of this build; give an optimised one, since
 // the simulator's own speed is measured) and the length of the busy run, 60 s by default.

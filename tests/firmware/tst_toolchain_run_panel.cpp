@@ -123,6 +123,8 @@ void TestToolchainRunPanel::mistakeOutlinesItsBlock()
 
 void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
 {
+    // The sample program with the serial output switched on before its greeting.
+    m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/greeting_program.zvx"));
     // No board is plugged in: the virtual board is the only port.
     panel().setPortSource([] { return QStringList(); });
     panel().refreshPorts();
