@@ -66,7 +66,10 @@ avr_cycle_count_t SonarEcho::startEcho(avr_t *avr, avr_cycle_count_t, void *para
 {
     auto *sonar = static_cast<SonarEcho *>(param);
     sonar->setEcho(true);
-    avr_cycle_timer_register_usec(avr, uint32_t(sonar->m_distanceCm) * usPerCm, endEcho, sonar);
+    // The echo of the middle of the centimetre: a reading that is a few microseconds off
+    // still gives the distance set.
+    const uint32_t echoUs = uint32_t(sonar->m_distanceCm) * usPerCm + usPerCm / 2;
+    avr_cycle_timer_register_usec(avr, echoUs, endEcho, sonar);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -378,30 +379,13 @@ void BoardDrawing::paintLabels(QPainter &painter) const
     paintText(painter, QPointF(14.1, 16.9), QStringLiteral("POWER"), 0.5, silkscreen);
     paintText(
             painter, m_geometry.chip.center(), m_geometry.chipName, 0.55, QColor(0x9a, 0x9e, 0xa6));
-    paintText(painter,
-              m_geometry.ledL + QPointF(0.7, 0),
-              QStringLiteral("L"),
-              0.5,
-              silkscreen,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    paintText(painter,
-              m_geometry.ledTx + QPointF(0.7, 0),
-              QStringLiteral("TX"),
-              0.5,
-              silkscreen,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    paintText(painter,
-              m_geometry.ledRx + QPointF(0.7, 0),
-              QStringLiteral("RX"),
-              0.5,
-              silkscreen,
-              Qt::AlignLeft | Qt::AlignVCenter);
-    paintText(painter,
-              m_geometry.ledOn + QPointF(0.7, 0),
-              QStringLiteral("ON"),
-              0.5,
-              silkscreen,
-              Qt::AlignLeft | Qt::AlignVCenter);
+    const std::pair<QPointF, const char *> lights[] = {
+            {m_geometry.ledL, "L"}, {m_geometry.ledTx, "TX"}, {m_geometry.ledRx, "RX"},
+            {m_geometry.ledOn, "ON"}};
+    for (const auto &[at, name] : lights) {
+        paintText(painter, at + QPointF(0.7, 0), QLatin1String(name), 0.5, silkscreen,
+                  Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }
 
 // Text is drawn at its own pixel size, so that it stays crisp at every scale.

@@ -32,13 +32,6 @@ const char sketchWithDevices[] = "#define ARDUINO_UNO 1\n"
                                  "    sonar.initPins(7, 8);\n"
                                  "}\n";
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-}
-
 // A frame of the sketch above: the servo at 90°, the motor backwards at 78 %, pin 13
 // high, pin 4 an input switched high, pin 2 a pulled-up input.
 QJsonObject devicesFrame()
@@ -97,8 +90,8 @@ void TestBoardWindow::init()
     m_simulator = std::make_unique<StandInSimulator>(m_home->filePath("program"));
     m_firmware = m_home->filePath("sketch.ino.hex");
     m_sketch = m_home->filePath("sketch.ino");
-    writeFile(m_firmware, ":00000001FF\n");
-    writeFile(m_sketch, sketchWithDevices);
+    m_home->writeFile(QStringLiteral("sketch.ino.hex"), ":00000001FF\n");
+    m_home->writeFile(QStringLiteral("sketch.ino"), sketchWithDevices);
     m_board = std::make_unique<VirtualBoard>(m_simulator->folder());
     m_window = std::make_unique<BoardWindow>(*m_board);
 }

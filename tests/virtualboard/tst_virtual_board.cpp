@@ -27,13 +27,6 @@ const char sketchWithDevices[] = "#define ARDUINO_UNO 1\n"
                                  "    sonar.initPins(7, 8);\n"
                                  "}\n";
 
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(content);
-}
-
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -82,8 +75,8 @@ void TestVirtualBoard::init()
     m_simulator = std::make_unique<StandInSimulator>(m_home->filePath("program"));
     m_firmware = m_home->filePath("sketch.ino.hex");
     m_sketch = m_home->filePath("sketch.ino");
-    writeFile(m_firmware, ":00000001FF\n");
-    writeFile(m_sketch, sketchWithDevices);
+    m_home->writeFile(QStringLiteral("sketch.ino.hex"), ":00000001FF\n");
+    m_home->writeFile(QStringLiteral("sketch.ino"), sketchWithDevices);
     m_board = std::make_unique<VirtualBoard>(m_simulator->folder());
     QVERIFY(!m_board->handOverAddress().isEmpty());
     QVERIFY(!m_board->serialDevice().isEmpty());

@@ -513,18 +513,27 @@ def upload_to_virtual_board(sketch):
     symbols = (PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
                else PROGRESS_SYMBOLS)
     write(b"#" * (symbols // 2))
+    bar = []
+
+    def finish_bar():
+        write(b"#" * (symbols - symbols // 2) + b"\r\n")
+        bar.append("finished")
+
     try:
         hand_over({"firmware": os.path.abspath(result.hex), "mcu": mcu,
-                   "board": board.name, "sketch": os.path.abspath(sketch)})
+                   "board": board.name, "sketch": os.path.abspath(sketch)}, finish_bar)
     except Failure:
-        write(b"\r\n")  # the failure's lines begin lines of their own
+        if not bar:
+            write(b"\r\n")  # the failure's lines begin lines of their own
         raise
-    write(b"#" * (symbols - symbols // 2) + b"\r\n")
 
 
-def hand_over(request):
+def hand_over(request, sent):
     """Gives the firmware to the program's virtual board, which starts it on the
-    simulator (the board restarts), and waits for the program's answer."""
+    simulator (the board restarts), and waits for the program's answer. `sent`
+    runs once the request is on its way: the rest of the progress bar goes out
+    while the board starts, so that the program has read it well before the
+    closing marker (a failure takes the bar back to nothing)."""
     address = os.environ.get(VIRTUAL_BOARD_VARIABLE)
     if not address:
         raise Failure([cant_open_device(VIRTUAL_BOARD_PORT,
@@ -534,6 +543,7 @@ def hand_over(request):
             connection.settimeout(HAND_OVER_TIMEOUT_S)
             connection.connect(address)
             connection.sendall(json.dumps(request).encode() + b"\n")
+            sent()
             answer = connection.makefile("rb").readline()
     except OSError as error:
         raise Failure([cant_open_device(VIRTUAL_BOARD_PORT, error.strerror or str(error))])

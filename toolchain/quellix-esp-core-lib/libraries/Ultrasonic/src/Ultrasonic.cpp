@@ -33,7 +33,10 @@ int Ultrasonic::getDistance()
     digitalWrite(triggerPin, HIGH);
     delayMicroseconds(10);
     digitalWrite(triggerPin, LOW);
-    const unsigned long echoUs = pulseIn(echoPin, HIGH, kEchoTimeoutUs);
+    // Timed by the clock, not by counting loop turns as pulseIn() does: interrupts
+    // (the millisecond timer, serial output) would steal turns and shorten long echoes by
+    // a centimetre or more.
+    const unsigned long echoUs = pulseInLong(echoPin, HIGH, kEchoTimeoutUs);
     if (echoUs == 0)
         return kOutOfRangeCm;
     return int(min(echoUs / kUsPerCm, (unsigned long)kOutOfRangeCm));
