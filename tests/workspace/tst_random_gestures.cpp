@@ -137,7 +137,8 @@ private:
 // Long seeded runs of random presses, moves, releases, wheel turns, slot edits, copies and
 // pastes over a program of every kind of block, checking after every gesture that the
 // model is still one sound tree and that saving and loading keeps the sketch.
-// ZOLVEX_GESTURE_SECONDS runs it for as long as asked.
+// ZOLVEX_GESTURE_SECONDS runs it for as long as asked (a third of the time per seed; raise
+// QTEST_FUNCTION_TIMEOUT, in milliseconds, above that).
 class TestRandomGestures : public QObject
 {
     Q_OBJECT
