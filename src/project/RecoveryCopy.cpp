@@ -91,10 +91,11 @@ void RecoveryCopy::follow(const QString &projectPath)
         discard();
         return;
     }
-    if (projectPath == m_projectPath && state() == m_seen)
-        return;
     m_projectPath = projectPath;
-    m_seen = state();
+    const auto now = state();
+    if (now == m_seen)
+        return;
+    m_seen = now;
     if (!m_pendingSince.isValid())
         m_pendingSince.start();
     schedule();

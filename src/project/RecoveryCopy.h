@@ -48,7 +48,6 @@ public:
     void offerRestore(SaveLoadPanel &panel, const QString &projectPath, QWidget *parent);
 
     QString copyPath() const { return copyPath(m_session); }
-    const QString &folder() const { return m_folder; }
 
 private:
     QString copyPath(const QString &session) const;

@@ -99,18 +99,35 @@ void TestTranslations::englishPairs_data()
          "«расстояние: 42, счётчик: 7».",
          "The plot appears here. Let the board print numbers, one line per measurement: “42” or "
          "“distance: 42, counter: 7”.");
-    pair("ProgramCompiler", "Загрузка невозможна. В программе были найдены ошибки.",
+    pair("ProgramCompiler",
+         "Загрузка невозможна. В программе были найдены ошибки.",
          "Uploading  is not possible. Errors were found in the program.");
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader", "Не удается открыть файл лога: ", "Cannot open the log file: ");
-    pair("ProgramUploader", "Программатор не может найти файл прошивки", "The programmer can't find the firmware file");
-    pair("ProgramUploader", "Не удается подключиться к плате", "It is not possible to connect to the board");
-    pair("ProgramUploader", "Произошла ошибка при загрузке вашей программы в плату",
+    pair("ProgramUploader",
+         "Программатор не может найти файл прошивки",
+         "The programmer can't find the firmware file");
+    pair("ProgramUploader",
+         "Не удается подключиться к плате",
+         "It is not possible to connect to the board");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке вашей программы в плату",
          "An error occurred when uploading your program to the board");
-    pair("ProgramUploader", "Программатор не отвечает. Проверьте правильность выбранной платы или порта",
+    pair("ProgramUploader",
+         "Программатор не отвечает. Проверьте правильность выбранной платы или порта",
          "The programmer does not respond. Check that the selected board or port is correct");
-    pair("ProgramUploader", "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
          "An error occurred while loading the firmware. Try again.");
+    pair("RecoveryCopy", "Восстановление работы", "Restore work");
+    pair("RecoveryCopy", "Восстановить", "Restore");
+    pair("RecoveryCopy", "Не восстанавливать", "Discard");
+    pair("RecoveryCopy", "Спросить позже", "Ask later");
+    pair("RecoveryCopy",
+         "Программа завершилась, не сохранив изменения проекта\n%1\n(последнее изменение: "
+         "%2).\n\nВосстановить их?",
+         "The program ended without saving the changes to the project\n%1\n(last change: "
+         "%2).\n\nRestore them?");
     pair("AnalogInputs", "%1 (%2 В)", "%1 (%2 V)");
     pair("BoardDrawing", "Плата выключена", "The board is off");
     pair("BoardWindow", "Виртуальная плата", "Virtual board");
