@@ -1,6 +1,6 @@
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -8,7 +8,7 @@
 
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

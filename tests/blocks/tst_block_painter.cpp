@@ -1,12 +1,12 @@
 #include "blocks/BlockLayout.h"
 #include "blocks/BlockMetrics.h"
 #include "blocks/BlockPainter.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 
 #include <QPainter>
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

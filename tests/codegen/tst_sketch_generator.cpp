@@ -1,12 +1,12 @@
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include "firmware/ProgramCompiler.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
 #include "support/FileSizeLimit.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
@@ -15,7 +15,7 @@
 
 #include <climits>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "workspace/Workspace.h"
@@ -13,7 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "blocks/TypeNames.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -11,7 +11,7 @@
 
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "library/Palette.h"
 #include "library/VariableForm.h"
 #include "project/SketchWriter.h"
-#include "support/ProgramBuilder.h"
+#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QtTest>
 
-using namespace ProgramBuilder;
+using namespace TestPrograms;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "ProgramBuilder.h"
+#include "TestPrograms.h"
 
 #include "blocks/BlockMetrics.h"
 
-namespace ProgramBuilder {
+namespace TestPrograms {
 
 StackPtr make(int objectType, const QString &signature, const QString &codeCall)
 {
@@ -47,4 +47,4 @@ Block *hang(Block *above, StackPtr block)
     return last;
 }
 
-} // namespace ProgramBuilder
+} // namespace TestPrograms

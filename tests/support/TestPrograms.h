@@ -5,7 +5,7 @@
 #include <QString>
 
 // Small helpers that assemble programs the way the user's mouse would.
-namespace ProgramBuilder {
+namespace TestPrograms {
 
 StackPtr make(int objectType, const QString &signature, const QString &codeCall = QString());
 // A variable's palette block as the library makes it ("int:x" named x).
@@ -18,4 +18,4 @@ void type(Block *parent, int index, const QString &text);
 // Returns the last block of the inserted chain.
 Block *hang(Block *above, StackPtr block);
 
-} // namespace ProgramBuilder
+} // namespace TestPrograms
