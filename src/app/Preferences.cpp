@@ -162,7 +162,7 @@ bool Preferences::save(const QString &path) const
         return true;
     Dialogs::instance().message({QStringLiteral("Preferences json file open error!"),
                                  writeFailureText(path, errorText),
-                                 QMessageBox::Information});
+                                 Dialogs::Icon::Information});
     return false;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QColor>
 #include <QFont>
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -16,11 +15,14 @@ class QWidget;
 class Dialogs
 {
 public:
+    // The symbol beside a message's text.
+    enum class Icon { None, Information, Warning, Critical };
+
     struct Message
     {
         QString title;
         QString text;
-        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        Icon icon = Icon::None;
         QWidget *parent = nullptr;
         std::optional<QFont> font;
     };

@@ -2,11 +2,31 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
+
+namespace {
+
+QMessageBox::Icon boxIcon(Dialogs::Icon icon)
+{
+    switch (icon) {
+    case Dialogs::Icon::Information:
+        return QMessageBox::Information;
+    case Dialogs::Icon::Warning:
+        return QMessageBox::Warning;
+    case Dialogs::Icon::Critical:
+        return QMessageBox::Critical;
+    case Dialogs::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
 
 void QtDialogs::message(const Message &message)
 {
-    QMessageBox box(message.icon, message.title, message.text, QMessageBox::Ok, message.parent);
+    QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::Ok, message.parent);
     if (message.font)
         box.setFont(*message.font);
     box.exec();

@@ -135,7 +135,7 @@ void BoardWindow::boardStopped()
 void BoardWindow::showFailure(const QString &message)
 {
     Dialogs::instance().message(
-            {tr("Виртуальная плата"), message, QMessageBox::Warning, isVisible() ? this : nullptr});
+            {tr("Виртуальная плата"), message, Dialogs::Icon::Warning, isVisible() ? this : nullptr});
 }
 
 void BoardWindow::togglePower()

@@ -91,7 +91,7 @@ bool ToolchainRun::openRun(const QString &buildFolder,
                  QCoreApplication::translate("QMessageBox",
                                              "COM порты не обнаружены. Проверьте подключение "
                                              "платы к компьютеру."),
-                 QMessageBox::Information});
+                 Dialogs::Icon::Information});
         return false;
     }
     m_buildFolder = buildFolder;
@@ -151,7 +151,7 @@ void ToolchainRun::writeLog(const QString &fileName) const
     const bool text = m_logFiles.format == LogFormat::Utf8Text;
     if (!file.open(text ? QIODevice::WriteOnly | QIODevice::Text : QIODevice::WriteOnly)) {
         Dialogs::instance().message(
-                {logOpenFailureTitle() + path, file.errorString(), QMessageBox::Information});
+                {logOpenFailureTitle() + path, file.errorString(), Dialogs::Icon::Information});
         return;
     }
     if (text) {
@@ -199,6 +199,6 @@ void ToolchainRun::reportFailedStart()
     const QString missing = QDir::toNativeSeparators(m_process->missingProgram());
     qDebug() << "toolchain cannot be started:" << missing << m_process->errorString();
     Dialogs::instance().message(
-            {impossibleTitle(), startFailureText().arg(missing), QMessageBox::Critical});
+            {impossibleTitle(), startFailureText().arg(missing), Dialogs::Icon::Critical});
     processFinished(failedToStartCode);
 }

@@ -23,7 +23,7 @@ void reportNoFile(const QString &title)
 {
     Dialogs::instance().message({title,
                                  QCoreApplication::translate("QMessageBox", "Файл не выбран!"),
-                                 QMessageBox::Information});
+                                 Dialogs::Icon::Information});
 }
 
 } // namespace

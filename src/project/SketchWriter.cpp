@@ -36,7 +36,7 @@ int clampedPosition(qint64 value)
 
 void report(const QString &title, const QString &text)
 {
-    Dialogs::instance().message({title, text, QMessageBox::Information});
+    Dialogs::instance().message({title, text, Dialogs::Icon::Information});
 }
 
 QString notAProject()

@@ -124,7 +124,7 @@ void SerialTerminalPanel::openPort()
         Dialogs::instance().message(
                 {translate("Сначала выберите номер порта"),
                  translate("Чтобы открыть порт, выберите номер порта во вкладке запуска"),
-                 QMessageBox::Information});
+                 Dialogs::Icon::Information});
         return;
     }
     // What arrived before is shown as it came; bytes of a character cut off by the last
@@ -142,7 +142,7 @@ void SerialTerminalPanel::reportLostPort()
              translate("Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, "
                        "закройте и снова откройте вкладку терминала.")
                      .arg(m_portManager->portName()),
-             QMessageBox::Warning});
+             Dialogs::Icon::Warning});
 }
 
 void SerialTerminalPanel::showReceived(const QByteArray &data)

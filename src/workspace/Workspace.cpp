@@ -895,7 +895,7 @@ bool Workspace::validateNumeric(ArgLineEdit &editor)
             {QCoreApplication::translate("QMessageBox", "Требуется число"),
              QCoreApplication::translate("QMessageBox",
                                          "В данный слот необходимо ввести числовое значение"),
-             QMessageBox::Information});
+             Dialogs::Icon::Information});
     editor.clear();
     editor.setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
     return false;
