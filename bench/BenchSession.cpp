@@ -1,6 +1,8 @@
 #include "BenchSession.h"
 
 #include "app/UI_Manager.h"
+#include "core/Surface.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QMouseEvent>
 
@@ -18,6 +20,12 @@ BenchSession::~BenchSession() = default;
 Workspace &BenchSession::workspace()
 {
     return m_manager->workspace();
+}
+
+QPoint BenchSession::origin()
+{
+    return m_manager->workspaceView().gesture().origin()
+           + m_manager->surface(UI_Manager::OverlaySurface).pos();
 }
 
 void BenchSession::press(const QPoint &p)

@@ -19,6 +19,8 @@ public:
 
     UI_Manager &manager() { return *m_manager; }
     Workspace &workspace();
+    // Where workspace coordinates begin in the window.
+    QPoint origin();
 
     void press(const QPoint &p);
     void move(const QPoint &p);

@@ -47,6 +47,29 @@ struct Times
     double max() const { return *std::max_element(ms.begin(), ms.end()); }
 };
 
+// The first empty slot of the program, searched through the argument trees.
+Block *emptySlotIn(Block *block)
+{
+    if (block->objectType == Block::SlotPlaceholder)
+        return block;
+    for (int i = 0; i < block->argCount(); ++i) {
+        if (Block *slot = emptySlotIn(block->getArg(i)))
+            return slot;
+    }
+    return nullptr;
+}
+
+Block *firstSlot(const Workspace &workspace)
+{
+    for (const StackPtr &head : workspace.heads()) {
+        for (Block *block = head.get(); block; block = block->next) {
+            if (Block *slot = emptySlotIn(block))
+                return slot;
+        }
+    }
+    return nullptr;
+}
+
 void measure(const QString &generator, int statements, int stacks, const QString &folder)
 {
     const QString path = QString("%1/program_%2_%3.zvx").arg(folder).arg(statements).arg(stacks);
@@ -57,14 +80,13 @@ void measure(const QString &generator, int statements, int stacks, const QString
     Block *statement = middleStatement(workspace);
     // Scroll the statement into view, as the wheel would.
     const int dy = 300 - statement->y;
-    for (const StackPtr &head : workspace.heads())
-        head->y += dy;
+    workspace.moveHeads(QPoint(0, dy));
     session.manager().workspaceView().paintWorkspace();
 
     Times pickUp, step, drop;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         const QPoint grip
-                = QPoint(statement->x + 4, statement->y + statement->height / 2) + workspace.origin;
+                = QPoint(statement->x + 4, statement->y + statement->height / 2) + session.origin();
         const QPoint lifted = grip + QPoint(60, 30);
         session.move(grip);
         pickUp.add([&] {
@@ -82,14 +104,16 @@ void measure(const QString &generator, int statements, int stacks, const QString
             std::fprintf(stderr, "the statement did not join its stack again\n");
     }
     // What a change of the program costs: laying it all out again, generating the sketch.
+    // Each is measured after a slot's text changed.
+    Block *slot = firstSlot(workspace);
     Times layout, sketch;
     for (int i = 0; i < cycles; ++i) {
         layout.add([&] {
-            workspace.touch();
+            workspace.setSlotText(slot, QString::number(2 * i));
             session.manager().workspaceView().paintWorkspace();
         });
         sketch.add([&] {
-            workspace.touch();
+            workspace.setSlotText(slot, QString::number(2 * i + 1));
             session.manager().regenerateSketch();
         });
     }

@@ -32,7 +32,7 @@ double heapMegabytes()
 // Carries the block at `from` (workspace coordinates) to `to` and lets it go.
 void drag(BenchSession &session, const QPoint &from, const QPoint &to)
 {
-    const QPoint origin = session.workspace().origin;
+    const QPoint origin = session.origin();
     session.press(from + origin);
     session.move(to + origin);
     session.release(to + origin);

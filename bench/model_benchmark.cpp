@@ -272,7 +272,7 @@ private:
     StackPtr typed(StackPtr block, int index)
     {
         const QString text = QString::number(m_random.bounded(100));
-        block->getArg(index)->setLineEditText(text, BlockMetrics::current().slotSizeFor(text));
+        block->getArg(index)->setLineEditText(text);
         return block;
     }
 
@@ -367,7 +367,7 @@ void benchmarkLoad(const QString &path, size_t heads, int n)
     const SketchWriter writer{QString(), QString()};
     std::unique_ptr<Workspace> loaded;
     const double ms = median([&] { writer.loadProject(*loaded, path); },
-                             [&] { loaded = std::make_unique<Workspace>(QPoint(), 20); });
+                             [&] { loaded = std::make_unique<Workspace>(); });
     if (loaded->heads().size() != heads)
         qFatal("The program loaded back with %zu stacks instead of %zu",
                loaded->heads().size(),
@@ -396,7 +396,7 @@ qint64 heapKib()
 // the peak resident size is reset just before the load and read right after it.
 int measureLoadMemory(const QString &path, int n)
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     const SketchWriter writer{QString(), QString()};
     QFile clearRefs(QStringLiteral("/proc/self/clear_refs"));
     if (!clearRefs.open(QIODevice::WriteOnly) || clearRefs.write("5") != 1)
@@ -421,7 +421,7 @@ void benchmarkLoadMemory(const QString &path, int n)
 
 void benchmark(int n, const QTemporaryDir &folder)
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     ProgramSynthesizer synthesizer(workspace);
     synthesizer.build(n);
     std::fprintf(stderr,

@@ -30,9 +30,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <limits>
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -48,7 +48,7 @@ QString unoSketch(const QString &setup, const QString &loop)
 
 QString sampleSketch()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     if (!SketchWriter(QString(), QString())
                  .loadProject(workspace, QStringLiteral(ZOLVEX_SAMPLE_PROJECT)))
         return QString();
@@ -104,7 +104,8 @@ double cpuSeconds(qint64 pid)
     const QByteArray text = stat.readAll();
     const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
     // After the command: state is field 0, utime field 11, stime field 12.
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(::sysconf(_SC_CLK_TCK));
+    return (fields.value(11).toDouble() + fields.value(12).toDouble())
+           / double(::sysconf(_SC_CLK_TCK));
 }
 
 class Bench
@@ -129,7 +130,8 @@ public:
     {
         return SketchWriter(m_folder, QStringLiteral("sketch")).writeSketch(sketch)
                && finishes(m_compiler, [this] {
-                      m_compiler.start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 0, 0);
+                      m_compiler.start(
+                              m_folder, QStringLiteral("sketch"), virtualBoardPort(), 0, 0);
                   });
     }
 
@@ -161,13 +163,18 @@ public:
         const Frame &last = m_frames.back();
         qint64 mostAhead = std::numeric_limits<qint64>::min();
         for (const Frame &frame : m_frames)
-            mostAhead = std::max(mostAhead, (frame.simulatedNs - first.simulatedNs)
-                                                    - (frame.wallNs - first.wallNs));
+            mostAhead = std::max(mostAhead,
+                                 (frame.simulatedNs - first.simulatedNs)
+                                         - (frame.wallNs - first.wallNs));
         const double wall = (last.wallNs - first.wallNs) / 1e9;
         const double simulated = (last.simulatedNs - first.simulatedNs) / 1e9;
         std::printf("pacing_busy_sketch N=%d wall_s=%.3f simulated_s=%.3f "
                     "deviation_percent=%.3f most_ahead_ms=%.3f frames=%d\n",
-                    seconds, wall, simulated, (simulated - wall) * 100 / wall, mostAhead / 1e6,
+                    seconds,
+                    wall,
+                    simulated,
+                    (simulated - wall) * 100 / wall,
+                    mostAhead / 1e6,
                     int(m_frames.size()));
         std::fflush(stdout);
     }
@@ -185,7 +192,8 @@ public:
         wall.start();
         waitFor([] { return false; }, seconds * 1000);
         const double used = cpuSeconds(pid) - before;
-        std::printf("simulator_cpu_in_delay N=%d core_share=%.3f\n", seconds,
+        std::printf("simulator_cpu_in_delay N=%d core_share=%.3f\n",
+                    seconds,
                     used / (wall.nsecsElapsed() / 1e9));
         std::fflush(stdout);
     }
@@ -222,7 +230,10 @@ public:
             return;
         std::sort(times.begin(), times.end());
         std::printf("upload_to_first_terminal_line_warm N=%d median_ms=%.1f max_ms=%.1f runs=%d\n",
-                    int(times.size()), times[times.size() / 2], times.back(), int(times.size()));
+                    int(times.size()),
+                    times[times.size() / 2],
+                    times.back(),
+                    int(times.size()));
         std::fflush(stdout);
     }
 
@@ -250,7 +261,8 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QGuiApplication application(argc, argv);
     Dialogs::install(std::make_unique<StderrDialogs>());
-    const QString runDir = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZOLVEX_RUN_DIR);
+    const QString runDir
+            = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(ZOLVEX_RUN_DIR);
     const int seconds = argc > 2 ? std::max(1, atoi(argv[2])) : 60;
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());

@@ -110,7 +110,7 @@ void markErrors(Workspace &workspace, const QString &sketch)
 
 void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString &board)
 {
-    Workspace reloaded(QPoint(0, 0), 20);
+    Workspace reloaded;
     SketchWriter::readProgramDocument(reloaded, QJsonDocument::fromJson(file).object(), {});
     if (generate(reloaded, board) == sketch)
         return;
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString board
             = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
 
-    Workspace workspace(QPoint(0, 0), 20);
+    Workspace workspace;
     if (mode.startHeadFirst)
         workspace.addStartHead();
     SketchWriter::readProgramDocument(workspace, document.object(), mode.offset);

@@ -7,16 +7,16 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
+#include "firmware/BoardWindow.h"
 #include "firmware/ProgramUploader.h"
 #include "firmware/RunPanel.h"
+#include "firmware/VirtualBoard.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 #include "project/RecoveryCopy.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "serial/SerialTerminalPanel.h"
-#include "firmware/BoardWindow.h"
-#include "firmware/VirtualBoard.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -78,25 +78,27 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     relayout(windowSize.width(), windowSize.height());
 
     Surface &overlay = surface(OverlaySurface);
-    m_workspace = std::make_unique<Workspace>(surface(WorkspaceSurface).pos() - overlay.pos(),
-                                              int(20 * s));
+    m_workspace = std::make_unique<Workspace>();
     m_workspaceView = std::make_unique<WorkspaceView>(
             *m_workspace,
             WorkspaceView::Surfaces{&surface(WorkspaceSurface), &overlay},
             host,
-            preferences().backgroundColor);
+            preferences().backgroundColor,
+            surface(WorkspaceSurface).pos() - overlay.pos(),
+            int(20 * s));
     BlocksLibrary &library = m_workspace->library();
     library.showPalette(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
     library.palette().redraw();
     connect(&library, &BlocksLibrary::programChanged, this, [this] {
-        m_workspace->modified = true;
         m_workspaceView->paintWorkspace();
         refresh();
     });
     createPanels(host, appFolderPath);
     createVirtualBoard(appFolderPath);
     m_recovery = std::make_unique<RecoveryCopy>(
-            Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace);
+            Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace, [this] {
+                return m_workspaceView->gesture().pressButton() != Qt::NoButton;
+            });
 
     m_smoothScrollTimer.setInterval(tickInterval);
     connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
@@ -463,7 +465,7 @@ bool UI_Manager::hasProjectPath() const
 
 bool UI_Manager::workspaceModified() const
 {
-    return m_workspace->modified;
+    return m_workspace->isModified();
 }
 
 bool UI_Manager::workspaceEmpty() const

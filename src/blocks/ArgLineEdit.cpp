@@ -1,6 +1,5 @@
 #include "ArgLineEdit.h"
 
-#include "Block.h"
 #include "BlockMetrics.h"
 #include "core/RendererInterface.h"
 
@@ -13,7 +12,6 @@ RendererInterface *renderer = nullptr;
 ArgLineEdit::ArgLineEdit()
 {
     setWhite();
-    connect(this, &QLineEdit::textChanged, this, &ArgLineEdit::onTextChanged);
 }
 
 ArgLineEdit::ArgLineEdit(const QString &text)
@@ -33,21 +31,13 @@ void ArgLineEdit::autoResize()
 {
     // Measured like the slots of a loaded project, so both always agree.
     setFixedSize(BlockMetrics::current().slotSizeFor(text()));
-    if (!block)
-        return;
-    block->view.slotPixmap = grab();
-    block->view.slotSize = size();
-    block->setLineEditText(text(), size());
 }
 
 void ArgLineEdit::onTextChanged()
 {
     autoResize();
-    // Twice, so that the new slot size reaches the blocks around it.
-    if (renderer) {
+    if (renderer)
         renderer->repaintAndRefresh();
-        renderer->repaintAndRefresh();
-    }
 }
 
 void ArgLineEdit::setRenderer(RendererInterface *newRenderer)

@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 
-class Block;
 class RendererInterface;
 
 // The white entry field of an argument slot: the one editor of the workspace, and the
@@ -10,18 +9,18 @@ class RendererInterface;
 class ArgLineEdit : public QLineEdit
 {
 public:
-    // The editor: follows its text with its size and, while it edits a slot, the slot.
+    // The editor, without a font until its owner gives it one.
     ArgLineEdit();
     // A field used only to make the picture of a slot showing `text`.
     explicit ArgLineEdit(const QString &text);
 
-    // Fits the width to the text; an edited slot takes the field's picture and text.
+    // Fits the width to the text.
     void autoResize();
+    // After the text changed and the slot took it: the field fits itself to the text, and
+    // the window is repainted, so that the block holding the slot grows or shrinks with it.
     void onTextChanged();
 
     static void setRenderer(RendererInterface *renderer);
-
-    Block *block = nullptr;
 
 private:
     void setWhite();

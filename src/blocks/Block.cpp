@@ -1,7 +1,6 @@
 #include "Block.h"
 
 #include "BlockFields.h"
-#include "BlockMetrics.h"
 #include "TypeNames.h"
 #include "core/Identifiers.h"
 #include "core/JsonTextWriter.h"
@@ -65,28 +64,21 @@ void Block::init(int objectType,
     prev = nullptr;
     parent = nullptr;
 
-    const BlockMetrics &metrics = BlockMetrics::current();
     this->codeCall = codeCall;
     view = BlockView(colour);
     this->x = x;
     this->y = y;
     this->objectType = objectType;
     lineEditText.clear();
-    width = metrics.defaultSlotSize.width();
-    height = metrics.defaultSlotSize.height();
+    // Sized by the layout.
+    width = 0;
+    height = 0;
 
     inSlot = false;
     selected = false;
     showDefaultNotches();
 
-    view.topX = view.bottomX = metrics.notchX;
-    if (isCompoundType(objectType))
-        view.bottomX += metrics.indent;
-    if (objectType == EndBar)
-        view.topX += metrics.indent;
-
     parseSignature(signature);
-    view.measureLabels(labels);
     name = QStringLiteral("not created");
 }
 
@@ -227,6 +219,42 @@ Block *Block::lastInChain() const
     return block;
 }
 
+Block *Block::chainBlock()
+{
+    Block *block = this;
+    while (block->inSlot && block->parent)
+        block = block->parent;
+    return block;
+}
+
+Block *Block::endOfCompound()
+{
+    int open = 0;
+    for (Block *b = this; b; b = b->next) {
+        if (b->isCompound())
+            ++open;
+        else if (b->objectType == EndBar && --open == 0)
+            return b;
+    }
+    return lastInChain();
+}
+
+bool Block::isWholeRun(const Block *first, const Block *last)
+{
+    QList<const Block *> open;
+    for (const Block *block = first; block; block = block->next) {
+        if (block->isCompound())
+            open.append(block);
+        else if (block->isBar() && (open.isEmpty() || open.last() != block->owner))
+            return false;
+        else if (block->objectType == EndBar)
+            open.removeLast();
+        if (block == last)
+            return open.isEmpty();
+    }
+    return false;
+}
+
 QString Block::firstLabel() const
 {
     return labels.isEmpty() ? QString() : labels.first();
@@ -295,16 +323,21 @@ const SourceCodeError *Block::error() const
     return m_error ? &*m_error : nullptr;
 }
 
-void Block::setLineEditText(const QString &text, const QSize &size)
+void Block::setLineEditText(const QString &text)
 {
     lineEditText = text;
-    width = size.width();
-    height = size.height();
+    // Measured anew from the text by the next layout.
+    view.slotSize = QSize();
 }
 
 bool Block::isCompound() const
 {
     return isCompoundType(objectType);
+}
+
+bool Block::isBar() const
+{
+    return objectType == EndBar || objectType == ElseBar;
 }
 
 bool Block::isVariable() const
@@ -495,11 +528,8 @@ void Block::readJson(const BlockFields &fields, int depth)
     }
     if (!labels.isEmpty())
         setNameFromLabel();
-    if (fields.lineEditText) {
-        setLineEditText(*fields.lineEditText,
-                        BlockMetrics::current().slotSizeFor(*fields.lineEditText));
-        view.slotSize = QSize(width, height);
-    }
+    if (fields.lineEditText)
+        setLineEditText(*fields.lineEditText);
 }
 
 void Block::readArguments(const QJsonArray &arguments, int depth)

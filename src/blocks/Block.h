@@ -94,6 +94,14 @@ public:
     Block *slot(int index) const;
 
     Block *lastInChain() const;
+    // The block of a chain whose argument tree holds this block (itself when it sits in
+    // no slot).
+    Block *chainBlock();
+    // For a compound block, its matching end bar.
+    Block *endOfCompound();
+    // Whether the run from `first` to `last` of one chain holds whole compound blocks
+    // only: every bar with its compound block and every compound block with its end bar.
+    static bool isWholeRun(const Block *first, const Block *last);
     QString firstLabel() const;
     void setNameFromLabel();
     void setParamNames(const QStringList &names);
@@ -104,9 +112,11 @@ public:
     void clearError();
     const SourceCodeError *error() const;
 
-    void setLineEditText(const QString &text, const QSize &size);
+    void setLineEditText(const QString &text);
 
     bool isCompound() const;
+    // An end bar or an else bar.
+    bool isBar() const;
     bool isVariable() const;
     bool isValueKind() const;
     QString objectName() const;

@@ -50,6 +50,33 @@ void placeContents(Block *block)
     }
 }
 
+// Label widths are measured once per signature: a new signature comes with a new view.
+void measureLabels(BlockView &view, const QStringList &labels)
+{
+    if (view.labelWidths.size() == labels.size())
+        return;
+    const BlockMetrics &metrics = BlockMetrics::current();
+    view.labelWidths.clear();
+    view.labelWidths.reserve(labels.size());
+    view.labelsWidth = 0;
+    for (const QString &label : labels) {
+        const int width = metrics.labelWidth(label);
+        view.labelWidths.append(width);
+        view.labelsWidth += width;
+    }
+}
+
+void setConnectorOffsets(Block *block)
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    BlockView &view = block->view;
+    view.topX = view.bottomX = metrics.notchX;
+    if (block->isCompound())
+        view.bottomX += metrics.indent;
+    if (block->objectType == Block::EndBar)
+        view.topX += metrics.indent;
+}
+
 void shift(Block *block, const QPoint &delta)
 {
     block->x += delta.x();
@@ -75,10 +102,21 @@ QSize argsExtent(const Block *block)
     return QSize(width, height);
 }
 
+QSize slotSize(const Block *slot)
+{
+    if (slot->view.slotSize.isValid())
+        return slot->view.slotSize;
+    const BlockMetrics &metrics = BlockMetrics::current();
+    return slot->lineEditText.isEmpty() ? metrics.defaultSlotSize
+                                        : metrics.slotSizeFor(slot->lineEditText);
+}
+
 void computeSize(Block *block)
 {
     const BlockMetrics &metrics = BlockMetrics::current();
     const int type = block->objectType;
+    measureLabels(block->view, block->labels);
+    setConnectorOffsets(block);
     int argumentsWidth = 0;
     if (type == Block::EndBar || type == Block::ElseBar || type == Block::SlotPlaceholder) {
         block->height = metrics.barHeight;
@@ -95,8 +133,9 @@ void computeSize(Block *block)
     if (type == Block::EndBar && block->owner) {
         block->width = block->owner->width;
     } else if (type == Block::SlotPlaceholder && block->returnType != TypeNames::Bool) {
-        block->width = block->view.slotSize.width();
-        block->height = block->view.slotSize.height();
+        const QSize size = slotSize(block);
+        block->width = size.width();
+        block->height = size.height();
     } else if (type == Block::SlotPlaceholder) {
         block->width = metrics.boolSlotWidth;
     }

@@ -12,6 +12,8 @@ class Block;
 // Total width of the arguments (each followed by the gap between arguments) and the
 // height of the tallest one.
 QSize argsExtent(const Block *block);
+// The size of a slot placeholder: what the slot editor left on it, or that of its text.
+QSize slotSize(const Block *slot);
 // Sets the block's width and height from its labels and its arguments' sizes.
 void computeSize(Block *block);
 // Sizes the block and, first, every argument inside it.

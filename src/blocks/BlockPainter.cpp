@@ -178,19 +178,15 @@ const QBrush &BlockPainter::brush(const QColor &colour)
 
 QPixmap BlockPainter::slotPicture(const Block *slot)
 {
-    if (slot->view.slotPixmap)
-        return *slot->view.slotPixmap;
     const QString &text = slot->lineEditText;
-    auto picture = m_slotPictures.find(text);
+    const QSize size = slotSize(slot);
+    const SlotKey key{text, quint64(quint32(size.width())) << 32 | quint32(size.height())};
+    auto picture = m_slotPictures.find(key);
     if (picture == m_slotPictures.end()) {
-        if (text.isEmpty()) {
-            // A new slot: an empty field of the default slot size.
-            ArgLineEdit field;
-            field.setFixedSize(BlockMetrics::current().defaultSlotSize);
-            picture = m_slotPictures.insert(text, field.grab());
-        } else {
-            picture = m_slotPictures.insert(text, ArgLineEdit(text).grab());
-        }
+        // The field the editor shows: a slot looks the same while it is edited and after.
+        ArgLineEdit field(text);
+        field.setFixedSize(size);
+        picture = m_slotPictures.insert(key, field.grab());
     }
     return *picture;
 }

@@ -11,6 +11,8 @@
 #include <QStaticText>
 #include <QString>
 
+#include <utility>
+
 class Block;
 class QPainter;
 
@@ -29,8 +31,8 @@ public:
     // Paints a chain whose layout is still valid, where it stands now.
     void drawStack(const Block *head, QPainter &painter);
 
-    // What a slot placeholder looks like: the picture the editor left on it, or a white
-    // entry field showing its text.
+    // What a slot placeholder looks like: a white entry field showing its text, as large
+    // as the slot.
     QPixmap slotPicture(const Block *slot);
 
     // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
@@ -61,5 +63,7 @@ private:
     QHash<quint64, QPen> m_pens;
     QHash<QRgb, QBrush> m_brushes;
     QHash<QString, QStaticText> m_labels;
-    QHash<QString, QPixmap> m_slotPictures;
+    // A slot's text and its size, width in the high half.
+    using SlotKey = std::pair<QString, quint64>;
+    QHash<SlotKey, QPixmap> m_slotPictures;
 };

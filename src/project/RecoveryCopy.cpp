@@ -50,9 +50,10 @@ QString sessionName()
 
 } // namespace
 
-RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace)
+RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy)
     : m_folder(folder)
     , m_workspace(workspace)
+    , m_busy(std::move(busy))
     , m_session(sessionName())
     , m_lock(lockPath(m_session))
 {
@@ -87,7 +88,7 @@ QString RecoveryCopy::lockPath(const QString &session) const
 
 void RecoveryCopy::follow(const QString &projectPath)
 {
-    if (!m_workspace.modified) {
+    if (!m_workspace.isModified()) {
         discard();
         return;
     }
@@ -117,7 +118,7 @@ void RecoveryCopy::schedule()
 void RecoveryCopy::writeWhenIdle()
 {
     // A large program takes a moment to write: never in the middle of a drag.
-    if (m_workspace.pressButton != Qt::NoButton)
+    if (m_busy())
         m_timer.start(int(gestureRetry));
     else
         writeNow();

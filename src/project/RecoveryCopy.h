@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -32,7 +33,10 @@ public:
         QDateTime written;
     };
 
-    RecoveryCopy(const QString &folder, Workspace &workspace);
+    // Answers whether the user is in the middle of a gesture, which a write would stall.
+    using Busy = std::function<bool()>;
+
+    RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy);
     // A clean end: the copy is no longer needed.
     ~RecoveryCopy() override;
 
@@ -64,6 +68,7 @@ private:
 
     const QString m_folder;
     Workspace &m_workspace;
+    Busy m_busy;
     const QString m_session;
     QLockFile m_lock;
     // The lock of an orphan being offered, so that two programs starting at once never

@@ -1,16 +1,8 @@
 #include "Workspace.h"
 
-#include "Snapping.h"
-#include "blocks/ArgLineEdit.h"
-#include "blocks/BlockMetrics.h"
 #include "blocks/TypeNames.h"
-#include "core/Dialogs.h"
-#include "core/Identifiers.h"
 #include "library/BlocksLibrary.h"
-#include "library/Palette.h"
 
-#include <QCoreApplication>
-#include <QDebug>
 #include <QHash>
 #include <QRect>
 #include <QSet>
@@ -26,38 +18,6 @@ void forEachInChain(Block *head, Fn fn)
 {
     for (Block *block = head; block; block = block->next)
         fn(block);
-}
-
-// The block of a chain whose argument tree holds `block` (the block itself when it sits
-// in no slot).
-Block *chainBlockOf(Block *block)
-{
-    while (block->inSlot && block->parent)
-        block = block->parent;
-    return block;
-}
-
-bool isBar(const Block *block)
-{
-    return block->objectType == Block::EndBar || block->objectType == Block::ElseBar;
-}
-
-// Whether the run from `first` to `last` holds whole compound blocks only: every bar
-// with its compound block and every compound block with its end bar.
-bool isBalanced(Block *first, Block *last)
-{
-    QList<Block *> open;
-    for (Block *block = first; block; block = block->next) {
-        if (block->isCompound())
-            open.append(block);
-        else if (isBar(block) && (open.isEmpty() || open.last() != block->owner))
-            return false;
-        else if (block->objectType == Block::EndBar)
-            open.removeLast();
-        if (block == last)
-            return open.isEmpty();
-    }
-    return false;
 }
 
 // Keeps a head within the positions that the program and its files can hold.
@@ -93,18 +53,27 @@ bool sharesSlotType(const Block *block)
     return block->objectType == Block::Assignment || block->objectType == Block::Comparison;
 }
 
+void applySlotTypes(Block *block, const QList<int> &types)
+{
+    for (int i = 0; i < block->argCount() && i < types.size(); ++i)
+        block->slot(i)->returnType = types.at(i);
+}
+
 } // namespace
 
-Workspace::Workspace(const QPoint &origin, int snapRadius)
-    : origin(origin)
-    , snapRadius(snapRadius)
-    , m_library(std::make_unique<BlocksLibrary>())
+Workspace::Workspace()
+    : m_library(std::make_unique<BlocksLibrary>())
 {
     m_library->init();
     m_library->setJournal(this);
 }
 
 Workspace::~Workspace() = default;
+
+void Workspace::setRemovalListener(RemovalListener listener)
+{
+    m_removalListener = std::move(listener);
+}
 
 Block *Workspace::appendHead(StackPtr head)
 {
@@ -144,6 +113,11 @@ int Workspace::headIndex(const Block *head) const
     return -1;
 }
 
+bool Workspace::isHead(const Block *block) const
+{
+    return block && !block->prev && !block->inSlot && headIndex(block) >= 0;
+}
+
 Step *Workspace::recordingStep() const
 {
     return m_replaying ? nullptr : m_step.get();
@@ -157,22 +131,18 @@ void Workspace::record(std::function<void()> undo, std::function<void()> redo)
 
 void Workspace::clear()
 {
+    QSet<const Block *> all;
+    for (const StackPtr &head : m_heads)
+        forEachInChain(head.get(), [&all](Block *block) { all.insert(block); });
+    forgetReferencesTo(all);
     touch();
     m_step.reset();
+    m_stepDepth = 0;
     m_history.clear();
-    dragged = nullptr;
-    dragEnd = nullptr;
-    attachedDuringDrag = false;
-    pressedOnWorkspace = false;
-    pressButton = Qt::NoButton;
-    pendingSlot = nullptr;
-    rubberBand = false;
-    selectionCleared = true;
-    selectedBlocks.clear();
-    editingSlot = nullptr;
-    editStartText.clear();
-    errorsShown = false;
-    modified = false;
+    m_selectionCleared = true;
+    m_selectedBlocks.clear();
+    m_errorsShown = false;
+    m_modified = false;
     m_heads.clear();
     m_library->clearVariables();
     m_library->clearFunctions();
@@ -212,13 +182,12 @@ QList<Block *> Workspace::functionHeaders() const
 void Workspace::arrangeHeads()
 {
     beginStep();
-    const Step::Positions before = headPositions();
     int i = 0;
     for (const StackPtr &head : m_heads) {
         head->x = 50 + 200 * i++;
         head->y = 50;
     }
-    endStep(before);
+    endStep(Moves::Keep);
 }
 
 QPoint Workspace::moveHeads(const QPoint &delta)
@@ -244,6 +213,13 @@ QPoint Workspace::moveHeads(const QPoint &delta)
     return moved;
 }
 
+void Workspace::moveHead(Block *head, const QPoint &position)
+{
+    head->x = position.x();
+    head->y = position.y();
+    keepWithinReach(head);
+}
+
 void Workspace::deleteStack(Block *head)
 {
     const int index = headIndex(head);
@@ -265,26 +241,37 @@ void Workspace::deleteStack(Block *head)
     }
 }
 
-bool Workspace::isHead(const Block *block) const
-{
-    return block && !block->prev && !block->inSlot && headIndex(block) >= 0;
-}
-
 void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
 {
-    if (blocks.contains(dragged))
-        dragged = nullptr;
-    if (blocks.contains(dragEnd))
-        dragEnd = nullptr;
-    selectedBlocks.erase(std::remove_if(selectedBlocks.begin(),
-                                        selectedBlocks.end(),
-                                        [&blocks](Block *b) { return blocks.contains(b); }),
-                         selectedBlocks.end());
-    // Slots belong to the chain block whose argument tree holds them.
-    if (pendingSlot && blocks.contains(chainBlockOf(pendingSlot)))
-        pendingSlot = nullptr;
-    if (editingSlot && blocks.contains(chainBlockOf(editingSlot)))
-        editingSlot = nullptr;
+    m_selectedBlocks.erase(std::remove_if(m_selectedBlocks.begin(),
+                                          m_selectedBlocks.end(),
+                                          [&blocks](Block *b) { return blocks.contains(b); }),
+                           m_selectedBlocks.end());
+    if (m_removalListener)
+        m_removalListener(blocks);
+}
+
+void Workspace::deleteSelection()
+{
+    QList<int> lengths;
+    const QList<Block *> starts = collectSelection(lengths);
+    beginStep();
+    for (int i = 0; i < starts.size(); ++i) {
+        Block *first = starts.at(i);
+        Block *last = first;
+        for (int k = 1; k < lengths.at(i) && last->next; ++k)
+            last = last->next;
+        // A run that would tear a compound block from its bars stays.
+        if (!Block::isWholeRun(first, last))
+            continue;
+        if (first->prev)
+            detach(first, last);
+        else if (last->next)
+            cutAfter(last);
+        deleteStack(first);
+    }
+    clearSelection();
+    endStep();
 }
 
 QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
@@ -309,9 +296,44 @@ QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
     return starts;
 }
 
+void Workspace::clearSelection()
+{
+    if (m_selectionCleared)
+        return;
+    m_selectedBlocks.clear();
+    for (const StackPtr &head : m_heads)
+        forEachInChain(head.get(), [](Block *block) { block->selected = false; });
+    m_selectionCleared = true;
+}
+
+void Workspace::selectWithin(const QRect &area)
+{
+    m_selectedBlocks.clear();
+    for (const StackPtr &head : m_heads) {
+        QList<Block *> open;
+        forEachInChain(head.get(), [&](Block *block) {
+            bool inside = !block->isBar() && block->x > area.left() && block->y > area.top()
+                          && block->x + block->width < area.right()
+                          && block->y + block->height < area.bottom();
+            // The body and bars of a selected compound block go with it.
+            if (!open.isEmpty() && open.last()->selected)
+                inside = true;
+            block->selected = inside;
+            if (inside) {
+                m_selectedBlocks.append(block);
+                m_selectionCleared = false;
+            }
+            if (block->isCompound())
+                open.append(block);
+            else if (block->objectType == Block::EndBar && !open.isEmpty())
+                open.removeLast();
+        });
+    }
+}
+
 void Workspace::applyErrors(QList<SourceCodeError> &errors)
 {
-    errorsShown = true;
+    m_errorsShown = true;
     QHash<int, const SourceCodeError *> firstByLine;
     for (const SourceCodeError &error : errors) {
         if (!firstByLine.contains(error.line))
@@ -328,11 +350,11 @@ void Workspace::applyErrors(QList<SourceCodeError> &errors)
 
 void Workspace::clearErrors()
 {
-    if (!errorsShown)
+    if (!m_errorsShown)
         return;
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [](Block *block) { block->clearError(); });
-    errorsShown = false;
+    m_errorsShown = false;
 }
 
 Block *Workspace::hitTestList(const BlockList &list, int x, int y)
@@ -344,345 +366,6 @@ Block *Workspace::hitTestList(const BlockList &list, int x, int y)
         }
     }
     return nullptr;
-}
-
-void Workspace::clearSelection()
-{
-    if (selectionCleared)
-        return;
-    selectedBlocks.clear();
-    for (const StackPtr &head : m_heads)
-        forEachInChain(head.get(), [](Block *block) { block->selected = false; });
-    selectionCleared = true;
-}
-
-void Workspace::mousePress(int x, int y, Qt::MouseButton button, bool endsEdit)
-{
-    if (!m_step) {
-        beginStep();
-        m_positionsAtPress = headPositions();
-    }
-    pressButton = button;
-    pendingSlot = nullptr;
-    m_moved = false;
-    if (overPalette(x))
-        pressOnPalette(x, y);
-    else
-        pressOnWorkspace(x - origin.x(), y - origin.y(), endsEdit);
-}
-
-void Workspace::pressOnPalette(int x, int y)
-{
-    clearSelection();
-    Palette &palette = m_library->palette();
-    palette.pressAt(x, y);
-    const int category = palette.currentCategory();
-    Block *hit = hitTestList(m_library->category(category).blocks, x, y);
-    if (hit && hit->objectType == Block::SlotPlaceholder)
-        hit = hit->parent;
-    // There is never a second Start head.
-    if (!hit || (hit->objectType == Block::StartHead && findStartHead()))
-        return;
-    // The first copy of a function that the workspace does not define yet defines it.
-    const bool defines = category == BlocksLibrary::MyBlocks && !hasHeadWithSignature(hit);
-    dragged = appendHead(
-            StackPtr(defines ? new Block(*hit, Block::FunctionHeader) : new Block(*hit)));
-    dragEnd = nullptr;
-    attachedDuringDrag = false;
-    m_laidOut = false;
-    grabOffset = QPoint(dragged->x - x, dragged->y - y);
-}
-
-void Workspace::pressOnWorkspace(int lx, int ly, bool endsEdit)
-{
-    pressPoint = lastPoint = QPoint(lx, ly);
-    pressedOnWorkspace = true;
-    attachedDuringDrag = false;
-    m_laidOut = true;
-    dragged = hitTestList(m_heads, lx, ly);
-    if (!dragged) {
-        if (!endsEdit && pressButton == Qt::LeftButton) {
-            rubberBand = true;
-            clearSelection();
-        }
-        return;
-    }
-    if (dragged->objectType == Block::SlotPlaceholder) {
-        qDebug() << "isSlot";
-        pendingSlot = dragged;
-        dragged = dragged->parent;
-    }
-    if (dragged->inSlot && dragged->parent && dragged->parent->selected)
-        dragged = dragged->parent;
-    if (dragged->selected) {
-        while (dragged->prev && dragged->prev->selected)
-            dragged = dragged->prev;
-        dragEnd = dragged;
-        while (dragEnd->next && dragEnd->next->selected)
-            dragEnd = dragEnd->next;
-        // A run that would tear a compound block from its bars moves like an unselected
-        // block instead.
-        if (!isBalanced(dragged, dragEnd))
-            clearSelection();
-    } else {
-        clearSelection();
-    }
-    grabOffset = QPoint(dragged->x - lx, dragged->y - ly);
-    if (!dragged->selected)
-        dragEnd = dragged;
-    if (dragged->inSlot) {
-        attachedDuringDrag = true;
-        return;
-    }
-    // Moving the top of a chain moves the whole stack, which hangs from it.
-    if (!dragged->prev)
-        return;
-    attachedDuringDrag = true;
-    if (!dragged->selected && dragged->isCompound())
-        dragEnd = endOfCompound(dragged);
-}
-
-Block *Workspace::endOfCompound(Block *block) const
-{
-    int open = 0;
-    for (Block *b = block; b; b = b->next) {
-        if (b->isCompound())
-            ++open;
-        else if (b->objectType == Block::EndBar && --open == 0)
-            return b;
-    }
-    return block->lastInChain();
-}
-
-void Workspace::mouseMove(int x, int y)
-{
-    m_library->palette().hoverAt(x, y);
-    const QPoint local(x - origin.x(), y - origin.y());
-    mousePoint = local;
-    const QPoint delta = local - lastPoint;
-    if (dragged) {
-        const QPoint target = grabOffset + local;
-        if (attachedDuringDrag)
-            pullAway(target, delta);
-        else
-            carry(target, delta);
-    } else if (pressedOnWorkspace) {
-        if (pressButton == Qt::RightButton && !delta.isNull())
-            moveHeads(delta);
-        if (rubberBand)
-            selectInRubberBand();
-    }
-    lastPoint = local;
-}
-
-void Workspace::carry(const QPoint &target, const QPoint &delta)
-{
-    m_moved = true;
-    // A new copy has no connectors yet: it snaps once it has been laid out where it is.
-    const bool laidOut = std::exchange(m_laidOut, true);
-    if (laidOut && attach(dragged)) {
-        attachedDuringDrag = true;
-        return;
-    }
-    dragged->x = target.x();
-    dragged->y = target.y();
-    keepWithinReach(dragged);
-    if (dragged->selected)
-        cutBelowSelection();
-    moveOtherSelected(delta);
-}
-
-void Workspace::pullAway(const QPoint &target, const QPoint &delta)
-{
-    if (Snapping::squaredLength(QPoint(dragged->x, dragged->y) - target) <= snapRadius * snapRadius)
-        return;
-    attachedDuringDrag = false;
-    m_moved = true;
-    // A parameter stays in its function's header; the user takes a copy of it.
-    if (dragged->inSlot && dragged->parent
-        && dragged->parent->objectType == Block::FunctionHeader) {
-        dragged = appendHead(StackPtr(new Block(*dragged)));
-        dragEnd = dragged;
-        m_laidOut = false;
-        return;
-    }
-    dragged->x = target.x();
-    dragged->y = target.y();
-    detach(dragged);
-    keepWithinReach(dragged);
-    moveOtherSelected(delta);
-}
-
-void Workspace::moveOtherSelected(const QPoint &delta)
-{
-    // Blocks inside chains stay where their stacks put them; heads carry their stacks.
-    for (Block *block : qAsConst(selectedBlocks)) {
-        if (block != dragged && !block->prev) {
-            block->x = std::clamp(
-                    block->x + delta.x(), -Block::farthestPosition, Block::farthestPosition);
-            block->y = std::clamp(
-                    block->y + delta.y(), -Block::farthestPosition, Block::farthestPosition);
-        }
-    }
-}
-
-void Workspace::cutBelowSelection()
-{
-    Block *last = dragged;
-    while (last->next && last->next->selected)
-        last = last->next;
-    if (last->next)
-        cutAfter(last);
-}
-
-void Workspace::cutAfter(Block *last)
-{
-    Block *rest = last->next;
-    const int index = int(m_heads.size());
-    const auto cut = [this, last, rest, index] {
-        last->next = nullptr;
-        rest->prev = nullptr;
-        insertHeadAt(index, StackPtr(rest));
-    };
-    const auto join = [this, last, rest, index] {
-        last->next = removeHeadAt(index).release();
-        rest->prev = last;
-    };
-    cut();
-    record(join, cut);
-}
-
-void Workspace::selectInRubberBand()
-{
-    const int left = std::min(pressPoint.x(), mousePoint.x());
-    const int right = std::max(pressPoint.x(), mousePoint.x());
-    const int top = std::min(pressPoint.y(), mousePoint.y());
-    const int bottom = std::max(pressPoint.y(), mousePoint.y());
-    selectedBlocks.clear();
-    for (const StackPtr &head : m_heads) {
-        QList<Block *> open;
-        forEachInChain(head.get(), [&](Block *block) {
-            bool inside = !isBar(block) && block->x > left && block->y > top
-                          && block->x + block->width < right && block->y + block->height < bottom;
-            // The body and bars of a selected compound block go with it.
-            if (!open.isEmpty() && open.last()->selected)
-                inside = true;
-            block->selected = inside;
-            if (inside) {
-                selectedBlocks.append(block);
-                selectionCleared = false;
-            }
-            if (block->isCompound())
-                open.append(block);
-            else if (block->objectType == Block::EndBar && !open.isEmpty())
-                open.removeLast();
-        });
-    }
-}
-
-void Workspace::mouseRelease(int x, int y)
-{
-    pressButton = Qt::NoButton;
-    pressedOnWorkspace = false;
-    // Deleting a variable or function changes the sketch.
-    if (m_library->palette().releaseAt(x, y))
-        modified = true;
-    const bool dropped = dragged && m_moved;
-    if (dragged) {
-        modified = true;
-        if (m_moved)
-            dropOntoPalette();
-    }
-    dragged = nullptr;
-    dragEnd = nullptr;
-    attachedDuringDrag = false;
-    rubberBand = false;
-    // Where a drop left the stacks is part of its step; a pan is no step.
-    endStep(dropped ? std::optional(m_positionsAtPress) : std::nullopt);
-}
-
-void Workspace::dropOntoPalette()
-{
-    // Only a drop deletes: a click on a stack that lies partly under the palette keeps it.
-    // The doomed stacks are found first: deleting one frees the selected blocks in it.
-    QList<Block *> doomed;
-    if (isHead(dragged) && dragged->x <= 0)
-        doomed.append(dragged);
-    for (Block *block : qAsConst(selectedBlocks)) {
-        if (block != dragged && isHead(block) && block->x <= 0)
-            doomed.append(block);
-    }
-    for (Block *head : qAsConst(doomed))
-        deleteStack(head);
-}
-
-Block *Workspace::takeSlotClick(int x, int y)
-{
-    Block *slot = pendingSlot;
-    pendingSlot = nullptr;
-    const QPoint release(x - origin.x(), y - origin.y());
-    if (!slot || slot->returnType == TypeNames::Bool
-        || Snapping::squaredLength(release - pressPoint) >= 100)
-        return nullptr;
-    editingSlot = slot;
-    editStartText = slot->lineEditText;
-    modified = true;
-    return slot;
-}
-
-bool Workspace::attach(Block *block)
-{
-    if (block->objectType == Block::SlotPlaceholder)
-        return false;
-    const QPoint top = block->view.topPoint;
-    const QPoint bottom = block->lastInChain()->view.bottomPoint;
-    for (const StackPtr &head : m_heads) {
-        if (head.get() == block)
-            continue;
-        for (Block *candidate = head.get(); candidate; candidate = candidate->next) {
-            if (!within(candidate, top, bottom))
-                continue;
-            Snapping::Target target = Snapping::findSlotTarget(candidate, block, snapRadius);
-            if (!target && !candidate->inSlot && !candidate->isValueKind() && !block->isValueKind())
-                target = Snapping::findStackTarget(candidate, block, snapRadius);
-            if (!target)
-                continue;
-            // Heads change below: nothing of the loop is used after the join.
-            if (target.mode == Snapping::Below) {
-                joinBelow(block, target.block);
-            } else if (target.mode == Snapping::Above) {
-                joinAbove(block, target.block);
-            } else {
-                // Statements and function headers never go into a slot, nor does the
-                // search go on for them.
-                if (block->returnType == TypeNames::Void
-                    || block->objectType == Block::FunctionHeader)
-                    return false;
-                plug(block, target.block, target.mode - Snapping::FirstSlot);
-            }
-            return true;
-        }
-    }
-    return false;
-}
-
-bool Workspace::within(const Block *candidate, const QPoint &top, const QPoint &bottom) const
-{
-    // Every connector of a block and of its arguments lies within its outline, or at its
-    // bottom edge a notch's offset in; nothing further out can come within the radius.
-    const BlockMetrics &metrics = BlockMetrics::current();
-    const int margin = snapRadius + metrics.notchX + metrics.indent + metrics.notchDepth;
-    // Most candidates of a big program lie far above or below: the rows decide first.
-    const int above = candidate->y - margin;
-    const int below = candidate->y + candidate->height + margin;
-    if (std::max(top.y(), bottom.y()) < above || std::min(top.y(), bottom.y()) > below)
-        return false;
-    const QRect reach = QRect(candidate->x, candidate->y, candidate->width, candidate->height)
-                                .adjusted(-margin, -margin, margin, margin);
-    if (reach.contains(top))
-        return true;
-    // Only the top of a chain takes a stack joined above it.
-    return !candidate->prev && reach.contains(bottom);
 }
 
 void Workspace::joinBelow(Block *block, Block *target)
@@ -699,16 +382,11 @@ void Workspace::joinBelow(Block *block, Block *target)
     };
     join();
     record(part, join);
-    dragEnd = last;
 }
 
 void Workspace::joinAbove(Block *block, Block *target)
 {
-    const BlockMetrics &metrics = BlockMetrics::current();
     Block *last = block->lastInChain();
-    const QPoint shift = target->view.topPoint - last->view.bottomPoint;
-    block->x += shift.x();
-    block->y += shift.y() - metrics.stackGap;
     const int index = headIndex(target);
     const auto join = [this, target, last, index] {
         last->next = removeHeadAt(index).release();
@@ -721,7 +399,6 @@ void Workspace::joinAbove(Block *block, Block *target)
     };
     join();
     record(part, join);
-    dragEnd = last;
 }
 
 void Workspace::linkRun(Block *above, Block *first, Block *last)
@@ -753,8 +430,13 @@ QList<int> Workspace::slotTypes(const Block *block)
 
 void Workspace::setSlotTypes(Block *block, const QList<int> &types)
 {
-    for (int i = 0; i < block->argCount() && i < types.size(); ++i)
-        block->slot(i)->returnType = types.at(i);
+    const QList<int> before = slotTypes(block);
+    const auto set = [this, block](const QList<int> &to) {
+        applySlotTypes(block, to);
+        touch();
+    };
+    set(types);
+    record([set, before] { set(before); }, [set, types] { set(types); });
 }
 
 void Workspace::plug(Block *block, Block *target, int index)
@@ -774,14 +456,14 @@ void Workspace::plug(Block *block, Block *target, int index)
         StackPtr value = target->setArg(nullptr, index);
         block->setInSlot(false);
         block->parent = nullptr;
-        setSlotTypes(target, typesBefore);
+        applySlotTypes(target, typesBefore);
         insertHeadAt(headAt, std::move(value));
     };
     in();
     record(out, in);
 }
 
-void Workspace::detach(Block *block)
+void Workspace::detach(Block *block, Block *last)
 {
     if (block->objectType == Block::SlotPlaceholder)
         return;
@@ -789,7 +471,6 @@ void Workspace::detach(Block *block)
         unplug(block);
         return;
     }
-    Block *last = dragEnd ? dragEnd : block;
     if (Block *above = block->prev) {
         const int index = int(m_heads.size());
         const auto out = [this, block, last, index] {
@@ -827,112 +508,74 @@ void Workspace::unplug(Block *block)
         block->setInSlot(true);
         block->parent = parent;
         block->argIndex = index;
-        setSlotTypes(parent, typesBefore);
+        applySlotTypes(parent, typesBefore);
     };
     out();
     record(in, out);
 }
 
-void Workspace::commitEdit(ArgLineEdit &editor)
+void Workspace::cutAfter(Block *last)
 {
-    if (!editingSlot)
-        return;
-    beginStep();
-    commitObjectName(editor);
-    validateNumeric(editor);
-    validateLabel(editor);
-    Block *slot = editingSlot;
-    const QString before = editStartText;
-    const QString after = editor.text();
-    if (after != before) {
-        record([this, slot, before] { setSlotText(slot, before); },
-               [this, slot, after] { setSlotText(slot, after); });
-    }
-    endStep();
+    Block *rest = last->next;
+    const int index = int(m_heads.size());
+    const auto cut = [this, last, rest, index] {
+        last->next = nullptr;
+        rest->prev = nullptr;
+        insertHeadAt(index, StackPtr(rest));
+    };
+    const auto join = [this, last, rest, index] {
+        last->next = removeHeadAt(index).release();
+        rest->prev = last;
+    };
+    cut();
+    record(join, cut);
+}
+
+Block *Workspace::copyParameter(const Block *parameter)
+{
+    return appendHead(StackPtr(new Block(*parameter)));
 }
 
 void Workspace::setSlotText(Block *slot, const QString &text)
 {
-    const QSize size = BlockMetrics::current().slotSizeFor(text);
-    slot->setLineEditText(text, size);
-    slot->view.slotSize = size;
-    // The painter makes the picture of the text anew.
-    slot->view.slotPixmap.reset();
-    touch();
-}
-
-bool Workspace::commitObjectName(ArgLineEdit &editor)
-{
-    const Block *setup = editingSlot->parent;
-    if (!setup || setup->objectType != Block::ObjectSetup || !isObjectType(editingSlot->returnType))
-        return true;
-    const QString name = editor.text();
-    if (name == editStartText)
-        return true;
-    if (m_library->replaceVariable(editStartText, name, setup->returnType, QColor(85, 123, 194)))
-        return true;
-    // Refused: the object keeps its old name, which the blocks using it still call it by.
-    editor.setText(editStartText);
-    return false;
-}
-
-bool Workspace::validateNumeric(ArgLineEdit &editor)
-{
-    const int type = editingSlot->returnType;
-    const QString text = editor.text();
-    if ((type != TypeNames::Int && type != TypeNames::Float && type != TypeNames::Number)
-        || text.isEmpty())
-        return true;
-    qDebug() << "nums return type:" << type;
-    bool number = false;
-    text.toInt(&number, 10);
-    if (!number)
-        text.toDouble(&number);
-    if (number)
-        return true;
-    editor.setStyleSheet(QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }"));
-    Dialogs::instance().message(
-            {QCoreApplication::translate("QMessageBox", "Требуется число"),
-             QCoreApplication::translate("QMessageBox",
-                                         "В данный слот необходимо ввести числовое значение"),
-             Dialogs::Icon::Information});
-    editor.clear();
-    editor.setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
-    return false;
-}
-
-void Workspace::validateLabel(ArgLineEdit &editor)
-{
-    const QString text = editor.text();
-    if (editingSlot->returnType != TypeNames::Void || text.isEmpty()
-        || isValidIdentifier(transliterate(text)))
+    const QString before = slot->lineEditText;
+    if (text == before)
         return;
-    showMessage(QCoreApplication::translate(
-            "QCoreApplication",
-            "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме "
-            "нижнего подчеркивания: _) \n2) начинаться с цифры \n"));
-    editor.clear();
+    changeSlotText(slot, text);
+    record([this, slot, before] { changeSlotText(slot, before); },
+           [this, slot, text] { changeSlotText(slot, text); });
+}
+
+void Workspace::changeSlotText(Block *slot, const QString &text)
+{
+    slot->setLineEditText(text);
+    touch();
 }
 
 void Workspace::beginStep()
 {
-    if (!m_step)
-        m_step = std::make_unique<Step>();
+    if (m_stepDepth++ > 0)
+        return;
+    m_step = std::make_unique<Step>();
+    m_positionsAtBegin = headPositions();
 }
 
-void Workspace::endStep(const std::optional<Step::Positions> &before)
+void Workspace::endStep(Moves moves)
 {
-    if (!m_step)
+    if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
     std::unique_ptr<Step> step = std::move(m_step);
-    const Step::Positions after = before ? headPositions() : Step::Positions();
-    const bool moved = before && *before != after;
+    if (!step)
+        return;
+    const Step::Positions after = moves == Moves::Keep ? headPositions() : Step::Positions();
+    const bool moved = moves == Moves::Keep && m_positionsAtBegin != after;
     if (moved)
-        step->setPositions(*before, after);
+        step->setPositions(m_positionsAtBegin, after);
+    m_positionsAtBegin.clear();
     if (step->isEmpty() && !moved)
         return;
     m_history.push(std::move(step));
-    modified = true;
+    m_modified = true;
 }
 
 Step::Positions Workspace::headPositions() const
@@ -959,7 +602,7 @@ void Workspace::placeHeads(const Step::Positions &positions)
 
 bool Workspace::undo()
 {
-    Step *step = m_step || pressButton != Qt::NoButton ? nullptr : m_history.undo();
+    Step *step = recording() ? nullptr : m_history.undo();
     if (step) {
         replay([this, step] {
             step->undo();
@@ -971,7 +614,7 @@ bool Workspace::undo()
 
 bool Workspace::redo()
 {
-    Step *step = m_step || pressButton != Qt::NoButton ? nullptr : m_history.redo();
+    Step *step = recording() ? nullptr : m_history.redo();
     if (step) {
         replay([this, step] {
             step->redo();
@@ -984,57 +627,35 @@ bool Workspace::redo()
 void Workspace::replay(const std::function<void()> &change)
 {
     clearSelection();
-    dragged = nullptr;
-    dragEnd = nullptr;
-    pendingSlot = nullptr;
     m_replaying = true;
     change();
     m_replaying = false;
     touch();
-    modified = !m_history.isClean();
+    m_modified = !m_history.isClean();
+}
+
+void Workspace::markTouched()
+{
+    m_modified = true;
 }
 
 void Workspace::markSaved()
 {
     m_history.markClean();
-    modified = false;
+    m_modified = false;
 }
 
 void Workspace::forgetHistory()
 {
     m_step.reset();
+    m_stepDepth = 0;
     m_history.clear();
 }
 
 void Workspace::markUnsaved()
 {
     m_history.markNeverClean();
-    modified = true;
-}
-
-void Workspace::deleteSelection()
-{
-    QList<int> lengths;
-    const QList<Block *> starts = collectSelection(lengths);
-    beginStep();
-    for (int i = 0; i < starts.size(); ++i) {
-        Block *first = starts.at(i);
-        Block *last = first;
-        for (int k = 1; k < lengths.at(i) && last->next; ++k)
-            last = last->next;
-        // A run that would tear a compound block from its bars stays.
-        if (!isBalanced(first, last))
-            continue;
-        dragEnd = last;
-        if (first->prev)
-            detach(first);
-        else if (last->next)
-            cutAfter(last);
-        deleteStack(first);
-    }
-    dragEnd = nullptr;
-    clearSelection();
-    endStep();
+    m_modified = true;
 }
 
 void Workspace::variableCreated(const Variable &variable)
@@ -1088,10 +709,8 @@ void Workspace::inStep(const std::function<void()> &change)
 {
     if (m_replaying)
         return;
-    // Created or deleted by a form, outside any gesture: a step of its own.
-    const bool own = !m_step;
+    // Made or deleted by a form outside any gesture, it is a step of its own.
     beginStep();
     change();
-    if (own)
-        endStep();
+    endStep();
 }

@@ -12,92 +12,119 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 
-class ArgLineEdit;
 class BlocksLibrary;
+class QRect;
 
-// The program model: the stacks on the workspace (each owned through its head) and the
-// block library with the user's variables and functions; and what the mouse does to
-// them: taking blocks from the palette, dragging, snapping, selecting, panning, and
-// the clicks that start editing a slot.
+// The program model: the stacks on the workspace (each owned through its head), the
+// block library with the user's variables and functions, the selection, the compiler
+// errors attached to blocks and the history of changes. Every change to the program goes
+// through the operations below, which count the change and record how to take it back;
+// what the mouse and the slot editor do is built on them.
 class Workspace : public LibraryJournal
 {
 public:
-    Workspace(const QPoint &origin, int snapRadius);
+    // Told which chain blocks leave the program (with everything plugged into them), so
+    // that whoever points at them lets go.
+    using RemovalListener = std::function<void(const QSet<const Block *> &removed)>;
+
+    Workspace();
     ~Workspace() override;
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
 
     BlocksLibrary &library() const { return *m_library; }
     const BlockList &heads() const { return m_heads; }
-    // Takes ownership of a new stack and puts it on top of the others.
-    Block *appendHead(StackPtr head);
-    // Empties the workspace for a project to be loaded: every stack, the user's
-    // variables and functions, and what the mouse was doing.
-    void clear();
-
-    void addStartHead();
+    bool isEmpty() const { return m_heads.empty(); }
+    bool isHead(const Block *block) const;
     Block *findStartHead() const;
     bool hasHeadWithSignature(const Block *block) const;
     QList<Block *> functionHeaders() const;
+    // The topmost block under the point, searching the stacks from the last drawn.
+    static Block *hitTestList(const BlockList &list, int x, int y);
+
+    void setRemovalListener(RemovalListener listener);
+
+    // Counts the changes to the program's blocks (their stacks, slots and slot texts), so
+    // that layout and sketch are made again only when something changed. Moving stacks
+    // is no such change.
+    quint64 revision() const { return m_revision; }
+    // The program was touched since the workspace was created or loaded.
+    bool isModified() const { return m_modified; }
+
+    // Takes ownership of a new stack and puts it on top of the others.
+    Block *appendHead(StackPtr head);
+    // Empties the workspace for a project to be loaded: every stack, the user's
+    // variables and functions, the selection, the errors and the history.
+    void clear();
+    void addStartHead();
     void arrangeHeads();
     // Moves every stack by `delta`, or by less where a stack would go farther than
     // positions may; returns how far they moved.
     QPoint moveHeads(const QPoint &delta);
+    // Puts a stack's head at `position`, or as near as positions may go.
+    void moveHead(Block *head, const QPoint &position);
     void deleteStack(Block *head);
     // Deletes the selected blocks as a drop onto the palette would.
     void deleteSelection();
+
+    // Hangs the stack headed by `block` under `target`, before what followed it.
+    void joinBelow(Block *block, Block *target);
+    // Hangs the stack headed by `target` under the last block of `block`'s chain.
+    void joinAbove(Block *block, Block *target);
+    // Plugs the single block `block`, a head, into the empty slot `index` of `target`.
+    void plug(Block *block, Block *target, int index);
+    // Takes the run from `block` to `last` out of its stack, or `block` out of its slot;
+    // what is taken out becomes a stack of its own.
+    void detach(Block *block, Block *last);
+    // Makes what follows `last` in its chain a stack of its own.
+    void cutAfter(Block *last);
+    // A copy of the parameter block `parameter` of a function header, as a stack of its
+    // own; the parameter stays in the header.
+    Block *copyParameter(const Block *parameter);
+    // The text typed into a slot placeholder.
+    void setSlotText(Block *slot, const QString &text);
+    // The types the slots of `block` accept, in slot order.
+    void setSlotTypes(Block *block, const QList<int> &types);
+
+    // The selection: blocks chosen by the rubber band, and the runs of them that copying
+    // and deleting take.
+    const QList<Block *> &selectedBlocks() const { return m_selectedBlocks; }
+    bool selectionCleared() const { return m_selectionCleared; }
+    void clearSelection();
+    // Selects every block lying wholly inside `area`, with the bodies of selected compound
+    // blocks; unselects the others.
+    void selectWithin(const QRect &area);
     // The first block of every run of consecutive selected blocks; `lengths` receives
     // the length of each run.
     QList<Block *> collectSelection(QList<int> &lengths) const;
-    void clearSelection();
+
     // Attaches to every chain block the first error reported for its sketch line, then
     // empties the list.
     void applyErrors(QList<SourceCodeError> &errors);
     void clearErrors();
-    bool isEmpty() const { return m_heads.empty(); }
-    // Counts the changes to the program's blocks (their stacks, slots and slot texts), so
-    // that layout and sketch are made again only when something changed. Whoever changes
-    // blocks other than through the workspace's operations calls touch().
-    quint64 revision() const { return m_revision; }
-    void touch() { ++m_revision; }
-
-    // The mouse, in the coordinates of the surface that palette and workspace are drawn
-    // on; the palette lies left of the origin. A press that ends a slot edit passes
-    // `endsEdit` and never starts a rubber band.
-    void mousePress(int x, int y, Qt::MouseButton button, bool endsEdit = false);
-    void mouseMove(int x, int y);
-    void mouseRelease(int x, int y);
-    bool overPalette(int x) const { return x <= origin.x(); }
-    // The slot placeholder whose click the release (surface coordinates) completes; it
-    // becomes the slot being edited.
-    Block *takeSlotClick(int x, int y);
-
-    // Joins the dragged block to the first block it comes near; false when none is near.
-    bool attach(Block *block);
-    // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
-    void detach(Block *block);
-
-    // Ends the edit of `editingSlot`, checking the editor's text: object names create or
-    // rename their objects, numeric slots need numbers, labels need identifiers. A
-    // refused text is taken out of the editor.
-    void commitEdit(ArgLineEdit &editor);
-    bool commitObjectName(ArgLineEdit &editor);
-    bool validateNumeric(ArgLineEdit &editor);
-    void validateLabel(ArgLineEdit &editor);
+    bool errorsShown() const { return m_errorsShown; }
 
     // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
     // deletion, the arrangement of the stacks, a variable or function made or deleted)
-    // is one step. A pure click, a selection or a pan is none.
+    // is one step. A pure click, a selection or a pan is none. Undo and redo wait while a
+    // step is being recorded.
     bool undo();
     bool redo();
     bool canUndo() const { return m_history.canUndo(); }
     bool canRedo() const { return m_history.canRedo(); }
     const History &history() const { return m_history; }
-    // Changes made between the two calls are one step.
+    // Changes made between the two calls are one step; steps begun inside a step are part
+    // of it.
     void beginStep();
-    void endStep(const std::optional<Step::Positions> &before = std::nullopt);
+    // Where the stacks were moved since the outermost step began belongs to the step when
+    // `keepMoves` is given (a drop, but not a pan).
+    enum class Moves { Forget, Keep };
+    void endStep(Moves moves = Moves::Forget);
+    bool recording() const { return m_stepDepth > 0; }
+    // The user touched the program without a change to undo (a click on a block, a slot
+    // opened for editing): closing asks about saving all the same.
+    void markTouched();
     // The program was saved as it is now.
     void markSaved();
     // A program was read anew: nothing before it can be undone.
@@ -110,59 +137,18 @@ public:
     void functionAdded(const Function &function) override;
     void functionRemoved(const Function &function, int index) override;
 
-    // The topmost block under the point, searching the stacks from the last drawn.
-    static Block *hitTestList(const BlockList &list, int x, int y);
-
-    const QPoint origin;
-    const int snapRadius;
-    Block *dragged = nullptr;
-    Block *dragEnd = nullptr;
-    bool attachedDuringDrag = false;
-    // Workspace coordinates.
-    QPoint pressPoint;
-    QPoint mousePoint;
-    QPoint lastPoint;
-    QPoint grabOffset;
-    bool pressedOnWorkspace = false;
-    Qt::MouseButton pressButton = Qt::NoButton;
-    Block *pendingSlot = nullptr;
-    bool rubberBand = false;
-    bool selectionCleared = true;
-    QList<Block *> selectedBlocks;
-    Block *editingSlot = nullptr;
-    QString editStartText;
-    bool errorsShown = false;
-    // The program was touched since the workspace was created or loaded.
-    bool modified = false;
-
 private:
-    void pressOnPalette(int x, int y);
-    void pressOnWorkspace(int lx, int ly, bool endsEdit);
-    void carry(const QPoint &target, const QPoint &delta);
-    void pullAway(const QPoint &target, const QPoint &delta);
-    void moveOtherSelected(const QPoint &delta);
-    void cutBelowSelection();
-    void selectInRubberBand();
-    void dropOntoPalette();
-    void joinBelow(Block *block, Block *target);
-    void joinAbove(Block *block, Block *target);
-    void plug(Block *block, Block *target, int index);
-    void unplug(Block *block);
-    // Makes what follows `last` in its chain a stack of its own.
-    void cutAfter(Block *last);
     // Hangs the run `first`..`last` under `above` / takes it out of its chain.
     static void linkRun(Block *above, Block *first, Block *last);
     static void unlinkRun(Block *first, Block *last);
     static QList<int> slotTypes(const Block *block);
-    static void setSlotTypes(Block *block, const QList<int> &types);
-    void setSlotText(Block *slot, const QString &text);
-    // Whether a carried block whose top and last bottom connector are at `top` and
-    // `bottom` could snap to the chain block `candidate` or into the arguments inside it.
-    bool within(const Block *candidate, const QPoint &top, const QPoint &bottom) const;
+    void unplug(Block *block);
+    void changeSlotText(Block *slot, const QString &text);
     // The heads list changes only here; both keep the program's revision.
     void insertHeadAt(int index, StackPtr head);
     StackPtr removeHeadAt(int index);
     int headIndex(const Block *head) const;
+    void touch() { ++m_revision; }
     // The step being recorded, unless a step is being undone or redone.
     Step *recordingStep() const;
     void record(std::function<void()> undo, std::function<void()> redo);
@@ -170,21 +156,21 @@ private:
     void replay(const std::function<void()> &change);
     Step::Positions headPositions() const;
     void placeHeads(const Step::Positions &positions);
-    Block *endOfCompound(Block *block) const;
     void forgetReferencesTo(const QSet<const Block *> &blocks);
-    bool isHead(const Block *block) const;
 
     BlockList m_heads;
     std::unique_ptr<BlocksLibrary> m_library;
+    RemovalListener m_removalListener;
     quint64 m_revision = 0;
-    // The dragged block moved since the press: only a real drop deletes a stack.
-    bool m_moved = false;
-    // The dragged block has been laid out where it is, so its connectors can snap.
-    bool m_laidOut = true;
+    bool m_modified = false;
+    bool m_selectionCleared = true;
+    QList<Block *> m_selectedBlocks;
+    bool m_errorsShown = false;
     History m_history;
     std::unique_ptr<Step> m_step;
+    int m_stepDepth = 0;
     bool m_replaying = false;
-    Step::Positions m_positionsAtPress;
+    Step::Positions m_positionsAtBegin;
     // How far scrolling and panning have moved every stack.
     QPoint m_scrolled;
 };

@@ -3,7 +3,6 @@
 #include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockLayout.h"
-#include "blocks/BlockMetrics.h"
 #include "core/Dialogs.h"
 #include "core/Surface.h"
 #include "library/BlocksLibrary.h"
@@ -22,32 +21,39 @@ constexpr float scrollUnit = 15;
 WorkspaceView::WorkspaceView(Workspace &workspace,
                              const Surfaces &surfaces,
                              QWidget *host,
-                             const QColor &background)
+                             const QColor &background,
+                             const QPoint &origin,
+                             int snapRadius)
     : m_workspace(workspace)
     , m_surfaces(surfaces)
     , m_background(background)
-    , m_argEdit(new ArgLineEdit)
+    , m_gesture(workspace, workspace.library().palette(), origin, snapRadius)
+    , m_slotEdit(workspace, host)
 {
-    const BlockMetrics &metrics = BlockMetrics::current();
-    m_argEdit->setFont(metrics.editFont);
-    m_argEdit->setFixedSize(metrics.defaultSlotSize);
-    m_argEdit->setParent(host);
-    m_argEdit->hide();
-    // What is typed changes the slot's size and the sketch.
-    QObject::connect(
-            m_argEdit, &QLineEdit::textChanged, m_argEdit, [&workspace] { workspace.touch(); });
+    workspace.setRemovalListener([this](const QSet<const Block *> &removed) {
+        m_gesture.forget(removed);
+        m_slotEdit.forget(removed);
+    });
+    ArgLineEdit *editor = m_slotEdit.editor();
+    QObject::connect(editor, &QLineEdit::textChanged, editor, [this](const QString &text) {
+        followTyping(text);
+    });
 }
 
 WorkspaceView::~WorkspaceView()
 {
-    // The editor outlives the view in the host; it must not write into blocks any more.
-    if (m_argEdit)
-        m_argEdit->block = nullptr;
+    m_workspace.setRemovalListener(nullptr);
 }
 
 ArgLineEdit *WorkspaceView::slotEditor() const
 {
-    return m_argEdit;
+    return m_slotEdit.editor();
+}
+
+void WorkspaceView::followTyping(const QString &text)
+{
+    if (m_slotEdit.follow(text))
+        m_slotEdit.editor()->onTextChanged();
 }
 
 void WorkspaceView::paintWorkspace()
@@ -59,15 +65,16 @@ void WorkspaceView::paintWorkspace()
     painter.resetTransform();
     painter.fillRect(canvas.canvas().rect(), m_background);
     // Workspace coordinates start at the workspace origin, which is where the canvas lies.
-    const QPoint shift = m_workspace.origin - canvas.pos();
+    const QPoint shift = m_gesture.origin() - canvas.pos();
     painter.translate(shift);
     m_painter.setViewport(canvas.canvas().rect().translated(-shift));
-    const Block *carried = m_workspace.attachedDuringDrag ? nullptr : m_workspace.dragged;
+    Block *dragged = m_gesture.dragged();
+    const Block *carried = m_gesture.attachedDuringDrag() ? nullptr : dragged;
     for (const StackPtr &head : m_workspace.heads()) {
         if (head.get() != carried)
             paintStack(head.get(), painter);
     }
-    if (m_workspace.dragged)
+    if (dragged)
         paintCarried();
     m_layoutRevision = m_workspace.revision();
 }
@@ -90,32 +97,31 @@ void WorkspaceView::paintCarried()
     // its stack on the canvas.
     Surface &overlay = *m_surfaces.overlay;
     overlay.clearCanvas();
-    if (m_workspace.attachedDuringDrag)
+    if (m_gesture.attachedDuringDrag())
         return;
+    const QPoint origin = m_gesture.origin();
     QPainter &painter = overlay.painter();
     painter.resetTransform();
-    painter.translate(m_workspace.origin);
-    m_painter.setViewport(overlay.canvas().rect().translated(-m_workspace.origin));
-    paintStack(m_workspace.dragged, painter);
+    painter.translate(origin);
+    m_painter.setViewport(overlay.canvas().rect().translated(-origin));
+    paintStack(m_gesture.dragged(), painter);
 }
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
 {
-    const bool editing = m_workspace.editingSlot && m_argEdit;
-    if (editing)
-        m_workspace.commitEdit(*m_argEdit);
-    m_workspace.mousePress(x, y, button, editing);
-    if (const Block *dragged = m_workspace.dragged)
+    // A press anywhere ends an edit; its text is checked before the press goes on.
+    const bool editing = m_slotEdit.isEditing();
+    m_slotEdit.commit();
+    m_gesture.press(x, y, button, editing);
+    if (const Block *dragged = m_gesture.dragged())
         m_pressPosition = QPoint(dragged->x, dragged->y);
-    if (editing)
-        finishEdit();
 }
 
 void WorkspaceView::mouseMove(int x, int y)
 {
     m_pointer = QPoint(x, y);
-    m_workspace.mouseMove(x, y);
-    if (m_workspace.rubberBand)
+    m_gesture.move(x, y);
+    if (m_gesture.rubberBand())
         drawRubberBand();
 }
 
@@ -125,21 +131,21 @@ void WorkspaceView::drawRubberBand()
     overlay.clearCanvas();
     QPainter &painter = overlay.painter();
     painter.resetTransform();
-    painter.translate(m_workspace.origin);
+    painter.translate(m_gesture.origin());
     painter.setPen(QColor(150, 150, 150));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(QRect(m_workspace.pressPoint, m_workspace.mousePoint).normalized());
+    painter.drawRect(QRect(m_gesture.pressPoint(), m_gesture.mousePoint()).normalized());
 }
 
 void WorkspaceView::mouseRelease(int x, int y)
 {
     // Read before the release, which may delete what was dropped onto the palette.
-    const Block *dragged = m_workspace.dragged;
+    const Block *dragged = m_gesture.dragged();
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
     const std::optional<QString> error = click ? errorTextOf(dragged) : std::nullopt;
-    m_workspace.mouseRelease(x, y);
-    if (Block *slot = m_workspace.takeSlotClick(x, y))
+    m_gesture.release(x, y);
+    if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
     else if (error)
         showError(*error);
@@ -165,48 +171,18 @@ void WorkspaceView::showError(const QString &text)
 
 void WorkspaceView::startEdit(Block *slot)
 {
-    if (!m_argEdit)
-        return;
-    ArgLineEdit &editor = *m_argEdit;
-    editor.block = slot;
-    const QPoint onSurface = m_surfaces.overlay->pos() + m_workspace.origin;
-    editor.move(onSurface + QPoint(slot->x, slot->y));
-    editor.setFixedSize(slot->view.slotSize);
-    editor.setText(slot->lineEditText);
-    editor.show();
-    editor.raise();
-    editor.setFocus();
-}
-
-void WorkspaceView::finishEdit()
-{
-    m_workspace.editingSlot = nullptr;
-    if (!m_argEdit)
-        return;
-    ArgLineEdit &editor = *m_argEdit;
-    editor.clearFocus();
-    if (Block *slot = editor.block) {
-        slot->view.slotPixmap = editor.grab();
-        slot->view.slotSize = editor.size();
-        slot->setLineEditText(editor.text(), editor.size());
-    }
-    // The slot may go with its stack later; the hidden editor must not point at it.
-    editor.block = nullptr;
-    editor.hide();
+    const QPoint onSurface = m_surfaces.overlay->pos() + m_gesture.origin();
+    m_slotEdit.start(slot, onSurface + QPoint(slot->x, slot->y));
 }
 
 void WorkspaceView::abandonEdit()
 {
-    m_workspace.editingSlot = nullptr;
-    if (!m_argEdit)
-        return;
-    m_argEdit->block = nullptr;
-    m_argEdit->hide();
+    m_slotEdit.abandon();
 }
 
 bool WorkspaceView::pointerOverPalette() const
 {
-    return m_workspace.overPalette(m_pointer.x());
+    return m_gesture.overPalette(m_pointer.x());
 }
 
 void WorkspaceView::scrollBy(float units)
@@ -217,8 +193,7 @@ void WorkspaceView::scrollBy(float units)
         palette.wheel(pixels);
     } else {
         const int moved = m_workspace.moveHeads(QPoint(0, pixels)).y();
-        if (m_argEdit && m_argEdit->isVisible())
-            m_argEdit->move(m_argEdit->x(), m_argEdit->y() + moved);
+        m_slotEdit.scroll(moved);
     }
     palette.redraw();
 }

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Gesture.h"
+#include "SlotEdit.h"
 #include "blocks/BlockPainter.h"
 
 #include <QColor>
 #include <QHash>
 #include <QPoint>
-#include <QPointer>
 
 #include <optional>
 
@@ -16,9 +17,8 @@ class Workspace;
 class QWidget;
 
 // The painting side of the workspace: it draws the program onto the workspace canvas
-// (and a carried stack and the rubber band onto the overlay), turns the mouse into
-// workspace operations, runs the one slot editor, and follows the pointer for the
-// scrolling.
+// (and a carried stack and the rubber band onto the overlay), hands the mouse to the
+// gesture, runs the slot edit, and follows the pointer for the scrolling.
 class WorkspaceView
 {
 public:
@@ -28,11 +28,14 @@ public:
         Surface *overlay;
     };
 
-    // The slot editor is made a child of `host`, which owns it.
+    // The slot editor is made a child of `host`. `origin` is where the workspace begins
+    // on the overlay; blocks snap within `snapRadius`.
     WorkspaceView(Workspace &workspace,
                   const Surfaces &surfaces,
                   QWidget *host,
-                  const QColor &background);
+                  const QColor &background,
+                  const QPoint &origin,
+                  int snapRadius);
     ~WorkspaceView();
     WorkspaceView(const WorkspaceView &) = delete;
     WorkspaceView &operator=(const WorkspaceView &) = delete;
@@ -49,17 +52,19 @@ public:
     // stack of the workspace (negative: up).
     void scrollBy(float units);
 
-    // Opens the editor over `slot`, which the workspace has made its editing slot.
+    // Opens the editor over `slot`.
     void startEdit(Block *slot);
-    // The edit ends: the slot keeps the editor's text and picture.
-    void finishEdit();
     // The program the editor was working on is gone (a project was loaded).
     void abandonEdit();
     ArgLineEdit *slotEditor() const;
 
+    const Gesture &gesture() const { return m_gesture; }
+    const SlotEdit &slotEdit() const { return m_slotEdit; }
     BlockPainter &blockPainter() { return m_painter; }
 
 private:
+    // Each change of the editor's text: the slot takes it, then the window shows it.
+    void followTyping(const QString &text);
     // Lays out and paints one stack; a stack whose layout is still valid only follows its
     // head to where the head is now.
     void paintStack(Block *head, QPainter &painter);
@@ -73,8 +78,8 @@ private:
     Surfaces m_surfaces;
     QColor m_background;
     BlockPainter m_painter;
-    // Owned by the host widget, which may go first.
-    QPointer<ArgLineEdit> m_argEdit;
+    Gesture m_gesture;
+    SlotEdit m_slotEdit;
     QPoint m_pointer;
     // Where the dragged block stood at the press: a release there is a click.
     QPoint m_pressPosition;

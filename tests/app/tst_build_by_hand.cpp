@@ -130,9 +130,9 @@ Block *TestBuildByHand::takeFromPalette(int category, int index, const QPoint &t
     const Block &entry = *workspace().library().category(category).blocks.at(size_t(index));
     const QPoint grip(4, entry.height / 2);
     const QPoint from = QPoint(entry.x, entry.y) + grip;
-    const QPoint to = topLeft + workspace().origin + grip;
+    const QPoint to = topLeft + m_window->uiManager().workspaceView().gesture().origin() + grip;
     QTest::mousePress(&overlay(), Qt::LeftButton, {}, from);
-    Block *taken = workspace().dragged;
+    Block *taken = m_window->uiManager().workspaceView().gesture().dragged();
     moveTo(to);
     moveTo(to);
     QTest::mouseRelease(&overlay(), Qt::LeftButton, {}, to);
@@ -141,7 +141,8 @@ Block *TestBuildByHand::takeFromPalette(int category, int index, const QPoint &t
 
 void TestBuildByHand::typeInto(const Block *block, int slot, const QString &text)
 {
-    const QPoint at = slotOf(block, slot) + workspace().origin + QPoint(3, 3);
+    const QPoint at = slotOf(block, slot) + m_window->uiManager().workspaceView().gesture().origin()
+                      + QPoint(3, 3);
     clickAt(at);
     ArgLineEdit *editor = m_window->uiManager().workspaceView().slotEditor();
     QVERIFY(editor->isVisible());

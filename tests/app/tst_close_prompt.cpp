@@ -81,7 +81,8 @@ void TestClosePrompt::whenTheWindowAsks()
     QFETCH(bool, asks);
     MainWindow window(opened ? savedProject() : QString());
     Workspace &workspace = window.uiManager().workspace();
-    workspace.modified = edited;
+    if (edited)
+        workspace.markTouched();
     if (emptied)
         workspace.deleteStack(workspace.heads().front().get());
     if (opened && edited)

@@ -4,6 +4,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -73,7 +74,7 @@ void TestMainWindow::workspaceStartsWithAStartHead()
     const Workspace &workspace = window.uiManager().workspace();
     QCOMPARE(workspace.heads().size(), size_t(1));
     QVERIFY(workspace.findStartHead());
-    QCOMPARE(workspace.snapRadius, 20);
+    QCOMPARE(window.uiManager().workspaceView().gesture().snapRadius(), 20);
 }
 
 void TestMainWindow::currentFolderIsTheApplicationFolder()

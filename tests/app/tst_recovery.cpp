@@ -259,7 +259,7 @@ void TestRecovery::copyFollowsTheLastChange()
     const QString copy = window.manager().recoveryCopy().copyPath();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 10000);
 
-    Workspace reread(QPoint(), 20);
+    Workspace reread;
     SketchWriter reader(m_home->path(), "sketch");
     QVERIFY(reader.loadProject(reread, copy));
     QCOMPARE(SketchWriter::projectText(reread), SketchWriter::projectText(window.workspace()));

@@ -150,7 +150,7 @@ void TestUiManager::surfacesFollowScreenAndWindow()
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PanelSurface)), QRect(w - T, 0, T, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)), QRect(P, 0, w - P, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::OverlaySurface)), QRect(0, 0, w, h));
-    QCOMPARE(m_manager->workspace().origin, QPoint(P, 0));
+    QCOMPARE(m_manager->workspaceView().gesture().origin(), QPoint(P, 0));
     QVERIFY(m_manager->surface(UI_Manager::OverlaySurface).hasMouseTracking());
 }
 
@@ -350,7 +350,7 @@ void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
     m_manager->workspaceView().paintWorkspace();
     // A point inside the Start block, on the canvas and on the overlay.
     const QPoint onCanvas(start->x + 5, start->y + start->height / 2);
-    const QPoint onOverlay = onCanvas + workspace.origin;
+    const QPoint onOverlay = onCanvas + m_manager->workspaceView().gesture().origin();
     const QColor background = preferences().backgroundColor;
     const auto canvasPixel = [&] {
         return m_manager->surface(UI_Manager::WorkspaceSurface)
@@ -367,8 +367,10 @@ void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
     QCOMPARE(canvasPixel(), QColor(216, 121, 93));
     QCOMPARE(overlayPixel().alpha(), 0);
 
-    workspace.dragged = start;
-    m_manager->workspaceView().paintWorkspace();
+    // Carried, the block is drawn on the overlay only.
+    QMouseEvent press(QEvent::MouseButtonPress, onOverlay, Qt::LeftButton, Qt::LeftButton, {});
+    m_manager->mousePressed(&press);
+    m_manager->mouseMoved(onOverlay.x() + 1, onOverlay.y());
     QCOMPARE(canvasPixel(), background);
     QCOMPARE(overlayPixel(), QColor(216, 121, 93));
 }

@@ -1,4 +1,5 @@
 #include "blocks/Block.h"
+#include "blocks/BlockLayout.h"
 #include "blocks/BlockMetrics.h"
 #include "blocks/TypeNames.h"
 
@@ -65,11 +66,14 @@ void TestBlock::initialState()
     QCOMPARE(block->name, QString("not created"));
     QCOMPARE(block->codeLine, 0);
     QCOMPARE(block->error(), nullptr);
-    QCOMPARE(QSize(block->width, block->height), metrics.defaultSlotSize);
     QCOMPARE(QPoint(block->x, block->y), QPoint(10, 20));
     QCOMPARE(block->view.mainColor, QColor(1, 2, 3));
     QCOMPARE(block->codeCall, QString("delay(%n*1000)"));
-    QCOMPARE(block->view.slotSize, metrics.defaultSlotSize);
+    // The size of a new empty slot follows its (empty) text: the default one.
+    const Block *slot = block->getArg(0);
+    QVERIFY(!slot->view.slotSize.isValid());
+    measure(block.get());
+    QCOMPARE(QSize(slot->width, slot->height), metrics.defaultSlotSize);
     QVERIFY(!block->selected);
     QVERIFY(!block->inSlot);
     QCOMPARE(block->next, nullptr);
@@ -176,6 +180,7 @@ void TestBlock::notchesFollowObjectType()
     QCOMPARE(block->topSlotVisible, top);
     QCOMPARE(block->bottomSlotVisible, bottom);
     const int notchX = BlockMetrics::current().notchX;
+    measure(block.get());
     QCOMPARE(block->view.topX, notchX + extraTopX);
     QCOMPARE(block->view.bottomX, notchX + extraBottomX);
     QCOMPARE(block->isValueKind(), !top && !bottom);
@@ -198,7 +203,7 @@ void TestBlock::copyHasFreshEmptySlots()
 {
     StackPtr source = makeBlock(Block::Call, "void:Серво %Servo на угол %n", "%s.write(%d)");
     source->setNameFromLabel();
-    source->getArg(1)->setLineEditText("90", QSize(30, 17));
+    source->getArg(1)->setLineEditText("90");
     source->setArg(
             StackPtr(new Block(Block::ObjectVariable, 0, 0, "Servo:servo1", QString(), Qt::blue)),
             0);
@@ -372,13 +377,12 @@ void TestBlock::objectNameIsTheFirstObjectSlotText()
     StackPtr setup = makeBlock(
             Block::ObjectSetup, "Servo:Настроить серво %Servo на пин %int", "%s.attach(%d)");
     QCOMPARE(setup->objectName(), QString());
-    setup->getArg(1)->setLineEditText("9", QSize(14, 17));
-    setup->getArg(0)->setLineEditText("servo1", QSize(50, 17));
+    setup->getArg(1)->setLineEditText("9");
+    setup->getArg(0)->setLineEditText("servo1");
     QCOMPARE(setup->objectName(), QString("servo1"));
-    QCOMPARE(QSize(setup->getArg(0)->width, setup->getArg(0)->height), QSize(50, 17));
 
     StackPtr plain = makeBlock(Block::Call, "void:Подать напряжение на пин %int");
-    plain->getArg(0)->setLineEditText("13", QSize(20, 17));
+    plain->getArg(0)->setLineEditText("13");
     QCOMPARE(plain->objectName(), QString());
 }
 
@@ -438,8 +442,9 @@ void TestBlock::scaleChangesFontSizes()
     QCOMPARE(metrics.fontPointSize, 15);
     QCOMPARE(metrics.editFontPointSize, 14);
     QVERIFY(metrics.textHeight > BlockMetrics(1.0).textHeight);
-    StackPtr block = makeBlock(Block::Call, "void:x");
-    QCOMPARE(QSize(block->width, block->height), metrics.defaultSlotSize);
+    StackPtr block = makeBlock(Block::Call, "void:x %n");
+    measure(block.get());
+    QCOMPARE(QSize(block->getArg(0)->width, block->getArg(0)->height), metrics.defaultSlotSize);
 
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression("^Default textHeight"));
     BlockMetrics::compute(1.0);
@@ -453,6 +458,7 @@ void TestBlock::labelsAreMeasuredInTheLabelFont()
     const QFontMetrics fm(font);
     const QVector<int> widths
             = {fm.horizontalAdvance("Серво "), 0, fm.horizontalAdvance("на угол "), 0};
+    measure(block.get());
     QCOMPARE(block->view.labelWidths, widths);
     QCOMPARE(block->view.labelsWidth, widths[0] + widths[2]);
     QVERIFY(widths[0] > 0);

@@ -196,7 +196,6 @@ void TestSignatures::parsesSignature()
     QCOMPARE(block->hasArgs(), !slotTypes.isEmpty());
     for (int i = 0; i < slotTypes.size(); ++i)
         QCOMPARE(block->getArg(i)->returnType, slotTypes[i]);
-    QCOMPARE(block->view.labelWidths.size(), labels.size());
 }
 
 void TestSignatures::slotsAreArgumentPlaceholders()

@@ -1,7 +1,7 @@
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestPrograms.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -97,7 +97,7 @@ private:
 void TestSketchGenerator::init()
 {
     ScriptedDialogs::install();
-    m_workspace = std::make_unique<Workspace>(QPoint(), 20);
+    m_workspace = std::make_unique<Workspace>();
     m_generator = SketchGenerator();
 }
 

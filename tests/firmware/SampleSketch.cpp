@@ -8,7 +8,7 @@
 
 QString sampleSketch(const QString &boardName)
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     if (!SketchWriter(QString(), QString())
                  .loadProject(workspace, QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx")))
         return QString();

@@ -97,7 +97,7 @@ struct Rig
     StandInToolchain toolchain{sandbox.filePath("program")};
     QWidget host;
     Surface *background = new Surface(QSize(10, 10), nullptr, &host);
-    Workspace workspace{QPoint(), 20};
+    Workspace workspace;
     SketchGenerator generator;
     SketchWriter writer{sandbox.buildFolder(), QStringLiteral("sketch")};
     ProgramUploader uploader{toolchain.folder()};

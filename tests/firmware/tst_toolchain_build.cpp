@@ -6,8 +6,8 @@
 #include "firmware/ProgramCompiler.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestPrograms.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -86,7 +86,7 @@ void TestToolchainBuild::compilerErrorReachesItsBlock()
 {
     const BuildSandbox sandbox;
     const QString folder = sandbox.buildFolder();
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     workspace.addStartHead();
     StackPtr light = make(8, "void:Подать напряжение на пин %int", "digitalWrite(%d, HIGH)");
     type(light.get(), 0, "13");

@@ -3,7 +3,6 @@
 
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
-#include "blocks/BlockMetrics.h"
 #include "firmware/BoardWindow.h"
 #include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
@@ -104,8 +103,7 @@ void TestToolchainRunPanel::mistakeOutlinesItsBlock()
     // The call of the user's function gets a name nobody declared.
     Block *call = m_manager->workspace().findStartHead()->next->next->next;
     QVERIFY(call);
-    call->getArg(0)->setLineEditText(QStringLiteral("abc"),
-                                     BlockMetrics::current().slotSizeFor(QStringLiteral("abc")));
+    m_manager->workspace().setSlotText(call->getArg(0), QStringLiteral("abc"));
     QVERIFY(compile());
 
     QCOMPARE(m_dialogs->texts(),
@@ -119,7 +117,6 @@ void TestToolchainRunPanel::mistakeOutlinesItsBlock()
     QCOMPARE(panel().compileProgress().value(), 0);
     QVERIFY(!panel().uploadButton().isEnabled());
 }
-
 
 void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
 {
@@ -135,7 +132,9 @@ void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
     QTRY_VERIFY_WITH_TIMEOUT(panel().uploadButton().isEnabled(), 1000);
 
     int exitCode = -1;
-    connect(&panel(), &RunPanel::uploadFinishedSignal, this,
+    connect(&panel(),
+            &RunPanel::uploadFinishedSignal,
+            this,
             [&exitCode](int code, QList<SourceCodeError> &) { exitCode = code; });
     QTest::mouseClick(&panel().uploadButton(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(exitCode >= 0, buildTimeoutMs);

@@ -1,13 +1,14 @@
+#include "blocks/BlockLayout.h"
 #include "blocks/BlockMetrics.h"
 #include "blocks/TypeNames.h"
 #include "codegen/SketchGenerator.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
 #include "support/FileSizeLimit.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/UnprivilegedUser.h"
 #include "workspace/Workspace.h"
 
@@ -266,7 +267,7 @@ void TestProjectFiles::init()
     m_home.reset(); // the previous home restores HOME before the next one sets it
     m_home = std::make_unique<TestEnvironment>();
     m_dialogs = ScriptedDialogs::install();
-    m_workspace = std::make_unique<Workspace>(QPoint(360, 0), 20);
+    m_workspace = std::make_unique<Workspace>();
 }
 
 void TestProjectFiles::sketchIsWrittenAsUtf8WithoutBom()
@@ -401,7 +402,7 @@ void TestProjectFiles::roundTripReproducesFileAndSketch()
     QVERIFY(m_writer.saveProject(*m_workspace, first));
     const QString sketch = sketchOf(*m_workspace);
 
-    Workspace loaded(QPoint(360, 0), 20);
+    Workspace loaded;
     QVERIFY(m_writer.loadProject(loaded, first));
     QVERIFY(m_writer.saveProject(loaded, second));
     QCOMPARE(readFile(second), readFile(first));
@@ -486,8 +487,8 @@ void TestProjectFiles::slotTypesComeBack()
     QCOMPARE(label->getArg(0)->lineEditText, QString("loop 1"));
     QCOMPARE(label->getArg(0)->inSlot, true);
     QCOMPARE(label->getArg(0)->parent, label);
-    QCOMPARE(QSize(label->getArg(0)->width, label->getArg(0)->height),
-             BlockMetrics::current().slotSizeFor("loop 1"));
+    // Laid out, a slot read from a file is as wide as its text.
+    QCOMPARE(slotSize(label->getArg(0)), BlockMetrics::current().slotSizeFor("loop 1"));
 }
 
 void TestProjectFiles::assignmentValueTakesTheVariablesType_data()
@@ -662,7 +663,7 @@ void TestProjectFiles::pasteSkipsASecondStartHead()
     // place lies at (0, 0), which becomes the anchor.
     QCOMPARE(QPoint(pasted->x, pasted->y), QPoint(5, 5));
 
-    Workspace empty(QPoint(), 20);
+    Workspace empty;
     QVERIFY(m_writer.readProgram(empty, clipboard, QPoint(5, 5)));
     QCOMPARE(chainTypes(empty.findStartHead()), QList<int>({4, 8, 8}));
 }
@@ -934,7 +935,7 @@ void TestProjectFiles::fuzzFindingsReadBackUnchanged()
     const QString saved = m_home->filePath("saved.zvx");
     QVERIFY(m_writer.saveProject(*m_workspace, saved));
 
-    Workspace reloaded(QPoint(), 20);
+    Workspace reloaded;
     QVERIFY(m_writer.loadProject(reloaded, saved));
     QCOMPARE(sketchOf(reloaded), sketch);
 }

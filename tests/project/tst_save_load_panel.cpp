@@ -116,7 +116,7 @@ void TestSaveLoadPanel::openReplacesTheWorkspace()
     QCOMPARE(workspace.findStartHead(), nullptr);
     QCOMPARE(panel().projectPath(), m_home->filePath("wifi.zvx"));
     QCOMPARE(m_window->windowTitle(), baseTitle + " [" + m_home->filePath("wifi.zvx") + "]");
-    QVERIFY(!workspace.modified);
+    QVERIFY(!workspace.isModified());
 }
 
 void TestSaveLoadPanel::failedOpenChangesNothing()

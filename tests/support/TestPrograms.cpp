@@ -1,7 +1,5 @@
 #include "TestPrograms.h"
 
-#include "blocks/BlockMetrics.h"
-
 namespace TestPrograms {
 
 StackPtr make(int objectType, const QString &signature, const QString &codeCall)
@@ -28,11 +26,7 @@ Block *plug(Block *parent, int index, StackPtr value)
 
 void type(Block *parent, int index, const QString &text)
 {
-    // What the slot editor leaves behind: the text and the size of its field.
-    Block *slot = parent->getArg(index);
-    const QSize size = BlockMetrics::current().slotSizeFor(text);
-    slot->setLineEditText(text, size);
-    slot->view.slotSize = size;
+    parent->getArg(index)->setLineEditText(text);
 }
 
 Block *hang(Block *above, StackPtr block)

@@ -1,6 +1,7 @@
 #include "WindowDriver.h"
 
 #include "app/UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
 #include "core/Surface.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
@@ -10,20 +11,34 @@
 WindowDriver::WindowDriver(const QSize &window)
 {
     m_host.resize(window);
+    ArgLineEdit::setRenderer(this);
     m_manager = std::make_unique<UI_Manager>(
-            window, &m_host, QString(), nullptr, QRect(0, 0, 1920, 1080));
+            window, &m_host, QString(), this, QRect(0, 0, 1920, 1080));
 }
 
-WindowDriver::~WindowDriver() = default;
+WindowDriver::~WindowDriver()
+{
+    ArgLineEdit::setRenderer(nullptr);
+}
 
 Workspace &WindowDriver::workspace() const
 {
     return m_manager->workspace();
 }
 
+const Gesture &WindowDriver::gesture() const
+{
+    return m_manager->workspaceView().gesture();
+}
+
+const SlotEdit &WindowDriver::slotEdit() const
+{
+    return m_manager->workspaceView().slotEdit();
+}
+
 QPoint WindowDriver::onWindow(const QPoint &local) const
 {
-    return local + workspace().origin + m_manager->surface(UI_Manager::OverlaySurface).pos();
+    return local + gesture().origin() + m_manager->surface(UI_Manager::OverlaySurface).pos();
 }
 
 void WindowDriver::press(const QPoint &window, Qt::MouseButton button)
@@ -86,7 +101,27 @@ Block *WindowDriver::place(StackPtr stack, const QPoint &local)
 
 void WindowDriver::paint()
 {
-    // Tests change blocks directly, not through the workspace.
-    workspace().touch();
     m_manager->workspaceView().paintWorkspace();
+}
+
+void WindowDriver::mouseMoved(int x, int y)
+{
+    m_manager->mouseMoved(x, y);
+}
+
+void WindowDriver::refreshAndRegenerate()
+{
+    m_manager->refresh();
+    m_manager->regenerateSketch();
+}
+
+void WindowDriver::refresh()
+{
+    m_manager->refresh();
+}
+
+void WindowDriver::repaintAndRefresh()
+{
+    paint();
+    m_manager->refresh();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "blocks/Block.h"
+#include "core/RendererInterface.h"
+#include "workspace/Gesture.h"
+#include "workspace/SlotEdit.h"
 
 #include <QPoint>
 #include <QWidget>
@@ -11,16 +14,19 @@ class UI_Manager;
 class Workspace;
 
 // The inside of the main window on a plain host widget, driven the way the window drives
-// it: mouse events in window coordinates, each followed by what the window does after it.
-// Points given to the helpers ending in "At" are workspace coordinates.
-class WindowDriver
+// it: mouse events in window coordinates, each followed by what the window does after it,
+// and the window's repaints when the slot editor or a surface asks for them. Points given
+// to the helpers ending in "At" are workspace coordinates.
+class WindowDriver : public RendererInterface
 {
 public:
     explicit WindowDriver(const QSize &window = QSize(1100, 700));
-    ~WindowDriver();
+    ~WindowDriver() override;
 
     UI_Manager &manager() const { return *m_manager; }
     Workspace &workspace() const;
+    const Gesture &gesture() const;
+    const SlotEdit &slotEdit() const;
     QWidget &host() { return m_host; }
     // Window coordinates of a workspace point.
     QPoint onWindow(const QPoint &local) const;
@@ -38,8 +44,13 @@ public:
 
     // Puts a stack onto the workspace with its head at `local` and lays it out.
     Block *place(StackPtr stack, const QPoint &local);
-    // Lays out and paints the program after blocks were changed directly.
+    // Lays out and paints the program.
     void paint();
+
+    void mouseMoved(int x, int y) override;
+    void refreshAndRegenerate() override;
+    void refresh() override;
+    void repaintAndRefresh() override;
 
 private:
     QWidget m_host;

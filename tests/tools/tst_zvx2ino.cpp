@@ -3,9 +3,9 @@
 #include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
+#include "support/TestPrograms.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -452,7 +452,7 @@ void TestZvx2ino::matchesWhatTheProgramGeneratesForItsSavedProject()
 
     // A while loop counting up, an if-else with a label in one body, and a function with
     // two parameters called from the Start chain.
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     BlocksLibrary &library = workspace.library();
     QVERIFY(library.createVariable("шаг", 1, QColor(98, 178, 175)));
     QVERIFY(library.createVariable("servo1", 7, QColor(85, 123, 194)));

@@ -3,9 +3,9 @@
 #include "blocks/TypeNames.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
 
@@ -139,7 +139,7 @@ void TestDragAndDrop::snapsWithinTheRadiusOnly()
 {
     QFETCH(int, distance);
     QFETCH(bool, snaps);
-    QCOMPARE(m_window->workspace().snapRadius, 20);
+    QCOMPARE(m_window->gesture().snapRadius(), 20);
     Block *target = placeStatements(1, QPoint(100, 100));
     Block *moving = placeStatements(1, QPoint(400, 400));
     const QPoint offset(4, 5);
@@ -209,11 +209,11 @@ void TestDragAndDrop::assignmentSlotsShareTheVariableType()
 
 void TestDragAndDrop::emptyComparisonGoesBackToAnyType()
 {
-    Block *condition = m_window->place(ifBlock(), QPoint(100, 100));
-    Block *less = plug(condition, 0, comparison());
+    StackPtr condition = ifBlock();
+    Block *less = plug(condition.get(), 0, comparison());
     Block *x = plug(less, 0, variable("int:x"));
     less->getArg(1)->returnType = TypeNames::Int;
-    m_window->paint();
+    m_window->place(std::move(condition), QPoint(100, 100));
 
     m_window->dragAt(grip(x), QPoint(500, 500));
     QVERIFY(!x->inSlot);
@@ -247,13 +247,14 @@ void TestDragAndDrop::compoundBlockComesOutWithItsBody_data()
 void TestDragAndDrop::compoundBlockComesOutWithItsBody()
 {
     QFETCH(bool, byTheEndBar);
-    Block *head = placeStatements(1, QPoint(100, 100));
+    StackPtr stack = statement();
+    Block *head = stack.get();
     StackPtr owned = ifBlock();
     Block *condition = owned.get();
     hang(head, std::move(owned));
     hang(condition, statement());
     Block *after = hang(condition->lastInChain(), statement());
-    m_window->paint();
+    m_window->place(std::move(stack), QPoint(100, 100));
     Block *endBar = condition->next->next;
     QCOMPARE(endBar->objectType, int(Block::EndBar));
 
@@ -281,10 +282,9 @@ void TestDragAndDrop::parameterIsCopiedOutOfItsHeader()
 
 void TestDragAndDrop::clickShowsTheErrorOfTheStatement()
 {
-    Block *print = m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"),
-                                   QPoint(100, 100));
-    Block *x = plug(print, 0, variable("int:x"));
-    m_window->paint();
+    StackPtr stack = make(Block::Call, "void:Напечатать %a", "Serial.println(%s)");
+    Block *x = plug(stack.get(), 0, variable("int:x"));
+    Block *print = m_window->place(std::move(stack), QPoint(100, 100));
     print->setError(
             {"sketch.ino", 9, 5, "In function 'void setup()':\r\n ", "'y' was not declared"});
 
@@ -320,7 +320,7 @@ void TestDragAndDrop::slotClickStartsEditingWithinTenPixels()
     const QPoint at(slot->x + 3, slot->y + 3);
     m_window->pressAt(at);
     m_window->releaseAt(at + releaseOffset);
-    QCOMPARE(m_window->workspace().editingSlot, edits ? slot : nullptr);
+    QCOMPARE(m_window->slotEdit().editingSlot(), edits ? slot : nullptr);
 }
 
 void TestDragAndDrop::droppingOntoThePaletteDeletes_data()
@@ -364,10 +364,10 @@ void TestDragAndDrop::droppingASelectionOntoThePaletteDeletesEverySelectedStack(
     placeStatements(2, QPoint(300, 100));
     placeStatements(1, QPoint(100, 400));
     m_window->dragAt(QPoint(90, 90), QPoint(600, 200));
-    QCOMPARE(m_window->workspace().selectedBlocks.size(), 4);
+    QCOMPARE(m_window->workspace().selectedBlocks().size(), 4);
     m_window->dragAt(grip(a), grip(a) - QPoint(400, 0));
     QCOMPARE(m_window->workspace().heads().size(), size_t(1));
-    QVERIFY(m_window->workspace().selectedBlocks.isEmpty());
+    QVERIFY(m_window->workspace().selectedBlocks().isEmpty());
 }
 
 void TestDragAndDrop::rightDragPansEveryStack()
@@ -377,7 +377,7 @@ void TestDragAndDrop::rightDragPansEveryStack()
     m_window->dragAt(QPoint(700, 600), QPoint(650, 630), Qt::RightButton);
     QCOMPARE(QPoint(a->x, a->y), QPoint(50, 130));
     QCOMPARE(QPoint(b->x, b->y), QPoint(350, 130));
-    QVERIFY(!m_window->workspace().rubberBand);
+    QVERIFY(!m_window->gesture().rubberBand());
 }
 
 void TestDragAndDrop::stacksStayWithinReach()
@@ -410,7 +410,7 @@ void TestDragAndDrop::snappedBlockScrolledFarAwayCanBePulledOut()
     m_window->moveAt(grip(carried) + QPoint(10, 10));
     m_window->moveAt(under);
     m_window->moveAt(under);
-    QVERIFY(m_window->workspace().attachedDuringDrag);
+    QVERIFY(m_window->gesture().attachedDuringDrag());
     for (int i = 0; i < 30; ++i)
         m_window->manager().wheelTurned(100);
     QVERIFY(anchor->y > 46341);
@@ -435,13 +435,14 @@ void TestDragAndDrop::farStacksDoNotSnap()
 
 void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()
 {
-    Block *head = placeStatements(1, QPoint(100, 100));
+    StackPtr stack = statement();
+    Block *head = stack.get();
     StackPtr owned = ifBlock();
     Block *condition = owned.get();
     hang(head, std::move(owned));
     Block *body = hang(condition, statement());
     Block *after = hang(condition->lastInChain(), statement());
-    m_window->paint();
+    m_window->place(std::move(stack), QPoint(100, 100));
     Block *endBar = body->next;
 
     // Around the if block alone, which takes its body and bar along.
@@ -451,7 +452,7 @@ void TestDragAndDrop::rubberBandSelectsWholeBlocksWithTheirBodies()
     QVERIFY(!head->selected);
     QVERIFY(condition->selected && body->selected && endBar->selected);
     QVERIFY(!after->selected);
-    QCOMPARE(m_window->workspace().selectedBlocks.size(), 3);
+    QCOMPARE(m_window->workspace().selectedBlocks().size(), 3);
 
     // Shrinking the band leaves nothing fully inside.
     m_window->pressAt(from);
@@ -467,7 +468,7 @@ void TestDragAndDrop::selectedRunMovesTogether()
     const QPoint from(90, blocks[1]->y - 2);
     const QPoint to(100 + head->width + 10, blocks[2]->y + blocks[2]->height + 2);
     m_window->dragAt(from, to);
-    QCOMPARE(m_window->workspace().selectedBlocks.size(), 2);
+    QCOMPARE(m_window->workspace().selectedBlocks().size(), 2);
 
     m_window->dragAt(grip(blocks[2]), QPoint(700, 700));
     QCOMPARE(chain(head), QList<Block *>({blocks[0], blocks[3]}));
@@ -489,9 +490,9 @@ void TestDragAndDrop::paletteBlocksAreCopied()
     const Block *copy = m_window->workspace().heads().front().get();
     QVERIFY(copy != &entry);
     QCOMPARE(copy->signature, entry.signature);
-    const QPoint workspaceOffset = m_window->workspace().origin;
+    const QPoint workspaceOffset = m_window->gesture().origin();
     QCOMPARE(QPoint(copy->x, copy->y) + workspaceOffset, QPoint(entry.x + 600, entry.y + 100));
-    QVERIFY(m_window->workspace().modified);
+    QVERIFY(m_window->workspace().isModified());
 }
 
 void TestDragAndDrop::secondStartHeadIsNotHandedOut()

@@ -46,19 +46,20 @@ QString sketchOf(Workspace &workspace)
 class ModelCheck
 {
 public:
-    explicit ModelCheck(const Workspace &workspace)
+    ModelCheck(const Workspace &workspace, const WorkspaceView &view)
         : m_workspace(workspace)
+        , m_view(view)
     {}
 
     QString run()
     {
         for (const StackPtr &head : m_workspace.heads())
             checkHead(head.get());
-        checkReference(m_workspace.dragged, "dragged");
-        checkReference(m_workspace.dragEnd, "dragEnd");
-        checkReference(m_workspace.pendingSlot, "pendingSlot");
-        checkReference(m_workspace.editingSlot, "editingSlot");
-        for (const Block *selected : m_workspace.selectedBlocks)
+        checkReference(m_view.gesture().dragged(), "dragged");
+        checkReference(m_view.gesture().dragEnd(), "dragEnd");
+        checkReference(m_view.gesture().pendingSlot(), "pendingSlot");
+        checkReference(m_view.slotEdit().editingSlot(), "editingSlot");
+        for (const Block *selected : m_workspace.selectedBlocks())
             checkReference(selected, "a selected block");
         return m_problems.join('\n');
     }
@@ -128,6 +129,7 @@ private:
     }
 
     const Workspace &m_workspace;
+    const WorkspaceView &m_view;
     QSet<const Block *> m_seen;
     QStringList m_problems;
 };
@@ -436,7 +438,7 @@ void TestRandomGestures::undoOrRedo()
     m_window->paint();
     if (choice == 1 || !undone)
         return;
-    const QString problems = ModelCheck(workspace).run();
+    const QString problems = ModelCheck(workspace, m_window->manager().workspaceView()).run();
     if (!problems.isEmpty())
         QFAIL(qPrintable("after an undo:\n" + problems));
     QVERIFY(workspace.redo());
@@ -462,7 +464,8 @@ void TestRandomGestures::copyOrPaste()
 
 void TestRandomGestures::check(int step)
 {
-    const QString problems = ModelCheck(m_window->workspace()).run();
+    const QString problems
+            = ModelCheck(m_window->workspace(), m_window->manager().workspaceView()).run();
     if (!problems.isEmpty())
         QFAIL(qPrintable(
                 QString("after gesture %1:\n%2\nlast gestures:\n%3")
@@ -478,7 +481,7 @@ void TestRandomGestures::checkSavedSketch(int step)
         heads.append(head.get());
     const QByteArray text
             = SketchWriter::programText(heads, nullptr, &workspace.library().variables());
-    Workspace loaded(workspace.origin, workspace.snapRadius);
+    Workspace loaded;
     SketchWriter::readProgramDocument(loaded, QJsonDocument::fromJson(text).object(), std::nullopt);
     QList<Block *> loadedHeads;
     for (const StackPtr &head : loaded.heads())

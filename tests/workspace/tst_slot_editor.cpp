@@ -2,14 +2,16 @@
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockMetrics.h"
 #include "blocks/TypeNames.h"
+#include "codegen/CodeBrowserPanel.h"
 #include "library/BlocksLibrary.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QTextEdit>
 #include <QtTest>
 
 using namespace TestPrograms;
@@ -108,37 +110,48 @@ void TestSlotEditor::editorCoversTheSlot()
     ArgLineEdit &field = edit(wait);
     QVERIFY(field.isVisible());
     QCOMPARE(field.geometry(),
-             QRect(m_window->onWindow(QPoint(slot->x, slot->y)), slot->view.slotSize));
-    QCOMPARE(field.block, slot);
+             QRect(m_window->onWindow(QPoint(slot->x, slot->y)), QSize(slot->width, slot->height)));
     QVERIFY(field.hasFocus());
-    QCOMPARE(m_window->workspace().editingSlot, slot);
+    QCOMPARE(m_window->slotEdit().editingSlot(), slot);
 }
 
 void TestSlotEditor::slotFollowsTheTyping()
 {
+    // The block starts the program, so that the sketch shows what is typed.
+    Workspace &workspace = m_window->workspace();
+    workspace.addStartHead();
     Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
                                   QPoint(120, 80));
+    workspace.joinBelow(wait, workspace.findStartHead());
+    workspace.forgetHistory();
+    m_window->paint();
     Block *slot = wait->getArg(0);
     const int emptyWidth = wait->width;
     ArgLineEdit &field = edit(wait);
+    const QTextEdit &sketch = m_window->manager().codeBrowser().textArea();
+    // Each key alone, with nothing else happening in between, shows in block and sketch.
     QList<int> widths;
-    for (const char c : {'1', '2', '3'}) {
-        QTest::keyClick(&field, c);
-        m_window->paint();
+    for (const QString typed : {"1", "12", "123"}) {
+        QTest::keyClick(&field, typed.back().toLatin1());
         QCOMPARE(slot->width, field.width());
         widths << wait->width;
+        QVERIFY2(sketch.toPlainText().contains("delay(" + typed + "*1000);"),
+                 qPrintable(sketch.toPlainText()));
     }
     QVERIFY(widths[0] < widths[1] && widths[1] < widths[2]);
     QVERIFY(widths[2] > emptyWidth);
     QTest::keyClick(&field, Qt::Key_Backspace);
-    m_window->paint();
     QCOMPARE(wait->width, widths[1]);
     QCOMPARE(slot->lineEditText, QString("12"));
     m_window->clickAt(QPoint(900, 600));
     QVERIFY(!field.isVisible());
     QCOMPARE(slot->lineEditText, QString("12"));
-    QCOMPARE(field.block, nullptr);
+    QCOMPARE(m_window->slotEdit().editingSlot(), nullptr);
     QVERIFY(m_dialogs->boxes.isEmpty());
+    // The typing is one step.
+    QVERIFY(workspace.undo());
+    QCOMPARE(slot->lineEditText, QString());
+    QVERIFY(!workspace.canUndo());
 }
 
 void TestSlotEditor::emptiedSlotIsFourteenWide()
@@ -278,8 +291,7 @@ void TestSlotEditor::loadingAProjectEndsTheEdit()
     file.close();
     m_window->manager().openProject(path);
     QVERIFY(!field.isVisible());
-    QCOMPARE(field.block, nullptr);
-    QCOMPARE(m_window->workspace().editingSlot, nullptr);
+    QCOMPARE(m_window->slotEdit().editingSlot(), nullptr);
     QTest::keyClicks(&field, "9"); // reaches no block
 }
 

@@ -6,9 +6,9 @@
 #include "library/Palette.h"
 #include "library/VariableForm.h"
 #include "project/SketchWriter.h"
-#include "support/TestPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "workspace/History.h"
 #include "workspace/Workspace.h"
@@ -274,7 +274,7 @@ void TestUndo::openingAProjectStartsANewHistory()
     file.close();
     m_window->manager().openProject(path);
     QVERIFY(!workspace().canUndo());
-    QVERIFY(!workspace().modified);
+    QVERIFY(!workspace().isModified());
 }
 
 void TestUndo::deleteTakesTheSelectionAway_data()
@@ -295,7 +295,7 @@ void TestUndo::deleteTakesTheSelectionAway()
     QFETCH(bool, objectLeft);
     const QString before = snapshot();
     m_window->dragAt(band.topLeft(), band.bottomRight());
-    const bool selected = !workspace().selectedBlocks.isEmpty();
+    const bool selected = !workspace().selectedBlocks().isEmpty();
     m_window->manager().deleteSelection();
     QCOMPARE(int(workspace().heads().size()), stacksLeft);
     QCOMPARE(library().variableNameExists("arm"), objectLeft);
@@ -309,11 +309,11 @@ void TestUndo::undoingBackToTheSavedProgramLeavesItUnmodified()
 {
     workspace().markSaved();
     m_window->dragAt(grip(m_loose), QPoint(600, 450));
-    QVERIFY(workspace().modified);
+    QVERIFY(workspace().isModified());
     QVERIFY(workspace().undo());
-    QVERIFY(!workspace().modified);
+    QVERIFY(!workspace().isModified());
     QVERIFY(workspace().redo());
-    QVERIFY(workspace().modified);
+    QVERIFY(workspace().isModified());
 }
 
 QTEST_MAIN(TestUndo)

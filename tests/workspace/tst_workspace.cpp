@@ -20,12 +20,14 @@ Block *hangBelow(Block *above, StackPtr block)
     return raw;
 }
 
-// A stack of `count` statements on the workspace; returns its blocks from the top.
+// A stack of `count` statements put onto the workspace; returns its blocks from the top.
 QList<Block *> addStack(Workspace &workspace, int count)
 {
-    QList<Block *> blocks{workspace.appendHead(statement())};
+    StackPtr head = statement();
+    QList<Block *> blocks{head.get()};
     while (blocks.size() < count)
         blocks.append(hangBelow(blocks.last(), statement()));
+    workspace.appendHead(std::move(head));
     return blocks;
 }
 
@@ -50,7 +52,7 @@ private slots:
     void hitTestListTakesTheLastDrawnFirst();
     void deleteStackRemovesObjectVariables();
     void deleteStackIgnoresBlocksThatAreNotHeads();
-    void deleteStackDropsReferences();
+    void deleteStackTellsWhatLeftAndUnselectsIt();
     void collectSelectionFindsRuns_data();
     void collectSelectionFindsRuns();
     void applyErrorsMarksChainBlocksByLine();
@@ -67,17 +69,15 @@ void TestWorkspace::init()
 
 void TestWorkspace::startsEmpty()
 {
-    Workspace workspace(QPoint(360, 0), 20);
+    Workspace workspace;
     QVERIFY(workspace.isEmpty());
     QCOMPARE(workspace.findStartHead(), nullptr);
-    QCOMPARE(workspace.origin, QPoint(360, 0));
-    QCOMPARE(workspace.snapRadius, 20);
     QCOMPARE(workspace.library().category(BlocksLibrary::Conditions).blocks.size(), size_t(16));
 }
 
 void TestWorkspace::startHeadIsMadeByTheLibrary()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     workspace.appendHead(statement());
     workspace.addStartHead();
     Block *start = workspace.findStartHead();
@@ -94,7 +94,7 @@ void TestWorkspace::startHeadIsMadeByTheLibrary()
 
 void TestWorkspace::signatureLookupIsExact()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     workspace.appendHead(statement("void:blink"));
     const StackPtr same = statement("void:blink");
     const StackPtr otherCase = statement("void:Blink");
@@ -104,7 +104,7 @@ void TestWorkspace::signatureLookupIsExact()
 
 void TestWorkspace::functionHeadersInHeadOrder()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     QTest::ignoreMessage(QtDebugMsg, "end bottomSlotVisible false");
     Block *first = workspace.appendHead(StackPtr(new Block(16, 0, 0, "void:a", "a()", Qt::red)));
     workspace.addStartHead();
@@ -115,7 +115,7 @@ void TestWorkspace::functionHeadersInHeadOrder()
 
 void TestWorkspace::arrangeHeadsLinesThemUp()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     for (int i = 0; i < 3; ++i)
         workspace.appendHead(statement())->y = 300 + i;
     workspace.arrangeHeads();
@@ -127,7 +127,7 @@ void TestWorkspace::arrangeHeadsLinesThemUp()
 
 void TestWorkspace::hitTestListTakesTheLastDrawnFirst()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     const QList<Block *> lower = addStack(workspace, 2);
     const QList<Block *> upper = addStack(workspace, 1);
     for (Block *b : lower + upper) {
@@ -146,13 +146,14 @@ void TestWorkspace::hitTestListTakesTheLastDrawnFirst()
 
 void TestWorkspace::deleteStackRemovesObjectVariables()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     BlocksLibrary &library = workspace.library();
     QVERIFY(library.createVariable("servo1", 7, QColor(85, 123, 194)));
     QVERIFY(library.createVariable("count", 1, Qt::red));
     const size_t motionBlocks = library.category(BlocksLibrary::Motion).blocks.size();
 
-    Block *head = workspace.appendHead(statement());
+    StackPtr stack = statement();
+    Block *head = stack.get();
     Block *setup = hangBelow(head,
                              StackPtr(new Block(Block::ObjectSetup,
                                                 0,
@@ -160,7 +161,8 @@ void TestWorkspace::deleteStackRemovesObjectVariables()
                                                 "Servo:Настроить серво %Servo на пин %int",
                                                 "%s.attach(%d)",
                                                 Qt::red)));
-    setup->getArg(0)->setLineEditText("servo1", QSize(40, 17));
+    setup->getArg(0)->setLineEditText("servo1");
+    workspace.appendHead(std::move(stack));
     workspace.deleteStack(head);
 
     QVERIFY(workspace.isEmpty());
@@ -171,12 +173,12 @@ void TestWorkspace::deleteStackRemovesObjectVariables()
 
 void TestWorkspace::deleteStackIgnoresBlocksThatAreNotHeads()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     QVERIFY(workspace.library().createVariable("servo1", 7, Qt::blue));
     const QList<Block *> stack = addStack(workspace, 2);
     StackPtr setup(
             new Block(Block::ObjectSetup, 0, 0, "Servo:Серво %Servo", "%s.attach(%d)", Qt::red));
-    setup->getArg(0)->setLineEditText("servo1", QSize(40, 17));
+    setup->getArg(0)->setLineEditText("servo1");
 
     workspace.deleteStack(stack[1]);
     workspace.deleteStack(setup.get());
@@ -185,19 +187,25 @@ void TestWorkspace::deleteStackIgnoresBlocksThatAreNotHeads()
     QVERIFY(workspace.library().variableNameExists("servo1"));
 }
 
-void TestWorkspace::deleteStackDropsReferences()
+void TestWorkspace::deleteStackTellsWhatLeftAndUnselectsIt()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     const QList<Block *> doomed = addStack(workspace, 3);
     const QList<Block *> kept = addStack(workspace, 1);
-    workspace.dragged = doomed[0];
-    workspace.dragEnd = doomed[2];
-    workspace.selectedBlocks = {doomed[1], kept[0], doomed[2]};
+    for (int i = 0; i < doomed.size(); ++i) {
+        doomed[i]->y = 30 * i;
+        doomed[i]->width = kept[0]->width = 100;
+        doomed[i]->height = kept[0]->height = 20;
+    }
+    kept[0]->x = 200;
+    workspace.selectWithin(QRect(-10, -10, 400, 100));
+    QCOMPARE(workspace.selectedBlocks().size(), 4);
+    QSet<const Block *> told;
+    workspace.setRemovalListener([&told](const QSet<const Block *> &removed) { told += removed; });
 
     workspace.deleteStack(doomed[0]);
-    QCOMPARE(workspace.dragged, nullptr);
-    QCOMPARE(workspace.dragEnd, nullptr);
-    QCOMPARE(workspace.selectedBlocks, QList<Block *>{kept[0]});
+    QCOMPARE(told, (QSet<const Block *>{doomed[0], doomed[1], doomed[2]}));
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{kept[0]});
 }
 
 void TestWorkspace::collectSelectionFindsRuns_data()
@@ -222,7 +230,7 @@ void TestWorkspace::collectSelectionFindsRuns()
     QFETCH(QList<QPoint>, starts);
     QFETCH(QList<int>, lengths);
 
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     QList<QList<Block *>> blocks;
     for (const QList<bool> &flags : stacks) {
         blocks.append(addStack(workspace, flags.size()));
@@ -240,7 +248,7 @@ void TestWorkspace::collectSelectionFindsRuns()
 
 void TestWorkspace::applyErrorsMarksChainBlocksByLine()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     QList<Block *> first = addStack(workspace, 1);
     first.append(hangBelow(first[0], statement("void:Подождать %n секунд")));
     const QList<Block *> second = addStack(workspace, 1);
@@ -257,7 +265,7 @@ void TestWorkspace::applyErrorsMarksChainBlocksByLine()
     workspace.applyErrors(errors);
 
     QVERIFY(errors.isEmpty());
-    QVERIFY(workspace.errorsShown);
+    QVERIFY(workspace.errorsShown());
     QCOMPARE(first[0]->error()->message, QString("first"));
     QCOMPARE(second[0]->error()->message, QString("first"));
     QCOMPARE(first[1]->error(), nullptr);
@@ -266,7 +274,7 @@ void TestWorkspace::applyErrorsMarksChainBlocksByLine()
 
 void TestWorkspace::errorsStayUntilCleared()
 {
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     const QList<Block *> stack = addStack(workspace, 2);
     stack[0]->codeLine = 9;
     stack[1]->codeLine = 10;
@@ -279,7 +287,7 @@ void TestWorkspace::errorsStayUntilCleared()
     QCOMPARE(stack[1]->error()->message, QString("new"));
 
     workspace.clearErrors();
-    QVERIFY(!workspace.errorsShown);
+    QVERIFY(!workspace.errorsShown());
     QCOMPARE(stack[0]->error(), nullptr);
     QCOMPARE(stack[1]->error(), nullptr);
 

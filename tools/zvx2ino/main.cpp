@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
     }
 
     // Where the workspace sits on screen does not matter without a window.
-    Workspace workspace(QPoint(), 20);
+    Workspace workspace;
     // The reader has already told what went wrong, through the dialogs.
     if (!SketchWriter(QString(), QString()).loadProject(workspace, files.constFirst()))
         return ProjectFailure;

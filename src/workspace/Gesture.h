@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPoint>
+#include <QSet>
+
+class Block;
+class Palette;
+class Workspace;
+
+// What the mouse does to the program between a press and its release: taking a new
+// block from the palette, carrying a block, a compound block with its bodies, a selected
+// run or a whole stack, snapping it to a stack or into a slot while it moves and pulling
+// it loose again, dropping it (onto the palette: deleting it), the rubber band, panning
+// with the right button, and the press on a slot that may become a click on it. The
+// changes go through the workspace's operations; a gesture is one step of the history,
+// recorded at the release.
+class Gesture
+{
+public:
+    // `origin` is where workspace coordinates begin on the surface that palette and
+    // workspace are drawn on; the palette lies left of it. Distances below `snapRadius`
+    // snap.
+    Gesture(Workspace &workspace, Palette &palette, const QPoint &origin, int snapRadius);
+
+    // The mouse, in surface coordinates. A press that ends a slot edit passes `endsEdit`
+    // and never starts a rubber band.
+    void press(int x, int y, Qt::MouseButton button, bool endsEdit = false);
+    void move(int x, int y);
+    void release(int x, int y);
+    // The slot placeholder whose click the release (surface coordinates) completes.
+    Block *takeSlotClick(int x, int y);
+    // Blocks that left the program: the gesture lets go of them.
+    void forget(const QSet<const Block *> &removed);
+
+    // Joins the dragged block to the first block it comes near; false when none is near.
+    bool attach(Block *block);
+    // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
+    void detach(Block *block);
+
+    bool overPalette(int x) const { return x <= m_origin.x(); }
+    const QPoint &origin() const { return m_origin; }
+    int snapRadius() const { return m_snapRadius; }
+    Block *dragged() const { return m_dragged; }
+    Block *dragEnd() const { return m_dragEnd; }
+    bool attachedDuringDrag() const { return m_attachedDuringDrag; }
+    Qt::MouseButton pressButton() const { return m_pressButton; }
+    Block *pendingSlot() const { return m_pendingSlot; }
+    bool rubberBand() const { return m_rubberBand; }
+    // Workspace coordinates of the last press and of the pointer: the rubber band's corners.
+    const QPoint &pressPoint() const { return m_pressPoint; }
+    const QPoint &mousePoint() const { return m_mousePoint; }
+
+private:
+    void pressOnPalette(int x, int y);
+    void pressOnWorkspace(int lx, int ly, bool endsEdit);
+    // Picks what a press on the workspace lifts: a selected run, a compound block with its
+    // bodies, a single block.
+    void pickUp(Block *hit);
+    void carry(const QPoint &target, const QPoint &delta);
+    void pullAway(const QPoint &target, const QPoint &delta);
+    void moveOtherSelected(const QPoint &delta);
+    void cutBelowSelection();
+    void joinAbove(Block *block, Block *target);
+    void dropOntoPalette();
+    // Whether a carried block whose top and last bottom connector are at `top` and
+    // `bottom` could snap to the chain block `candidate` or into the arguments inside it.
+    bool within(const Block *candidate, const QPoint &top, const QPoint &bottom) const;
+
+    Workspace &m_workspace;
+    Palette &m_palette;
+    const QPoint m_origin;
+    const int m_snapRadius;
+    Block *m_dragged = nullptr;
+    Block *m_dragEnd = nullptr;
+    bool m_attachedDuringDrag = false;
+    // Workspace coordinates.
+    QPoint m_pressPoint;
+    QPoint m_mousePoint;
+    QPoint m_lastPoint;
+    QPoint m_grabOffset;
+    bool m_pressedOnWorkspace = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    Block *m_pendingSlot = nullptr;
+    bool m_rubberBand = false;
+    // The dragged block moved since the press: only a real drop deletes a stack.
+    bool m_moved = false;
+    // The dragged block has been laid out where it is, so its connectors can snap.
+    bool m_laidOut = true;
+    // A press began a step of the history that the release ends.
+    bool m_recording = false;
+};

@@ -1,0 +1,149 @@
+#include "SlotEdit.h"
+
+#include "Workspace.h"
+#include "blocks/ArgLineEdit.h"
+#include "blocks/BlockMetrics.h"
+#include "blocks/TypeNames.h"
+#include "core/Dialogs.h"
+#include "core/Identifiers.h"
+#include "library/BlocksLibrary.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+
+SlotEdit::SlotEdit(Workspace &workspace, QWidget *host)
+    : m_workspace(workspace)
+    , m_editor(new ArgLineEdit)
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    m_editor->setFont(metrics.editFont);
+    m_editor->setFixedSize(metrics.defaultSlotSize);
+    m_editor->setParent(host);
+    m_editor->hide();
+}
+
+SlotEdit::~SlotEdit()
+{
+    // The editor leaves the window with the edit that runs it.
+    delete m_editor.data();
+}
+
+ArgLineEdit *SlotEdit::editor() const
+{
+    return m_editor;
+}
+
+void SlotEdit::start(Block *slot, const QPoint &onHost)
+{
+    if (!m_editor)
+        return;
+    ArgLineEdit &editor = *m_editor;
+    // Filled before the slot is taken: the slot's own text is no change to it.
+    editor.setText(slot->lineEditText);
+    editor.move(onHost);
+    editor.setFixedSize(slot->width, slot->height);
+    m_slot = slot;
+    m_startText = slot->lineEditText;
+    m_workspace.beginStep();
+    editor.show();
+    editor.raise();
+    editor.setFocus();
+}
+
+bool SlotEdit::follow(const QString &text)
+{
+    if (!m_slot)
+        return false;
+    m_workspace.setSlotText(m_slot, text);
+    // A slot emptied in the editor keeps the editor's width, narrower than a new one.
+    m_slot->view.slotSize = BlockMetrics::current().slotSizeFor(text);
+    return true;
+}
+
+void SlotEdit::commit()
+{
+    if (!m_slot || !m_editor)
+        return;
+    commitObjectName();
+    validateNumeric();
+    validateLabel();
+    finish();
+}
+
+void SlotEdit::abandon()
+{
+    if (m_slot)
+        finish();
+}
+
+void SlotEdit::finish()
+{
+    m_slot = nullptr;
+    if (m_editor) {
+        m_editor->clearFocus();
+        m_editor->hide();
+    }
+    m_workspace.endStep();
+}
+
+void SlotEdit::scroll(int dy)
+{
+    if (m_editor && m_editor->isVisible())
+        m_editor->move(m_editor->x(), m_editor->y() + dy);
+}
+
+void SlotEdit::forget(const QSet<const Block *> &removed)
+{
+    if (m_slot && removed.contains(m_slot->chainBlock()))
+        abandon();
+}
+
+void SlotEdit::commitObjectName()
+{
+    const Block *setup = m_slot->parent;
+    if (!setup || setup->objectType != Block::ObjectSetup || !isObjectType(m_slot->returnType))
+        return;
+    const QString name = m_editor->text();
+    if (name == m_startText)
+        return;
+    if (!m_workspace.library().replaceVariable(
+                m_startText, name, setup->returnType, QColor(85, 123, 194)))
+        m_editor->setText(m_startText);
+}
+
+void SlotEdit::validateNumeric()
+{
+    const int type = m_slot->returnType;
+    const QString text = m_editor->text();
+    if ((type != TypeNames::Int && type != TypeNames::Float && type != TypeNames::Number)
+        || text.isEmpty())
+        return;
+    qDebug() << "nums return type:" << type;
+    bool number = false;
+    text.toInt(&number, 10);
+    if (!number)
+        text.toDouble(&number);
+    if (number)
+        return;
+    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }"));
+    Dialogs::instance().message(
+            {QCoreApplication::translate("QMessageBox", "Требуется число"),
+             QCoreApplication::translate("QMessageBox",
+                                         "В данный слот необходимо ввести числовое значение"),
+             Dialogs::Icon::Information});
+    m_editor->clear();
+    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
+}
+
+void SlotEdit::validateLabel()
+{
+    const QString text = m_editor->text();
+    if (m_slot->returnType != TypeNames::Void || text.isEmpty()
+        || isValidIdentifier(transliterate(text)))
+        return;
+    showMessage(QCoreApplication::translate(
+            "QCoreApplication",
+            "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме "
+            "нижнего подчеркивания: _) \n2) начинаться с цифры \n"));
+    m_editor->clear();
+}

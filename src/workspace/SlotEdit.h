@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+class ArgLineEdit;
+class Block;
+class QWidget;
+class Workspace;
+
+// The editing of the text in one slot placeholder: the editor over the slot, the slot
+// following each change of the text, and the checks when the edit ends (numbers in
+// numeric slots, identifiers in label slots, object names that create and rename their
+// objects). What is typed between the start and the end is one step of the history.
+class SlotEdit
+{
+public:
+    // The editor is made a child of `host`, which owns it.
+    SlotEdit(Workspace &workspace, QWidget *host);
+    ~SlotEdit();
+    SlotEdit(const SlotEdit &) = delete;
+    SlotEdit &operator=(const SlotEdit &) = delete;
+
+    ArgLineEdit *editor() const;
+    bool isEditing() const { return m_slot; }
+    // The slot placeholder being edited, and its text when the edit began.
+    const Block *editingSlot() const { return m_slot; }
+    const QString &editStartText() const { return m_startText; }
+
+    // Opens the editor over `slot`, whose top left corner lies at `onHost`.
+    void start(Block *slot, const QPoint &onHost);
+    // The editor's text changed: the slot takes it. False when no edit is in progress.
+    bool follow(const QString &text);
+    // Checks the text, keeps what passes and closes the editor.
+    void commit();
+    // Closes the editor without checks: the program it was editing is gone.
+    void abandon();
+    // Moves the open editor with the stacks that scrolled by `dy`.
+    void scroll(int dy);
+    // Blocks that left the program: an edit of a slot among them ends.
+    void forget(const QSet<const Block *> &removed);
+
+private:
+    // Refused, an object keeps its old name, which the blocks using it still call it by.
+    void commitObjectName();
+    void validateNumeric();
+    void validateLabel();
+    void finish();
+
+    Workspace &m_workspace;
+    // Owned by the host widget, which may go first.
+    QPointer<ArgLineEdit> m_editor;
+    Block *m_slot = nullptr;
+    QString m_startText;
+};
