@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/Translations.h"
+#include "core/QtDialogs.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -35,6 +36,7 @@ int main(int argc, char *argv[])
     }
     installLogHandlerIfPresent();
     QApplication app(argc, argv);
+    Dialogs::install(std::make_unique<QtDialogs>());
     registerTranslationResources();
 
     const QString language = readUiLanguage();
@@ -48,7 +50,8 @@ int main(int argc, char *argv[])
     // The window makes the program's folder the current one before it opens the
     // project, so a path given relative to where the user started it is resolved now.
     const QStringList arguments = app.arguments();
-    const QString projectPath = arguments.size() == 2 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
+    const QString projectPath
+            = arguments.size() == 2 ? QFileInfo(arguments.at(1)).absoluteFilePath() : QString();
     int exitCode = 0;
     {
         MainWindow window(projectPath);

@@ -79,17 +79,18 @@ UI_Manager::UI_Manager(const QSize &windowSize,
 
     Surface &overlay = surface(OverlaySurface);
     m_workspace = std::make_unique<Workspace>();
+    m_palette = std::make_unique<Palette>(m_workspace->library());
+    m_palette->show(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
+    m_palette->redraw();
     m_workspaceView = std::make_unique<WorkspaceView>(
             *m_workspace,
+            *m_palette,
             WorkspaceView::Surfaces{&surface(WorkspaceSurface), &overlay},
             host,
             preferences().backgroundColor,
             surface(WorkspaceSurface).pos() - overlay.pos(),
             int(20 * s));
-    BlocksLibrary &library = m_workspace->library();
-    library.showPalette(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
-    library.palette().redraw();
-    connect(&library, &BlocksLibrary::programChanged, this, [this] {
+    connect(m_palette.get(), &Palette::programChanged, this, [this] {
         m_workspaceView->paintWorkspace();
         refresh();
     });
@@ -233,9 +234,8 @@ void UI_Manager::relayout(int width, int height)
         panel->layoutWidgets();
     if (!m_workspaceView)
         return;
-    Palette &blocks = m_workspace->library().palette();
-    blocks.resize(palette.painter());
-    blocks.redraw();
+    m_palette->resize(palette.painter());
+    m_palette->redraw();
     m_workspaceView->paintWorkspace();
     refresh();
 }
@@ -438,7 +438,7 @@ void UI_Manager::deleteSelection()
 
 void UI_Manager::repaintWorkspace()
 {
-    m_workspace->library().palette().redraw();
+    m_palette->redraw();
     m_workspaceView->paintWorkspace();
     refresh();
 }

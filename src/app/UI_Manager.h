@@ -18,6 +18,7 @@
 
 class BoardWindow;
 class CodeBrowserPanel;
+class Palette;
 class ProgramUploader;
 class RecoveryCopy;
 class QMouseEvent;
@@ -79,6 +80,7 @@ public:
     bool workspaceEmpty() const;
 
     Workspace &workspace() const { return *m_workspace; }
+    Palette &palette() const { return *m_palette; }
     WorkspaceView &workspaceView() const { return *m_workspaceView; }
     const std::vector<std::unique_ptr<UI_Panel>> &panels() const { return m_panels; }
     int openPanelIndex() const { return m_openPanel; }
@@ -119,6 +121,7 @@ private:
     // Children of the host widget, which owns them; cleared by Qt if the host goes first.
     std::array<QPointer<Surface>, 4> m_surfaces;
     std::unique_ptr<Workspace> m_workspace;
+    std::unique_ptr<Palette> m_palette;
     std::unique_ptr<WorkspaceView> m_workspaceView;
     std::unique_ptr<SketchGenerator> m_sketchGenerator;
     std::unique_ptr<SketchWriter> m_sketchWriter;

@@ -1,12 +1,13 @@
 #include "Dialogs.h"
 
-#include "QtDialogs.h"
+#include "StderrDialogs.h"
 
 namespace {
 
 std::unique_ptr<Dialogs> &current()
 {
-    static std::unique_ptr<Dialogs> dialogs = std::make_unique<QtDialogs>();
+    // Until the program installs the real boxes: a process without windows prints them.
+    static std::unique_ptr<Dialogs> dialogs = std::make_unique<StderrDialogs>();
     return dialogs;
 }
 

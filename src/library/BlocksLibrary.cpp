@@ -2,10 +2,7 @@
 
 #include "Catalogue.h"
 #include "FunctionDraft.h"
-#include "FunctionForm.h"
 #include "LibraryJournal.h"
-#include "Palette.h"
-#include "VariableForm.h"
 #include "blocks/TypeNames.h"
 #include "core/Dialogs.h"
 #include "core/Identifiers.h"
@@ -56,7 +53,6 @@ QString calledIdentifier(const QString &codeCall)
 } // namespace
 
 BlocksLibrary::BlocksLibrary()
-    : m_palette(std::make_unique<Palette>(*this))
 {
     m_categories[Motion] = {QStringLiteral("Движение"), QColor(102, 138, 235), {}};
     m_categories[Sensors] = {tr("Датчики"), QColor(162, 118, 231), {}};
@@ -92,23 +88,6 @@ void BlocksLibrary::fill(int category)
     }
 }
 
-void BlocksLibrary::showPalette(QPainter &painter, QWidget *formHost, const QColor &background)
-{
-    m_palette->show(painter, formHost, background);
-    connect(m_palette->variableForm(),
-            &VariableForm::createRequested,
-            this,
-            &BlocksLibrary::applyVariableForm);
-    connect(m_palette->functionForm(),
-            &FunctionForm::createRequested,
-            this,
-            &BlocksLibrary::createFunction);
-    connect(m_palette->functionForm(),
-            &FunctionForm::colourRequested,
-            this,
-            &BlocksLibrary::chooseFunctionColour);
-}
-
 Block *BlocksLibrary::addBlock(int objectType,
                                const QString &signature,
                                const QString &codeCall,
@@ -132,7 +111,7 @@ Block *BlocksLibrary::insertBlock(int index,
     BlockList &blocks = m_categories.at(size_t(category)).blocks;
     index = std::clamp(index, 0, int(blocks.size()));
     Block *raw = blocks.insert(blocks.begin() + index, std::move(block))->get();
-    m_palette->redraw();
+    emit changed();
     return raw;
 }
 
@@ -243,7 +222,7 @@ bool BlocksLibrary::deleteVariable(const QString &name)
     BlockList &blocks = m_categories.at(size_t(removed.category)).blocks;
     if (removed.index >= 0 && removed.index < int(blocks.size()))
         blocks.erase(blocks.begin() + removed.index);
-    m_palette->redraw();
+    emit changed();
     if (m_journal)
         m_journal->variableDeleted(removed, position);
     return true;
@@ -260,7 +239,7 @@ void BlocksLibrary::clearVariables()
     m_variables.clear();
     m_variableNames.clear();
     m_variableIdentifiers.clear();
-    m_palette->redraw();
+    emit changed();
 }
 
 bool BlocksLibrary::variableNameExists(const QString &name) const
@@ -353,7 +332,7 @@ void BlocksLibrary::removeFunction(int index)
             entry.signature, entry.codeCall, entry.view.mainColor, entry.paramNames};
     forgetFunction(entry);
     blocks.erase(blocks.begin() + index);
-    m_palette->redraw();
+    emit changed();
     if (m_journal)
         m_journal->functionRemoved(removed, index);
 }
@@ -392,30 +371,5 @@ void BlocksLibrary::clearFunctions()
     m_functionKeys.clear();
     m_functionTemplates.clear();
     m_functionIdentifiers.clear();
-    m_palette->redraw();
-}
-
-void BlocksLibrary::applyVariableForm()
-{
-    const VariableForm &form = *m_palette->variableForm();
-    const auto choice = form.choice();
-    if (choice && createVariable(form.name(), choice->type, choice->colour))
-        emit programChanged();
-}
-
-void BlocksLibrary::createFunction()
-{
-    FunctionForm &form = *m_palette->functionForm();
-    if (!addFunction(form.draft()))
-        return;
-    form.removeParameterRows();
-    emit programChanged();
-}
-
-void BlocksLibrary::chooseFunctionColour()
-{
-    // A cancelled dialog answers an invalid colour; the current one then stays.
-    const QColor chosen = Dialogs::instance().colour(Qt::white);
-    if (chosen.isValid())
-        functionColour = chosen;
+    emit changed();
 }

@@ -16,13 +16,9 @@
 
 class FunctionDraft;
 class LibraryJournal;
-class Palette;
-class QPainter;
-class QWidget;
 
-// The owner of the palette: six categories of blocks, the built-in catalogue, the
-// user's variables (with their palette blocks) and the user's functions. The model works
-// headless; the palette is drawn and its forms exist only once showPalette was called.
+// The blocks the palette offers: six categories of blocks, the built-in catalogue, the
+// user's variables (with their palette blocks) and the user's functions.
 class BlocksLibrary : public QObject
 {
     Q_OBJECT
@@ -50,11 +46,6 @@ public:
 
     // Fills the categories with the built-in catalogue; called once after construction.
     void init();
-    // From now on the palette paints with `painter` (the palette surface's) on a
-    // `background`, and its forms are children of `formHost`.
-    void showPalette(QPainter &painter, QWidget *formHost, const QColor &background);
-    Palette &palette() const { return *m_palette; }
-
     const Category &category(int index) const { return m_categories.at(size_t(index)); }
     int firstUserIndex() const { return int(m_builtInCounts[Math]); }
 
@@ -110,17 +101,12 @@ public:
                         const QStringList &paramNames);
     void clearFunctions();
 
-    // The form buttons: "+" of the variable form, "Создать функцию" and "Цвет".
-    void applyVariableForm();
-    void createFunction();
-    void chooseFunctionColour();
-
+    // The colour of the functions the user creates next.
     QColor functionColour{255, 100, 50};
 
 signals:
-    // The user created a variable or a function with a form: the window shows it, the
-    // sketch declares it, and the program counts as changed.
-    void programChanged();
+    // A category's blocks changed: a variable or function came or went.
+    void changed();
 
 private:
     void fill(int category);
@@ -151,7 +137,6 @@ private:
     // Functions by their code template and by their identifier (overloads share one).
     QSet<QString> m_functionTemplates;
     QHash<QString, int> m_functionIdentifiers;
-    std::unique_ptr<Palette> m_palette;
     quint64 m_revision = 0;
     LibraryJournal *m_journal = nullptr;
 };

@@ -1,8 +1,10 @@
 #include "Palette.h"
 
 #include "BlocksLibrary.h"
+#include "FunctionDraft.h"
 #include "FunctionForm.h"
 #include "VariableForm.h"
+#include "core/Dialogs.h"
 #include "core/ScaleFactors.h"
 
 #include <QFontMetrics>
@@ -52,6 +54,7 @@ Palette::Palette(BlocksLibrary &library)
 {
     for (CategoryView &view : m_views)
         view.origin = m_metrics.baseOrigin;
+    connect(&library, &BlocksLibrary::changed, this, &Palette::redraw);
 }
 
 Palette::~Palette() = default;
@@ -63,7 +66,33 @@ void Palette::show(QPainter &painter, QWidget *formHost, const QColor &backgroun
     m_font.setPointSize(m_metrics.fontPointSize);
     m_variableForm = new VariableForm(formHost);
     m_functionForm = new FunctionForm(formHost);
+    connect(m_variableForm, &VariableForm::createRequested, this, &Palette::applyVariableForm);
+    connect(m_functionForm, &FunctionForm::createRequested, this, &Palette::createFunction);
+    connect(m_functionForm, &FunctionForm::colourRequested, this, &Palette::chooseFunctionColour);
     resize(painter);
+}
+
+void Palette::applyVariableForm()
+{
+    const auto choice = m_variableForm->choice();
+    if (choice && m_library.createVariable(m_variableForm->name(), choice->type, choice->colour))
+        emit programChanged();
+}
+
+void Palette::createFunction()
+{
+    if (!m_library.addFunction(m_functionForm->draft()))
+        return;
+    m_functionForm->removeParameterRows();
+    emit programChanged();
+}
+
+void Palette::chooseFunctionColour()
+{
+    // A cancelled dialog answers an invalid colour; the current one then stays.
+    const QColor chosen = Dialogs::instance().colour(Qt::white);
+    if (chosen.isValid())
+        m_library.functionColour = chosen;
 }
 
 VariableForm *Palette::variableForm() const
@@ -303,7 +332,6 @@ bool Palette::releaseAt(int x, int y)
     if (x < width - crossLeft || x > width - crossRight || y < top || y > top + crossSize)
         return false;
     deleteEntry(m_hovered);
-    redraw();
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -18,16 +19,17 @@ class QWidget;
 class VariableForm;
 
 // The strip at the left of the workspace from which blocks are taken: a vertical bar of
-// six category tabs, the blocks of the current category in one column, and, over the
-// bottom of categories 4 and 5, the variable and function forms. It paints itself with
-// the palette surface's painter; coordinates are the palette's (origin top left).
-class Palette
+// six category tabs, the blocks of the library's current category in one column, and,
+// over the bottom of categories 4 and 5, the variable and function forms. It paints
+// itself with the palette surface's painter, again whenever the library changes;
+// coordinates are the palette's (origin top left).
+class Palette : public QObject
 {
+    Q_OBJECT
+
 public:
     explicit Palette(BlocksLibrary &library);
-    ~Palette();
-    Palette(const Palette &) = delete;
-    Palette &operator=(const Palette &) = delete;
+    ~Palette() override;
 
     // Creates the forms as children of `formHost` and lays everything out for the
     // painter's window.
@@ -50,6 +52,11 @@ public:
     bool releaseAt(int x, int y);
     void layoutForms();
 
+    // The form buttons: "+" of the variable form, "Создать функцию" and "Цвет".
+    void applyVariableForm();
+    void createFunction();
+    void chooseFunctionColour();
+
     int currentCategory() const { return m_current; }
     QRect tabRect(int category) const;
     int tabsTop() const { return m_tabsTop; }
@@ -60,6 +67,11 @@ public:
     int hoveredIndex() const { return m_hovered; }
     QSize size() const { return m_size; }
     const QFont &font() const { return m_font; }
+
+signals:
+    // The user created a variable or a function with a form: the window shows it, the
+    // sketch declares it, and the program counts as changed.
+    void programChanged();
 
 private:
     // Layout constants, scaled once when the palette is made.

@@ -5,7 +5,6 @@
 #include "blocks/BlockLayout.h"
 #include "core/Dialogs.h"
 #include "core/Surface.h"
-#include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 
 #include <QCoreApplication>
@@ -19,15 +18,17 @@ constexpr float scrollUnit = 15;
 } // namespace
 
 WorkspaceView::WorkspaceView(Workspace &workspace,
+                             Palette &palette,
                              const Surfaces &surfaces,
                              QWidget *host,
                              const QColor &background,
                              const QPoint &origin,
                              int snapRadius)
     : m_workspace(workspace)
+    , m_palette(palette)
     , m_surfaces(surfaces)
     , m_background(background)
-    , m_gesture(workspace, workspace.library().palette(), origin, snapRadius)
+    , m_gesture(workspace, palette, origin, snapRadius)
     , m_slotEdit(workspace, host)
 {
     workspace.setRemovalListener([this](const QSet<const Block *> &removed) {
@@ -188,12 +189,11 @@ bool WorkspaceView::pointerOverPalette() const
 void WorkspaceView::scrollBy(float units)
 {
     const int pixels = int(units * scrollUnit);
-    Palette &palette = m_workspace.library().palette();
     if (pointerOverPalette()) {
-        palette.wheel(pixels);
+        m_palette.wheel(pixels);
     } else {
         const int moved = m_workspace.moveHeads(QPoint(0, pixels)).y();
         m_slotEdit.scroll(moved);
     }
-    palette.redraw();
+    m_palette.redraw();
 }

@@ -12,6 +12,7 @@
 
 class ArgLineEdit;
 class Block;
+class Palette;
 class Surface;
 class Workspace;
 class QWidget;
@@ -31,6 +32,7 @@ public:
     // The slot editor is made a child of `host`. `origin` is where the workspace begins
     // on the overlay; blocks snap within `snapRadius`.
     WorkspaceView(Workspace &workspace,
+                  Palette &palette,
                   const Surfaces &surfaces,
                   QWidget *host,
                   const QColor &background,
@@ -75,6 +77,7 @@ private:
     static void showError(const QString &text);
 
     Workspace &m_workspace;
+    Palette &m_palette;
     Surfaces m_surfaces;
     QColor m_background;
     BlockPainter m_painter;

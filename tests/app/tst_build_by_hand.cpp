@@ -69,7 +69,7 @@ private slots:
 
 private:
     Workspace &workspace() const { return m_window->uiManager().workspace(); }
-    Palette &palette() const { return workspace().library().palette(); }
+    Palette &palette() const { return m_window->uiManager().palette(); }
     QWidget &overlay() const { return m_window->uiManager().surface(UI_Manager::OverlaySurface); }
     void clickAt(const QPoint &onWindow);
     void moveTo(const QPoint &onWindow);

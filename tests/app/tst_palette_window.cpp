@@ -33,7 +33,7 @@ private slots:
 
 private:
     UI_Manager &manager() const { return m_window->uiManager(); }
-    Palette &palette() const { return manager().workspace().library().palette(); }
+    Palette &palette() const { return manager().palette(); }
     QWidget &overlay() const { return manager().surface(UI_Manager::OverlaySurface); }
     void clickTab(int category);
     void moveTo(const QPoint &position);
@@ -94,8 +94,7 @@ void TestPaletteWindow::variableMadeWithTheFormReachesPaletteAndSketch()
     QTest::mouseClick(&form.createButton(), Qt::LeftButton);
 
     const BlocksLibrary &library = manager().workspace().library();
-    QCOMPARE(library.category(BlocksLibrary::Math).blocks.at(16)->signature,
-             QString("int:speed"));
+    QCOMPARE(library.category(BlocksLibrary::Math).blocks.at(16)->signature, QString("int:speed"));
     QVERIFY(manager().codeBrowser().textArea().toPlainText().contains("int speed;"));
     QVERIFY(manager().workspaceModified());
 }

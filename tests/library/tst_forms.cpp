@@ -59,14 +59,15 @@ private slots:
 private:
     void choose(int category);
     void addRow(const QString &name, int typeChoice);
-    VariableForm &variableForm() const { return *m_library->palette().variableForm(); }
-    FunctionForm &functionForm() const { return *m_library->palette().functionForm(); }
+    VariableForm &variableForm() const { return *m_palette->variableForm(); }
+    FunctionForm &functionForm() const { return *m_palette->functionForm(); }
 
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<QWidget> m_host;
     std::unique_ptr<QPixmap> m_canvas;
     std::unique_ptr<QPainter> m_painter;
     std::unique_ptr<BlocksLibrary> m_library;
+    std::unique_ptr<Palette> m_palette;
 };
 
 void TestForms::init()
@@ -78,13 +79,15 @@ void TestForms::init()
     m_painter = std::make_unique<QPainter>(m_canvas.get());
     m_library = std::make_unique<BlocksLibrary>();
     m_library->init();
-    m_library->showPalette(*m_painter, m_host.get(), QColor(57, 57, 57));
-    m_library->palette().redraw();
+    m_palette = std::make_unique<Palette>(*m_library);
+    m_palette->show(*m_painter, m_host.get(), QColor(57, 57, 57));
+    m_palette->redraw();
     m_host->show();
 }
 
 void TestForms::cleanup()
 {
+    m_palette.reset();
     m_library.reset();
     m_painter.reset();
     m_canvas.reset();
@@ -93,8 +96,8 @@ void TestForms::cleanup()
 
 void TestForms::choose(int category)
 {
-    const QPoint centre = m_library->palette().tabRect(category).center();
-    m_library->palette().pressAt(centre.x(), centre.y());
+    const QPoint centre = m_palette->tabRect(category).center();
+    m_palette->pressAt(centre.x(), centre.y());
 }
 
 void TestForms::addRow(const QString &name, int typeChoice)
@@ -206,7 +209,7 @@ void TestForms::variableFormCreatesTheChosenType()
     QFETCH(QString, signature);
     QFETCH(QColor, colour);
     choose(BlocksLibrary::Math);
-    QSignalSpy changed(m_library.get(), &BlocksLibrary::programChanged);
+    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
     variableForm().typeSelector().setCurrentIndex(choice);
     variableForm().nameField().setText("  скорость ");
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
@@ -224,7 +227,7 @@ void TestForms::variableFormCreatesTheChosenType()
 void TestForms::refusedVariableKeepsTheForm()
 {
     choose(BlocksLibrary::Math);
-    QSignalSpy changed(m_library.get(), &BlocksLibrary::programChanged);
+    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
     variableForm().nameField().setText("x");
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
@@ -281,7 +284,7 @@ void TestForms::functionFormChecksInOrder()
 void TestForms::createdFunctionTakesTheRowsAndKeepsNameAndReturn()
 {
     choose(BlocksLibrary::MyBlocks);
-    QSignalSpy changed(m_library.get(), &BlocksLibrary::programChanged);
+    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
     functionForm().nameField().setText(" ехать ");
     functionForm().returnSelector().setCurrentIndex(1);
     addRow("шаги", 0);

@@ -22,15 +22,15 @@ struct Fixture
     {
         host.resize(size + QSize(400, 0));
         library.init();
-        library.showPalette(painter, &host, background);
-        palette().redraw();
+        strip.show(painter, &host, background);
+        strip.redraw();
     }
 
-    Palette &palette() const { return library.palette(); }
+    Palette &palette() { return strip; }
     QColor pixel(int x, int y) const { return canvas.toImage().pixelColor(x, y); }
     const Block &entry(int index) const
     {
-        return *library.category(palette().currentCategory()).blocks.at(size_t(index));
+        return *library.category(strip.currentCategory()).blocks.at(size_t(index));
     }
     void choose(int category)
     {
@@ -49,6 +49,7 @@ struct Fixture
     QPainter painter;
     QWidget host;
     BlocksLibrary library;
+    Palette strip{library};
 };
 
 bool isCrossRed(const QColor &colour)

@@ -76,13 +76,13 @@ struct Result
 };
 
 // One converter run in `folder`, which is also the child's home folder. The display
-// variables are removed, so every run also checks that the converter starts headless
-// on its own.
+// variables are removed and the platform named is one that does not exist, so every run
+// also checks that the converter needs no display and loads no platform plugin.
 Result run(const QString &folder, const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("HOME"), folder);
-    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("none"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     QProcess process;
@@ -143,6 +143,7 @@ private slots:
     void messagesWhileReadingGoToStderrOneLineEach_data();
     void messagesWhileReadingGoToStderrOneLineEach();
     void matchesWhatTheProgramGeneratesForItsSavedProject();
+    void linksNoWidgets();
 };
 
 void TestZvx2ino::exitStatusTellsWhatWentWrong_data()
@@ -517,6 +518,18 @@ void TestZvx2ino::matchesWhatTheProgramGeneratesForItsSavedProject()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.out, shown);
+}
+
+void TestZvx2ino::linksNoWidgets()
+{
+    // The converter is built on the model alone: no widget library is even loaded.
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {QStringLiteral(ZVX2INO)});
+    if (!ldd.waitForFinished(60000) || ldd.exitCode() != 0)
+        QSKIP("ldd cannot list the converter's libraries here");
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    QVERIFY2(libraries.contains("libQt5Core"), libraries.constData());
+    QVERIFY2(!libraries.contains("libQt5Widgets"), libraries.constData());
 }
 
 QTEST_MAIN(TestZvx2ino)

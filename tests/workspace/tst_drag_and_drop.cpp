@@ -477,7 +477,7 @@ void TestDragAndDrop::selectedRunMovesTogether()
 
 void TestDragAndDrop::paletteBlocksAreCopied()
 {
-    const Palette &palette = m_window->workspace().library().palette();
+    const Palette &palette = m_window->manager().palette();
     const Block &entry = *m_window->workspace().library().category(0).blocks.front();
     const QPoint onPalette(entry.x + 4, entry.y + entry.height / 2);
     m_window->press(onPalette);
@@ -498,7 +498,7 @@ void TestDragAndDrop::paletteBlocksAreCopied()
 void TestDragAndDrop::secondStartHeadIsNotHandedOut()
 {
     m_window->workspace().addStartHead();
-    Palette &palette = m_window->workspace().library().palette();
+    Palette &palette = m_window->manager().palette();
     const QPoint tab = palette.tabRect(BlocksLibrary::Conditions).center();
     m_window->press(tab);
     m_window->release(tab);
@@ -515,7 +515,7 @@ void TestDragAndDrop::firstFunctionCopyDefinesTheFunction()
 {
     BlocksLibrary &library = m_window->workspace().library();
     QVERIFY(library.restoreFunction("void:go %int", "go(%d)", Qt::red, {"steps"}));
-    Palette &palette = library.palette();
+    Palette &palette = m_window->manager().palette();
     const QPoint tab = palette.tabRect(BlocksLibrary::MyBlocks).center();
     m_window->press(tab);
     m_window->release(tab);

@@ -357,7 +357,7 @@ QList<Block *> TestRandomGestures::chainBlocks() const
 
 void TestRandomGestures::dragFromThePalette()
 {
-    Palette &palette = m_window->workspace().library().palette();
+    Palette &palette = m_window->manager().palette();
     const QPoint tab = palette.tabRect(m_random.bounded(BlocksLibrary::categoryCount)).center();
     m_window->press(tab);
     m_window->release(tab);

@@ -119,14 +119,14 @@ QString TestUndo::snapshot() const
 
 void TestUndo::chooseCategory(int category)
 {
-    const QPoint tab = library().palette().tabRect(category).center();
+    const QPoint tab = m_window->manager().palette().tabRect(category).center();
     m_window->press(tab);
     m_window->release(tab);
 }
 
 void TestUndo::clickCross(const Block &entry)
 {
-    const QPoint cross(library().palette().size().width() - 22, entry.y + 7);
+    const QPoint cross(m_window->manager().palette().size().width() - 22, entry.y + 7);
     m_window->move(cross);
     m_window->press(cross);
     m_window->release(cross);
@@ -180,8 +180,9 @@ void TestUndo::everyKindOfChangeIsUndoneAndRedone()
         workspace().arrangeHeads();
     } else if (change == "variable by the form") {
         chooseCategory(BlocksLibrary::Math);
-        library().palette().variableForm()->nameField().setText("speed");
-        QTest::mouseClick(&library().palette().variableForm()->createButton(), Qt::LeftButton);
+        m_window->manager().palette().variableForm()->nameField().setText("speed");
+        QTest::mouseClick(&m_window->manager().palette().variableForm()->createButton(),
+                          Qt::LeftButton);
     } else if (change == "variable deleted by its cross") {
         chooseCategory(BlocksLibrary::Math);
         const Block &x = *library().category(BlocksLibrary::Math).blocks.at(16);

@@ -16,10 +16,10 @@
 #include "workspace/Workspace.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTranslator>
 
 #include <cstdio>
@@ -88,11 +88,8 @@ bool writeOutputFile(const QString &path, const QByteArray &sketch, QString &err
 int main(int argc, char *argv[])
 {
     qInstallMessageHandler(quietMessageHandler);
-    // Fonts measure the block labels, so the model needs a GUI application, but no
-    // screen: teachers run this from scripts and over SSH.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The model needs no screen and no fonts: teachers run this from scripts and over SSH.
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("zvx2ino"));
     QCoreApplication::setApplicationVersion(AppConstants::studioVersion);
 
