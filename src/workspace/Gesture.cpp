@@ -190,6 +190,9 @@ void Gesture::cutBelowSelection()
 
 void Gesture::release(int x, int y)
 {
+    // A release without its press (one that went no further) ends nothing.
+    if (!m_recording)
+        return;
     m_pressButton = Qt::NoButton;
     m_pressedOnWorkspace = false;
     m_palette.releaseAt(x, y);
@@ -204,8 +207,8 @@ void Gesture::release(int x, int y)
     m_attachedDuringDrag = false;
     m_rubberBand = false;
     // Where a drop left the stacks is part of its step; a pan is no step.
-    if (std::exchange(m_recording, false))
-        m_workspace.endStep(dropped ? Workspace::Moves::Keep : Workspace::Moves::Forget);
+    m_recording = false;
+    m_workspace.endStep(dropped ? Workspace::Moves::Keep : Workspace::Moves::Forget);
 }
 
 void Gesture::dropOntoPalette()

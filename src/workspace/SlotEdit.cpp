@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QShortcut>
 
 SlotEdit::SlotEdit(Workspace &workspace, QWidget *host)
     : m_workspace(workspace)
@@ -20,6 +21,9 @@ SlotEdit::SlotEdit(Workspace &workspace, QWidget *host)
     m_editor->setFixedSize(metrics.defaultSlotSize);
     m_editor->setParent(host);
     m_editor->hide();
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), m_editor);
+    escape->setContext(Qt::WidgetShortcut);
+    QObject::connect(escape, &QShortcut::activated, escape, [this] { cancel(); });
 }
 
 SlotEdit::~SlotEdit()
@@ -44,7 +48,6 @@ void SlotEdit::start(Block *slot, const QPoint &onHost)
     editor.setFixedSize(slot->width, slot->height);
     m_slot = slot;
     m_startText = slot->lineEditText;
-    m_workspace.beginStep();
     editor.show();
     editor.raise();
     editor.setFocus();
@@ -54,19 +57,38 @@ bool SlotEdit::follow(const QString &text)
 {
     if (!m_slot)
         return false;
-    m_workspace.setSlotText(m_slot, text);
+    m_workspace.typeSlotText(m_slot, text);
     // A slot emptied in the editor keeps the editor's width, narrower than a new one.
     m_slot->view.slotSize = BlockMetrics::current().slotSizeFor(text);
+    markRefused(false);
     return true;
 }
 
-void SlotEdit::commit()
+bool SlotEdit::commit()
+{
+    if (!m_slot || !m_editor)
+        return true;
+    // An object made or renamed and the text typed are one step.
+    m_workspace.beginStep();
+    const bool accepted = commitObjectName() && validateNumeric() && validateLabel();
+    if (accepted)
+        m_workspace.finishTyping(m_slot, m_startText);
+    m_workspace.endStep();
+    if (!accepted) {
+        markRefused(true);
+        m_editor->selectAll();
+        m_editor->setFocus();
+        return false;
+    }
+    finish();
+    return true;
+}
+
+void SlotEdit::cancel()
 {
     if (!m_slot || !m_editor)
         return;
-    commitObjectName();
-    validateNumeric();
-    validateLabel();
+    m_editor->setText(m_startText);
     finish();
 }
 
@@ -79,11 +101,21 @@ void SlotEdit::abandon()
 void SlotEdit::finish()
 {
     m_slot = nullptr;
-    if (m_editor) {
-        m_editor->clearFocus();
-        m_editor->hide();
-    }
-    m_workspace.endStep();
+    if (!m_editor)
+        return;
+    markRefused(false);
+    m_editor->clearFocus();
+    m_editor->hide();
+}
+
+void SlotEdit::markRefused(bool refused)
+{
+    if (refused == m_refused || !m_editor)
+        return;
+    m_refused = refused;
+    m_editor->setStyleSheet(
+            refused ? QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }")
+                    : QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
 }
 
 void SlotEdit::scroll(int dy)
@@ -98,52 +130,52 @@ void SlotEdit::forget(const QSet<const Block *> &removed)
         abandon();
 }
 
-void SlotEdit::commitObjectName()
+bool SlotEdit::commitObjectName()
 {
     const Block *setup = m_slot->parent;
     if (!setup || setup->objectType != Block::ObjectSetup || !isObjectType(m_slot->returnType))
-        return;
+        return true;
     const QString name = m_editor->text();
     if (name == m_startText)
-        return;
-    if (!m_workspace.library().replaceVariable(
-                m_startText, name, setup->returnType, QColor(85, 123, 194)))
-        m_editor->setText(m_startText);
+        return true;
+    // Refused, the object keeps its old name, which the blocks using it still call it by.
+    return m_workspace.library().replaceVariable(
+            m_startText, name, setup->returnType, QColor(85, 123, 194));
 }
 
-void SlotEdit::validateNumeric()
+bool SlotEdit::validateNumeric()
 {
     const int type = m_slot->returnType;
     const QString text = m_editor->text();
     if ((type != TypeNames::Int && type != TypeNames::Float && type != TypeNames::Number)
         || text.isEmpty())
-        return;
+        return true;
     qDebug() << "nums return type:" << type;
     bool number = false;
     text.toInt(&number, 10);
     if (!number)
         text.toDouble(&number);
     if (number)
-        return;
-    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }"));
+        return true;
+    markRefused(true);
     Dialogs::instance().message(
             {QCoreApplication::translate("QMessageBox", "Требуется число"),
              QCoreApplication::translate("QMessageBox",
                                          "В данный слот необходимо ввести числовое значение"),
              Dialogs::Icon::Information});
-    m_editor->clear();
-    m_editor->setStyleSheet(QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
+    return false;
 }
 
-void SlotEdit::validateLabel()
+bool SlotEdit::validateLabel()
 {
     const QString text = m_editor->text();
     if (m_slot->returnType != TypeNames::Void || text.isEmpty()
         || isValidIdentifier(transliterate(text)))
-        return;
+        return true;
+    markRefused(true);
     showMessage(QCoreApplication::translate(
             "QCoreApplication",
             "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме "
             "нижнего подчеркивания: _) \n2) начинаться с цифры \n"));
-    m_editor->clear();
+    return false;
 }

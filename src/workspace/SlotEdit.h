@@ -13,11 +13,12 @@ class Workspace;
 // The editing of the text in one slot placeholder: the editor over the slot, the slot
 // following each change of the text, and the checks when the edit ends (numbers in
 // numeric slots, identifiers in label slots, object names that create and rename their
-// objects). What is typed between the start and the end is one step of the history.
+// objects). A refused text stays in the open editor, marked, for the student to correct;
+// Escape puts the text back as it was. What an edit changed is one step of the history.
 class SlotEdit
 {
 public:
-    // The editor is made a child of `host`, which owns it.
+    // The editor is made a child of `host`, which owns it while the edit lives.
     SlotEdit(Workspace &workspace, QWidget *host);
     ~SlotEdit();
     SlotEdit(const SlotEdit &) = delete;
@@ -33,8 +34,11 @@ public:
     void start(Block *slot, const QPoint &onHost);
     // The editor's text changed: the slot takes it. False when no edit is in progress.
     bool follow(const QString &text);
-    // Checks the text, keeps what passes and closes the editor.
-    void commit();
+    // Checks the text: what passes is kept and the editor closes (true); a refused text
+    // stays in the open editor, marked (false).
+    bool commit();
+    // The text goes back to what it was and the editor closes.
+    void cancel();
     // Closes the editor without checks: the program it was editing is gone.
     void abandon();
     // Moves the open editor with the stacks that scrolled by `dy`.
@@ -43,10 +47,11 @@ public:
     void forget(const QSet<const Block *> &removed);
 
 private:
-    // Refused, an object keeps its old name, which the blocks using it still call it by.
-    void commitObjectName();
-    void validateNumeric();
-    void validateLabel();
+    // Each check tells the user why it refuses.
+    bool commitObjectName();
+    bool validateNumeric();
+    bool validateLabel();
+    void markRefused(bool refused);
     void finish();
 
     Workspace &m_workspace;
@@ -54,4 +59,5 @@ private:
     QPointer<ArgLineEdit> m_editor;
     Block *m_slot = nullptr;
     QString m_startText;
+    bool m_refused = false;
 };

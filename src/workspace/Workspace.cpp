@@ -539,17 +539,27 @@ Block *Workspace::copyParameter(const Block *parameter)
 void Workspace::setSlotText(Block *slot, const QString &text)
 {
     const QString before = slot->lineEditText;
-    if (text == before)
-        return;
-    changeSlotText(slot, text);
-    record([this, slot, before] { changeSlotText(slot, before); },
-           [this, slot, text] { changeSlotText(slot, text); });
+    beginStep();
+    typeSlotText(slot, text);
+    finishTyping(slot, before);
+    endStep();
 }
 
-void Workspace::changeSlotText(Block *slot, const QString &text)
+void Workspace::typeSlotText(Block *slot, const QString &text)
 {
+    if (text == slot->lineEditText)
+        return;
     slot->setLineEditText(text);
     touch();
+}
+
+void Workspace::finishTyping(Block *slot, const QString &startText)
+{
+    const QString text = slot->lineEditText;
+    if (text != startText) {
+        record([this, slot, startText] { typeSlotText(slot, startText); },
+               [this, slot, text] { typeSlotText(slot, text); });
+    }
 }
 
 void Workspace::beginStep()

@@ -82,8 +82,12 @@ public:
     // A copy of the parameter block `parameter` of a function header, as a stack of its
     // own; the parameter stays in the header.
     Block *copyParameter(const Block *parameter);
-    // The text typed into a slot placeholder.
+    // The text of a slot placeholder, as one step.
     void setSlotText(Block *slot, const QString &text);
+    // The text being typed into a slot placeholder, shown at once; finishTyping records
+    // the typing since the slot held `startText` as one change.
+    void typeSlotText(Block *slot, const QString &text);
+    void finishTyping(Block *slot, const QString &startText);
     // The types the slots of `block` accept, in slot order.
     void setSlotTypes(Block *block, const QList<int> &types);
 
@@ -143,7 +147,6 @@ private:
     static void unlinkRun(Block *first, Block *last);
     static QList<int> slotTypes(const Block *block);
     void unplug(Block *block);
-    void changeSlotText(Block *slot, const QString &text);
     // The heads list changes only here; both keep the program's revision.
     void insertHeadAt(int index, StackPtr head);
     StackPtr removeHeadAt(int index);

@@ -110,9 +110,12 @@ void WorkspaceView::paintCarried()
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
 {
-    // A press anywhere ends an edit; its text is checked before the press goes on.
+    // A press anywhere ends an edit; its text is checked before the press goes on. A
+    // refused text stays for correcting, and the press, whose release the message box
+    // may have taken, goes no further.
     const bool editing = m_slotEdit.isEditing();
-    m_slotEdit.commit();
+    if (!m_slotEdit.commit())
+        return;
     m_gesture.press(x, y, button, editing);
     if (const Block *dragged = m_gesture.dragged())
         m_pressPosition = QPoint(dragged->x, dragged->y);

@@ -7,6 +7,7 @@
 #include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
+#include "workspace/Snapping.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -77,6 +78,7 @@ private slots:
     void onlyASingleValueEntersASlot();
     void assignmentSlotsShareTheVariableType();
     void emptyComparisonGoesBackToAnyType();
+    void valueTakesTheFirstSlotWithinReach();
     void statementComesOutOfTheMiddleAlone();
     void compoundBlockComesOutWithItsBody_data();
     void compoundBlockComesOutWithItsBody();
@@ -219,6 +221,21 @@ void TestDragAndDrop::emptyComparisonGoesBackToAnyType()
     QVERIFY(!x->inSlot);
     QCOMPARE(less->getArg(0)->returnType, int(TypeNames::Any));
     QCOMPARE(less->getArg(1)->returnType, int(TypeNames::Any));
+}
+
+void TestDragAndDrop::valueTakesTheFirstSlotWithinReach()
+{
+    Block *less = m_window->place(comparison(), QPoint(100, 100));
+    Block *x = m_window->place(variable("int:x"), QPoint(400, 400));
+    // Dropped halfway between the two slots, both within the radius.
+    const QPoint first = less->getArg(0)->view.topPoint;
+    const QPoint second = less->getArg(1)->view.topPoint;
+    const QPoint between = (first + second) / 2;
+    const qint64 radius = m_window->gesture().snapRadius();
+    QVERIFY(Snapping::squaredLength(second - between) < radius * radius);
+    m_window->dragAt(grip(x), grip(x) + between - x->view.topPoint);
+    QCOMPARE(less->getArg(0), x);
+    QCOMPARE(less->getArg(1), less->slot(1));
 }
 
 void TestDragAndDrop::statementComesOutOfTheMiddleAlone()

@@ -49,9 +49,11 @@ private slots:
     void numericSlotsNeedNumbers();
     void labelsNeedIdentifiers_data();
     void labelsNeedIdentifiers();
+    void refusedTextStopsThePressThatEndedTheEdit();
+    void escapePutsTheTextBack();
     void objectNamesCreateAndRenameObjects();
     void refusedObjectNameKeepsTheObject();
-    void takenNameLeavesANewObjectSlotEmpty();
+    void takenNameStaysForCorrecting();
     void loadingAProjectEndsTheEdit();
 
 private:
@@ -59,6 +61,8 @@ private:
     ArgLineEdit &edit(Block *block, int index = 0);
     // Types `text` over what the slot held and ends the edit with a press elsewhere.
     void typeAndLeave(Block *block, int index, const QString &text);
+    // The edit of `slot` is still open with `text` marked for correcting.
+    void checkRefused(const Block *slot, const QString &text);
     ArgLineEdit &editor() const { return *m_window->manager().workspaceView().slotEditor(); }
 
     std::unique_ptr<TestEnvironment> m_home;
@@ -97,7 +101,6 @@ void TestSlotEditor::typeAndLeave(Block *block, int index, const QString &text)
         QTest::keyClick(&field, Qt::Key_Backspace);
     else
         QTest::keyClicks(&field, text);
-    m_window->paint();
     m_window->clickAt(QPoint(900, 600));
 }
 
@@ -156,10 +159,9 @@ void TestSlotEditor::slotFollowsTheTyping()
 
 void TestSlotEditor::emptiedSlotIsFourteenWide()
 {
-    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)"),
-                                  QPoint(120, 80));
-    type(wait, 0, "5");
-    m_window->paint();
+    StackPtr stack = make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)");
+    type(stack.get(), 0, "5");
+    Block *wait = m_window->place(std::move(stack), QPoint(120, 80));
     typeAndLeave(wait, 0, QString());
     QCOMPARE(wait->getArg(0)->width, 14);
     QCOMPARE(wait->getArg(0)->height, BlockMetrics::current().defaultSlotSize.height());
@@ -169,40 +171,53 @@ void TestSlotEditor::numericSlotsNeedNumbers_data()
 {
     QTest::addColumn<QString>("signature");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("kept"); // what the slot holds after the edit
+    QTest::addColumn<bool>("refused");
     QTest::newRow("letters in an int slot") << "void:Подать напряжение на пин %int"
-                                            << "abc"
-                                            << "";
+                                            << "abc" << true;
     QTest::newRow("a fraction in an int slot") << "void:Подать напряжение на пин %int"
-                                               << "2.5"
-                                               << "2.5";
+                                               << "2.5" << false;
     QTest::newRow("an exponent") << "void:Подождать %n секунд"
-                                 << "1e3"
-                                 << "1e3";
+                                 << "1e3" << false;
     QTest::newRow("blanks around a number") << "void:Подождать %n секунд"
-                                            << " 7 "
-                                            << " 7 ";
+                                            << " 7 " << false;
     QTest::newRow("a sign") << "void:Подождать %n секунд"
-                            << "-4"
-                            << "-4";
+                            << "-4" << false;
     QTest::newRow("text in a text slot") << "void:Напечатать %a"
-                                         << "abc"
-                                         << "abc";
+                                         << "abc" << false;
 }
 
 void TestSlotEditor::numericSlotsNeedNumbers()
 {
     QFETCH(QString, signature);
     QFETCH(QString, text);
-    QFETCH(QString, kept);
+    QFETCH(bool, refused);
     Block *block = m_window->place(make(Block::Call, signature, "x"), QPoint(120, 80));
     typeAndLeave(block, 0, text);
-    QCOMPARE(block->getArg(0)->lineEditText, kept);
-    const bool refused = kept != text;
+    QCOMPARE(block->getArg(0)->lineEditText, text);
     QCOMPARE(m_dialogs->texts(), refused ? QStringList{numberRequired} : QStringList());
-    if (refused)
-        QCOMPARE(m_dialogs->boxes.first().title, QString("Требуется число"));
+    if (!refused) {
+        QVERIFY(!editor().isVisible());
+        return;
+    }
+    QCOMPARE(m_dialogs->boxes.first().title, QString("Требуется число"));
+    checkRefused(block->getArg(0), text);
+    // Corrected, the text is kept and the mark goes.
+    QTest::keyClicks(&editor(), "13");
     QCOMPARE(editor().styleSheet(), QString("QLineEdit { background: rgb(255, 255, 255); }"));
+    m_window->clickAt(QPoint(900, 600));
+    QVERIFY(!editor().isVisible());
+    QCOMPARE(block->getArg(0)->lineEditText, QString("13"));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+}
+
+void TestSlotEditor::checkRefused(const Block *slot, const QString &text)
+{
+    QVERIFY(editor().isVisible());
+    QCOMPARE(m_window->slotEdit().editingSlot(), slot);
+    QCOMPARE(editor().text(), text);
+    QCOMPARE(editor().selectedText(), text);
+    QCOMPARE(editor().styleSheet(), QString("QLineEdit { background: rgb(200, 120, 120); }"));
+    QCOMPARE(slot->lineEditText, text);
 }
 
 void TestSlotEditor::labelsNeedIdentifiers_data()
@@ -223,8 +238,56 @@ void TestSlotEditor::labelsNeedIdentifiers()
     ArgLineEdit &field = edit(label);
     field.setText(text);
     m_window->clickAt(QPoint(900, 600));
-    QCOMPARE(label->getArg(0)->lineEditText, accepted ? text : QString());
+    QCOMPARE(label->getArg(0)->lineEditText, text);
     QCOMPARE(m_dialogs->texts(), accepted ? QStringList() : QStringList{invalidLabel});
+    if (accepted)
+        QVERIFY(!field.isVisible());
+    else
+        checkRefused(label->getArg(0), text);
+}
+
+void TestSlotEditor::refusedTextStopsThePressThatEndedTheEdit()
+{
+    // A student types a letter into a pin and clicks straight onto the slot of the next
+    // block: the box that refuses the letter takes the click's release with it.
+    StackPtr stack = make(Block::Call, "void:Подать напряжение на пин %int", "x");
+    Block *wait = hang(stack.get(), make(Block::Call, "void:Подождать %n секунд", "y"));
+    Block *pin = m_window->place(std::move(stack), QPoint(120, 80));
+    QTest::keyClicks(&edit(pin), "a");
+    const Block *waitSlot = wait->getArg(0);
+    m_window->pressAt(QPoint(waitSlot->x + 2, waitSlot->y + 2));
+    QCOMPARE(m_dialogs->texts(), QStringList{numberRequired});
+
+    // Nothing follows the pointer, and the click drops nothing anywhere.
+    m_window->moveAt(QPoint(600, 400));
+    QCOMPARE(m_window->gesture().dragged(), nullptr);
+    QCOMPARE(pin->next, wait);
+    QCOMPARE(QPoint(pin->x, pin->y), QPoint(120, 80));
+    m_window->clickAt(QPoint(600, 400));
+    QCOMPARE(pin->next, wait);
+    checkRefused(pin->getArg(0), "a");
+    QCOMPARE(m_dialogs->boxes.size(), 2); // the click elsewhere checked again
+}
+
+void TestSlotEditor::escapePutsTheTextBack()
+{
+    StackPtr stack = make(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)");
+    type(stack.get(), 0, "5");
+    Block *wait = m_window->place(std::move(stack), QPoint(120, 80));
+    const int width = wait->width;
+    ArgLineEdit &field = edit(wait);
+    field.selectAll();
+    QTest::keyClicks(&field, "abc");
+    m_window->clickAt(QPoint(900, 600));
+    checkRefused(wait->getArg(0), "abc");
+
+    QTest::keyClick(&field, Qt::Key_Escape);
+    QVERIFY(!field.isVisible());
+    QCOMPARE(m_window->slotEdit().editingSlot(), nullptr);
+    QCOMPARE(wait->getArg(0)->lineEditText, QString("5"));
+    QCOMPARE(wait->width, width);
+    // An edit that changed nothing is no step.
+    QVERIFY(!m_window->workspace().canUndo());
 }
 
 void TestSlotEditor::objectNamesCreateAndRenameObjects()
@@ -259,14 +322,20 @@ void TestSlotEditor::refusedObjectNameKeepsTheObject()
     typeAndLeave(setup, 0, "speed");
     QCOMPARE(m_dialogs->texts(), QStringList{duplicateVariable});
     QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
-    QCOMPARE(setup->getArg(0)->lineEditText, QString("arm"));
+    checkRefused(setup->getArg(0), "speed");
 
-    typeAndLeave(setup, 0, "1arm");
+    QTest::keyClicks(&editor(), "1arm");
+    m_window->clickAt(QPoint(900, 600));
+    QCOMPARE(m_dialogs->boxes.size(), 2);
     QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
+    checkRefused(setup->getArg(0), "1arm");
+
+    QTest::keyClick(&editor(), Qt::Key_Escape);
     QCOMPARE(setup->getArg(0)->lineEditText, QString("arm"));
+    QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
 }
 
-void TestSlotEditor::takenNameLeavesANewObjectSlotEmpty()
+void TestSlotEditor::takenNameStaysForCorrecting()
 {
     BlocksLibrary &library = m_window->workspace().library();
     QVERIFY(library.createVariable("speed", TypeNames::Int, Qt::red));
@@ -275,8 +344,13 @@ void TestSlotEditor::takenNameLeavesANewObjectSlotEmpty()
             QPoint(120, 80));
     typeAndLeave(setup, 0, "speed");
     QCOMPARE(m_dialogs->texts(), QStringList{duplicateVariable});
-    QCOMPARE(setup->getArg(0)->lineEditText, QString());
+    checkRefused(setup->getArg(0), "speed");
     QCOMPARE(variableNames(library), QStringList{"speed"});
+
+    QTest::keyClicks(&editor(), "arm");
+    m_window->clickAt(QPoint(900, 600));
+    QVERIFY(!editor().isVisible());
+    QCOMPARE(variableNames(library), QStringList({"speed", "arm"}));
 }
 
 void TestSlotEditor::loadingAProjectEndsTheEdit()

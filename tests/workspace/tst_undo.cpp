@@ -51,6 +51,8 @@ private slots:
     void deleteTakesTheSelectionAway_data();
     void deleteTakesTheSelectionAway();
     void undoingBackToTheSavedProgramLeavesItUnmodified();
+    void savedPointFollowsTheHistory_data();
+    void savedPointFollowsTheHistory();
 
 private:
     // The program as its file would hold it, with the functions of the palette.
@@ -315,6 +317,37 @@ void TestUndo::undoingBackToTheSavedProgramLeavesItUnmodified()
     QVERIFY(!workspace().isModified());
     QVERIFY(workspace().redo());
     QVERIFY(workspace().isModified());
+}
+
+void TestUndo::savedPointFollowsTheHistory_data()
+{
+    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<bool>("modified");
+    QTest::newRow("saved after a change, undone and redone")
+            << QStringList{"change", "save", "undo", "redo"} << false;
+    QTest::newRow("saved, undone") << QStringList{"change", "save", "undo"} << true;
+    // The saved step is gone for good: coming back to as many steps is not coming back.
+    QTest::newRow("saved, undone, changed anew")
+            << QStringList{"change", "save", "undo", "change", "undo", "redo"} << true;
+}
+
+void TestUndo::savedPointFollowsTheHistory()
+{
+    QFETCH(QStringList, actions);
+    QFETCH(bool, modified);
+    int changes = 0;
+    for (const QString &action : actions) {
+        if (action == "change")
+            m_window->dragAt(grip(m_loose), QPoint(500 + 40 * ++changes, 450));
+        else if (action == "save")
+            workspace().markSaved();
+        else if (action == "undo")
+            QVERIFY(workspace().undo());
+        else
+            QVERIFY(workspace().redo());
+        m_window->paint();
+    }
+    QCOMPARE(workspace().isModified(), modified);
 }
 
 QTEST_MAIN(TestUndo)
