@@ -262,10 +262,6 @@
         <source>Хотите выйти из программы?</source>
         <translation>Are you want to exit the program?</translation>
     </message>
-    <message>
-        <source>Сохранить изменения?</source>
-        <translation>Save changes?</translation>
-    </message>
 </context>
 <context>
     <name>ProgramCompiler</name>
@@ -536,6 +532,18 @@ Restore them?</translation>
 </context>
 <context>
     <name>SaveLoadPanel</name>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Save changes?</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Новый проект</source>
+        <translation>New project</translation>
+    </message>
     <message>
         <source>Сохранить</source>
         <translation>Save</translation>

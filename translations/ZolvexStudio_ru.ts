@@ -262,10 +262,6 @@
         <source>Хотите выйти из программы?</source>
         <translation>Хотите выйти из программы?</translation>
     </message>
-    <message>
-        <source>Сохранить изменения?</source>
-        <translation>Сохранить изменения?</translation>
-    </message>
 </context>
 <context>
     <name>ProgramCompiler</name>
@@ -536,6 +532,18 @@
 </context>
 <context>
     <name>SaveLoadPanel</name>
+    <message>
+        <source>Сохранить изменения?</source>
+        <translation>Сохранить изменения?</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>Новый</translation>
+    </message>
+    <message>
+        <source>Новый проект</source>
+        <translation>Новый проект</translation>
+    </message>
     <message>
         <source>Сохранить</source>
         <translation>Сохранить</translation>

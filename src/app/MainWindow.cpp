@@ -4,7 +4,6 @@
 #include "UI_Manager.h"
 #include "blocks/ArgLineEdit.h"
 #include "core/AppConstants.h"
-#include "core/Dialogs.h"
 #include "project/SaveLoadPanel.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
@@ -56,9 +55,8 @@ MainWindow::~MainWindow()
 
 void MainWindow::setProjectTitle(const QString &path)
 {
-    if (!path.isEmpty())
-        m_titleSuffix = QStringLiteral(" [") + path + QLatin1Char(']');
-    setWindowTitle(m_baseTitle + m_titleSuffix);
+    setWindowTitle(path.isEmpty() ? m_baseTitle
+                                  : m_baseTitle + QStringLiteral(" [") + path + QLatin1Char(']'));
 }
 
 QString MainWindow::enterApplicationFolder(const QString &projectPath)
@@ -121,6 +119,8 @@ void MainWindow::createShortcuts()
     add(QKeySequence(Qt::Key_Delete), &MainWindow::deleteShortcut);
     add(QKeySequence(Qt::Key_Backspace), &MainWindow::deleteShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openShortcut);
 }
 
 void MainWindow::copyShortcut()
@@ -151,6 +151,16 @@ void MainWindow::deleteShortcut()
 void MainWindow::saveShortcut()
 {
     m_uiManager->save();
+}
+
+void MainWindow::newShortcut()
+{
+    m_uiManager->saveLoadPanel().startNew();
+}
+
+void MainWindow::openShortcut()
+{
+    m_uiManager->saveLoadPanel().open();
 }
 
 void MainWindow::mouseMoved(int x, int y)
@@ -201,26 +211,8 @@ void MainWindow::resizeEvent(QResizeEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (closeWithoutAsking()) {
-        event->accept();
-        return;
-    }
-    const int answer
-            = Dialogs::instance().ask(this,
-                                      tr("Хотите выйти из программы?"),
-                                      tr("Сохранить изменения?"),
-                                      {QCoreApplication::translate("QMessageBox", "Да"),
-                                       QCoreApplication::translate("QMessageBox", "Нет"),
-                                       QCoreApplication::translate("QMessageBox", "Отмена")});
-    const bool close = answer == 1 || (answer == 0 && m_uiManager->save());
-    event->setAccepted(close);
-}
-
-bool MainWindow::closeWithoutAsking() const
-{
-    if (m_uiManager->hasProjectPath())
-        return !m_uiManager->workspaceModified();
-    return m_uiManager->workspaceEmpty();
+    event->setAccepted(
+            m_uiManager->saveLoadPanel().settleUnsavedWork(tr("Хотите выйти из программы?")));
 }
 
 void MainWindow::placeWindow()

@@ -37,6 +37,8 @@ public slots:
     void redoShortcut();
     void deleteShortcut();
     void saveShortcut();
+    void newShortcut();
+    void openShortcut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -53,10 +55,8 @@ private:
     void placeWindow();
     void placeByDefault();
     void storeGeometry() const;
-    bool closeWithoutAsking() const;
 
     std::unique_ptr<UI_Manager> m_uiManager;
     const QString m_baseTitle;
-    QString m_titleSuffix;
     QRect m_screenGeometry;
 };

@@ -468,11 +468,6 @@ bool UI_Manager::workspaceModified() const
     return m_workspace->isModified();
 }
 
-bool UI_Manager::workspaceEmpty() const
-{
-    return m_workspace->isEmpty();
-}
-
 QPoint UI_Manager::onPanelSurface(const QPoint &windowPosition) const
 {
     return windowPosition - surface(PanelSurface).pos();

@@ -77,7 +77,6 @@ public:
 
     bool hasProjectPath() const;
     bool workspaceModified() const;
-    bool workspaceEmpty() const;
 
     Workspace &workspace() const { return *m_workspace; }
     Palette &palette() const { return *m_palette; }

@@ -60,6 +60,8 @@ protected:
     }
 
     Surface &background() const { return *m_background; }
+    // The widget the panel's widgets live in.
+    QWidget *host() const { return m_host; }
     QSize size() const { return m_size; }
 
 private:

@@ -42,10 +42,12 @@ SaveLoadPanel::SaveLoadPanel(Surface *background,
     , m_saveButton(makeButton(tr("Сохранить")))
     , m_openButton(makeButton(tr("Открыть")))
     , m_saveAsButton(makeButton(tr("Сохранить как")))
+    , m_newButton(makeButton(tr("Новый")))
 {
     connect(m_saveButton, &QPushButton::released, this, &SaveLoadPanel::save);
     connect(m_saveAsButton, &QPushButton::released, this, &SaveLoadPanel::saveAs);
     connect(m_openButton, &QPushButton::released, this, &SaveLoadPanel::open);
+    connect(m_newButton, &QPushButton::released, this, &SaveLoadPanel::startNew);
     layoutWidgets();
 }
 
@@ -67,7 +69,8 @@ void SaveLoadPanel::layoutWidgets()
     m_saveButton->move(left, top + int(50 * scale));
     m_saveAsButton->move(left, top + int(80 * scale));
     m_openButton->move(left, top + int(110 * scale));
-    for (QPushButton *button : {m_saveButton, m_saveAsButton, m_openButton})
+    m_newButton->move(left, top + int(140 * scale));
+    for (QPushButton *button : {m_saveButton, m_saveAsButton, m_openButton, m_newButton})
         button->setFixedWidth(buttonWidth);
 }
 
@@ -76,8 +79,35 @@ QString SaveLoadPanel::dialogStart() const
     return m_dialogStart.isEmpty() ? homeFolder() : m_dialogStart;
 }
 
+bool SaveLoadPanel::settleUnsavedWork(const QString &title)
+{
+    // An empty program that never had a file has nothing to lose either.
+    if (!m_workspace.isModified() || (m_projectPath.isEmpty() && m_workspace.isEmpty()))
+        return true;
+    const int answer
+            = Dialogs::instance().ask(host() ? host()->window() : nullptr,
+                                      title,
+                                      tr("Сохранить изменения?"),
+                                      {QCoreApplication::translate("QMessageBox", "Да"),
+                                       QCoreApplication::translate("QMessageBox", "Нет"),
+                                       QCoreApplication::translate("QMessageBox", "Отмена")});
+    return answer == 1 || (answer == 0 && save());
+}
+
+void SaveLoadPanel::startNew()
+{
+    if (!settleUnsavedWork(tr("Новый проект")))
+        return;
+    m_workspace.clear();
+    m_workspace.addStartHead();
+    rememberPath(QString());
+    emit codeLoadComplete();
+}
+
 void SaveLoadPanel::open()
 {
+    if (!settleUnsavedWork(QCoreApplication::translate("QMessageBox", "Открыть проект")))
+        return;
     const QString path = Dialogs::instance().openFileName(
             tr("Выберите файл..."), dialogStart(), projectFilter());
     if (path.isEmpty()) {

@@ -8,8 +8,8 @@ class QPushButton;
 class SketchWriter;
 class Workspace;
 
-// The side panel that opens and saves projects, and keeps the path of the current one.
-// File dialogs start at `dialogStart` (the home folder when it is empty).
+// The side panel that starts, opens and saves projects, and keeps the path of the current
+// one. File dialogs start at `dialogStart` (the home folder when it is empty).
 class SaveLoadPanel : public UI_Panel
 {
     Q_OBJECT
@@ -24,6 +24,12 @@ public:
 
     void layoutWidgets() override;
 
+    // Whether the program may be replaced or closed: at once when nothing would be lost;
+    // otherwise the user is asked, under `title`, whether to save it first (cancelling
+    // the question or the save keeps everything).
+    bool settleUnsavedWork(const QString &title);
+    // A fresh program with one Start head and no path, once unsaved work is settled.
+    void startNew();
     void open();
     // Opens a known path; a file that cannot be read changes nothing.
     void openFile(const QString &path);
@@ -57,4 +63,5 @@ private:
     QPushButton *m_saveButton;
     QPushButton *m_openButton;
     QPushButton *m_saveAsButton;
+    QPushButton *m_newButton;
 };

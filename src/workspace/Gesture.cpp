@@ -197,11 +197,8 @@ void Gesture::release(int x, int y)
     m_pressedOnWorkspace = false;
     m_palette.releaseAt(x, y);
     const bool dropped = m_dragged && m_moved;
-    if (m_dragged) {
-        m_workspace.markTouched();
-        if (m_moved)
-            dropOntoPalette();
-    }
+    if (dropped)
+        dropOntoPalette();
     m_dragged = nullptr;
     m_dragEnd = nullptr;
     m_attachedDuringDrag = false;
@@ -233,7 +230,6 @@ Block *Gesture::takeSlotClick(int x, int y)
     if (!slot || slot->returnType == TypeNames::Bool
         || Snapping::squaredLength(release - m_pressPoint) >= 100)
         return nullptr;
-    m_workspace.markTouched();
     return slot;
 }
 

@@ -61,6 +61,17 @@ void applySlotTypes(Block *block, const QList<int> &types)
 
 } // namespace
 
+Workspace::StepScope::StepScope(Workspace &workspace)
+    : m_workspace(workspace)
+{
+    m_workspace.beginStep();
+}
+
+Workspace::StepScope::~StepScope()
+{
+    m_workspace.endStep();
+}
+
 Workspace::Workspace()
     : m_library(std::make_unique<BlocksLibrary>())
 {
@@ -142,7 +153,6 @@ void Workspace::clear()
     m_selectionCleared = true;
     m_selectedBlocks.clear();
     m_errorsShown = false;
-    m_modified = false;
     m_heads.clear();
     m_library->clearVariables();
     m_library->clearFunctions();
@@ -222,6 +232,7 @@ void Workspace::moveHead(Block *head, const QPoint &position)
 
 void Workspace::deleteStack(Block *head)
 {
+    const StepScope step(*this);
     const int index = headIndex(head);
     if (index < 0)
         return;
@@ -370,6 +381,7 @@ Block *Workspace::hitTestList(const BlockList &list, int x, int y)
 
 void Workspace::joinBelow(Block *block, Block *target)
 {
+    const StepScope step(*this);
     const int index = headIndex(block);
     Block *last = block->lastInChain();
     const auto join = [this, block, target, last, index] {
@@ -386,6 +398,7 @@ void Workspace::joinBelow(Block *block, Block *target)
 
 void Workspace::joinAbove(Block *block, Block *target)
 {
+    const StepScope step(*this);
     Block *last = block->lastInChain();
     const int index = headIndex(target);
     const auto join = [this, target, last, index] {
@@ -430,6 +443,7 @@ QList<int> Workspace::slotTypes(const Block *block)
 
 void Workspace::setSlotTypes(Block *block, const QList<int> &types)
 {
+    const StepScope step(*this);
     const QList<int> before = slotTypes(block);
     const auto set = [this, block](const QList<int> &to) {
         applySlotTypes(block, to);
@@ -441,6 +455,7 @@ void Workspace::setSlotTypes(Block *block, const QList<int> &types)
 
 void Workspace::plug(Block *block, Block *target, int index)
 {
+    const StepScope step(*this);
     const int headAt = headIndex(block);
     const QList<int> typesBefore = slotTypes(target);
     const auto in = [this, block, target, index, headAt] {
@@ -465,6 +480,7 @@ void Workspace::plug(Block *block, Block *target, int index)
 
 void Workspace::detach(Block *block, Block *last)
 {
+    const StepScope step(*this);
     if (block->objectType == Block::SlotPlaceholder)
         return;
     if (block->inSlot) {
@@ -516,6 +532,7 @@ void Workspace::unplug(Block *block)
 
 void Workspace::cutAfter(Block *last)
 {
+    const StepScope step(*this);
     Block *rest = last->next;
     const int index = int(m_heads.size());
     const auto cut = [this, last, rest, index] {
@@ -533,6 +550,7 @@ void Workspace::cutAfter(Block *last)
 
 Block *Workspace::copyParameter(const Block *parameter)
 {
+    const StepScope step(*this);
     return appendHead(StackPtr(new Block(*parameter)));
 }
 
@@ -585,7 +603,6 @@ void Workspace::endStep(Moves moves)
     if (step->isEmpty() && !moved)
         return;
     m_history.push(std::move(step));
-    m_modified = true;
 }
 
 Step::Positions Workspace::headPositions() const
@@ -641,18 +658,11 @@ void Workspace::replay(const std::function<void()> &change)
     change();
     m_replaying = false;
     touch();
-    m_modified = !m_history.isClean();
-}
-
-void Workspace::markTouched()
-{
-    m_modified = true;
 }
 
 void Workspace::markSaved()
 {
     m_history.markClean();
-    m_modified = false;
 }
 
 void Workspace::forgetHistory()
@@ -665,7 +675,6 @@ void Workspace::forgetHistory()
 void Workspace::markUnsaved()
 {
     m_history.markNeverClean();
-    m_modified = true;
 }
 
 void Workspace::variableCreated(const Variable &variable)

@@ -49,10 +49,12 @@ public:
     // that layout and sketch are made again only when something changed. Moving stacks
     // is no such change.
     quint64 revision() const { return m_revision; }
-    // The program was touched since the workspace was created or loaded.
-    bool isModified() const { return m_modified; }
+    // The program differs from the one last saved or loaded: something would be lost.
+    // A change undone back to that program is none.
+    bool isModified() const { return !m_history.isClean(); }
 
-    // Takes ownership of a new stack and puts it on top of the others.
+    // Takes ownership of a new stack and puts it on top of the others; a step records it
+    // only when one is under way (loading a project records nothing).
     Block *appendHead(StackPtr head);
     // Empties the workspace for a project to be loaded: every stack, the user's
     // variables and functions, the selection, the errors and the history.
@@ -126,9 +128,6 @@ public:
     enum class Moves { Forget, Keep };
     void endStep(Moves moves = Moves::Forget);
     bool recording() const { return m_stepDepth > 0; }
-    // The user touched the program without a change to undo (a click on a block, a slot
-    // opened for editing): closing asks about saving all the same.
-    void markTouched();
     // The program was saved as it is now.
     void markSaved();
     // A program was read anew: nothing before it can be undone.
@@ -142,6 +141,19 @@ public:
     void functionRemoved(const Function &function, int index) override;
 
 private:
+    // The changes of one operation: a step of their own, or part of the step under way.
+    class StepScope
+    {
+    public:
+        explicit StepScope(Workspace &workspace);
+        ~StepScope();
+        StepScope(const StepScope &) = delete;
+        StepScope &operator=(const StepScope &) = delete;
+
+    private:
+        Workspace &m_workspace;
+    };
+
     // Hangs the run `first`..`last` under `above` / takes it out of its chain.
     static void linkRun(Block *above, Block *first, Block *last);
     static void unlinkRun(Block *first, Block *last);
@@ -165,7 +177,6 @@ private:
     std::unique_ptr<BlocksLibrary> m_library;
     RemovalListener m_removalListener;
     quint64 m_revision = 0;
-    bool m_modified = false;
     bool m_selectionCleared = true;
     QList<Block *> m_selectedBlocks;
     bool m_errorsShown = false;

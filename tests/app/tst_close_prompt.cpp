@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
+#include "core/AppConstants.h"
+#include "library/BlocksLibrary.h"
 #include "project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
@@ -25,12 +27,17 @@ private slots:
     void whenTheWindowAsks();
     void answers_data();
     void answers();
+    void newProjectSettlesTheOldOne_data();
+    void newProjectSettlesTheOldOne();
+    void openAsksBeforeReplacingUnsavedWork();
     void shortcutsReachTheManager();
     void wheelSteps_data();
     void wheelSteps();
 
 private:
     QString savedProject() const;
+    // "edit", "undo", "empty" (every block deleted) or "save".
+    void change(MainWindow &window, const QString &action);
 
     std::unique_ptr<TestEnvironment> m_home;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -60,33 +67,43 @@ QString TestClosePrompt::savedProject() const
     return path;
 }
 
+void TestClosePrompt::change(MainWindow &window, const QString &action)
+{
+    Workspace &workspace = window.uiManager().workspace();
+    if (action == "edit")
+        workspace.arrangeHeads(); // the Start head moves from where it was
+    else if (action == "undo")
+        QVERIFY(workspace.undo());
+    else if (action == "empty")
+        workspace.deleteStack(workspace.heads().front().get());
+    else if (action == "save")
+        QVERIFY(window.uiManager().save());
+}
+
 void TestClosePrompt::whenTheWindowAsks_data()
 {
     QTest::addColumn<bool>("opened");
-    QTest::addColumn<bool>("edited");
-    QTest::addColumn<bool>("emptied");
+    QTest::addColumn<QStringList>("actions");
     QTest::addColumn<bool>("asks");
-    QTest::newRow("new, untouched") << false << false << false << true;
-    QTest::newRow("new, every block deleted") << false << true << true << false;
-    QTest::newRow("opened, not edited") << true << false << false << false;
-    // Saving leaves nothing to ask about.
-    QTest::newRow("opened, edited and saved") << true << true << false << false;
+    // Asked only when something would be lost.
+    QTest::newRow("new, untouched") << false << QStringList() << false;
+    QTest::newRow("new, edited") << false << QStringList{"edit"} << true;
+    QTest::newRow("new, edited and undone") << false << QStringList{"edit", "undo"} << false;
+    QTest::newRow("new, every block deleted") << false << QStringList{"empty"} << false;
+    QTest::newRow("opened, not edited") << true << QStringList() << false;
+    QTest::newRow("opened, edited") << true << QStringList{"edit"} << true;
+    QTest::newRow("opened, every block deleted") << true << QStringList{"empty"} << true;
+    QTest::newRow("opened, edited and saved") << true << QStringList{"edit", "save"} << false;
 }
 
 void TestClosePrompt::whenTheWindowAsks()
 {
     QFETCH(bool, opened);
-    QFETCH(bool, edited);
-    QFETCH(bool, emptied);
+    QFETCH(QStringList, actions);
     QFETCH(bool, asks);
     MainWindow window(opened ? savedProject() : QString());
-    Workspace &workspace = window.uiManager().workspace();
-    if (edited)
-        workspace.markTouched();
-    if (emptied)
-        workspace.deleteStack(workspace.heads().front().get());
-    if (opened && edited)
-        QVERIFY(window.uiManager().save());
+    for (const QString &action : actions)
+        change(window, action);
 
     m_dialogs->answers = {Cancel};
     const bool closed = window.close();
@@ -120,12 +137,80 @@ void TestClosePrompt::answers()
     QFETCH(bool, closed);
     QFETCH(QStringList, boxTexts);
     MainWindow window("");
+    change(window, "edit");
     m_dialogs->answers = {answer};
     if (!saveAs.isEmpty())
         m_dialogs->fileNames = QStringList{m_home->filePath(saveAs)};
     QCOMPARE(window.close(), closed);
     QCOMPARE(m_dialogs->texts(), boxTexts);
     QCOMPARE(QFileInfo::exists(m_home->filePath("prog.zvx")), !saveAs.isEmpty());
+}
+
+void TestClosePrompt::newProjectSettlesTheOldOne_data()
+{
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveAs"); // the path the save-as dialog returns
+    QTest::addColumn<bool>("started");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("unchanged: no question") << false << int(Cancel) << "" << true << 0;
+    QTest::newRow("yes, saved") << true << int(Yes) << "prog" << true << 2;
+    QTest::newRow("yes, save cancelled") << true << int(Yes) << "" << false << 3;
+    QTest::newRow("no") << true << int(No) << "" << true << 1;
+    QTest::newRow("cancel") << true << int(Cancel) << "" << false << 1;
+    QTest::newRow("box closed") << true << int(Closed) << "" << false << 1;
+}
+
+void TestClosePrompt::newProjectSettlesTheOldOne()
+{
+    QFETCH(bool, edited);
+    QFETCH(int, answer);
+    QFETCH(QString, saveAs);
+    QFETCH(bool, started);
+    QFETCH(int, boxes);
+    MainWindow window("");
+    Workspace &workspace = window.uiManager().workspace();
+    if (edited) {
+        change(window, "edit");
+        QVERIFY(workspace.library().createVariable("x", 1, Qt::red));
+    }
+    m_dialogs->answers = {answer};
+    if (!saveAs.isEmpty())
+        m_dialogs->fileNames = QStringList{m_home->filePath(saveAs)};
+    const Block *before = workspace.findStartHead();
+
+    window.newShortcut();
+    QCOMPARE(m_dialogs->boxes.size(), boxes);
+    if (boxes > 0) {
+        QCOMPARE(m_dialogs->boxes[0].title, QString("Новый проект"));
+        QCOMPARE(m_dialogs->boxes[0].text, QString("Сохранить изменения?"));
+    }
+    QCOMPARE(QFileInfo::exists(m_home->filePath("prog.zvx")), !saveAs.isEmpty());
+    if (!started) {
+        QCOMPARE(workspace.findStartHead(), before);
+        QVERIFY(workspace.isModified());
+        return;
+    }
+    // A fresh program: one Start head, nothing of the user's, no path, nothing to undo.
+    QCOMPARE(workspace.heads().size(), size_t(1));
+    QVERIFY(workspace.findStartHead());
+    QVERIFY(workspace.library().variables().isEmpty());
+    QVERIFY(!workspace.canUndo());
+    QVERIFY(!workspace.isModified());
+    QVERIFY(!window.uiManager().hasProjectPath());
+    QCOMPARE(window.windowTitle(), QString("Zolvex Studio ") + AppConstants::studioVersion);
+    QVERIFY(window.close()); // nothing to lose
+}
+
+void TestClosePrompt::openAsksBeforeReplacingUnsavedWork()
+{
+    MainWindow window("");
+    change(window, "edit");
+    m_dialogs->answers = {Cancel};
+    window.openShortcut();
+    QCOMPARE(m_dialogs->texts(), QStringList{"Сохранить изменения?"});
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
+    QVERIFY(window.uiManager().workspace().isModified());
 }
 
 void TestClosePrompt::shortcutsReachTheManager()

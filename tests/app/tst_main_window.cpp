@@ -161,8 +161,9 @@ void TestMainWindow::projectTitle()
     QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
     window.setProjectTitle("/home/u/робот.zvx");
     QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
+    // A new program has no path.
     window.setProjectTitle("");
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
+    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
 }
 
 QTEST_MAIN(TestMainWindow)

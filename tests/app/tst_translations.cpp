@@ -64,7 +64,9 @@ void TestTranslations::englishPairs_data()
                 << context << QString::fromUtf8(source) << english;
     };
     pair("MainWindow", "Хотите выйти из программы?", "Are you want to exit the program?");
-    pair("MainWindow", "Сохранить изменения?", "Save changes?");
+    pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
+    pair("SaveLoadPanel", "Новый", "New");
+    pair("SaveLoadPanel", "Новый проект", "New project");
     pair("QMessageBox", "Да", "Yes");
     pair("QMessageBox", "Нет", "No");
     pair("QMessageBox", "Отмена", "Cancel");

@@ -140,7 +140,8 @@ void TestSaveLoadPanel::failedSaveIsNotASave()
     QVERIFY(!panel().saveAs());
     QCOMPARE(panel().projectPath(), QString());
     QCOMPARE(m_dialogs->boxes.last().title, QString("json file open error"));
-    // From the close prompt, the window stays open.
+    // From the close prompt of a changed program, the window stays open.
+    m_window->uiManager().workspace().arrangeHeads();
     m_dialogs->answers = {0};
     m_dialogs->fileNames = QStringList{m_home->filePath("folder/prog.zvx")};
     QVERIFY(!m_window->close());
