@@ -15,8 +15,8 @@
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "serial/SerialTerminalPanel.h"
-#include "firmware/BoardWindow.h"
-#include "firmware/VirtualBoard.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 

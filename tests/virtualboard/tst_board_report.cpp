@@ -1,6 +1,6 @@
-#include "firmware/BoardPins.h"
-#include "firmware/BoardReport.h"
-#include "firmware/DeviceReadings.h"
+#include "virtualboard/BoardPins.h"
+#include "virtualboard/BoardReport.h"
+#include "virtualboard/DeviceReadings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 
 #include "Processes.h"
 #include "support/TestEnvironment.h"
-#include "firmware/VirtualBoard.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QFile>
 #include <QJsonArray>
