@@ -1,5 +1,7 @@
 #include "BoardPins.h"
 
+#include "SimulatorReport.h"
+
 #include <QJsonArray>
 
 #include <algorithm>
@@ -13,14 +15,16 @@ constexpr int mostPins = 100;
 
 BoardPins BoardPins::fromJson(const QJsonObject &ready)
 {
+    using namespace SimulatorReport;
     BoardPins pins;
-    pins.mcu = ready.value(QLatin1String("mcu")).toString();
-    pins.count = std::clamp(ready.value(QLatin1String("pins")).toInt(), 0, mostPins);
+    pins.mcu = ready.value(QLatin1String(Key::mcu)).toString();
+    pins.count = std::clamp(ready.value(QLatin1String(Key::pins)).toInt(), 0, mostPins);
     pins.firstAnalog
-            = std::clamp(ready.value(QLatin1String("analog_first")).toInt(), 0, pins.count);
-    pins.analogInputs = std::clamp(
-            ready.value(QLatin1String("analog_inputs")).toInt(), 0, pins.count - pins.firstAnalog);
-    const QJsonArray pwm = ready.value(QLatin1String("pwm")).toArray();
+            = std::clamp(ready.value(QLatin1String(Key::analogFirst)).toInt(), 0, pins.count);
+    pins.analogInputs = std::clamp(ready.value(QLatin1String(Key::analogInputs)).toInt(),
+                                   0,
+                                   pins.count - pins.firstAnalog);
+    const QJsonArray pwm = ready.value(QLatin1String(Key::pwm)).toArray();
     for (const QJsonValue &pin : pwm)
         pins.pwm.insert(pin.toInt());
     return pins;
