@@ -101,20 +101,15 @@ void SerialTerminalPanel::layoutWidgets()
     m_sendButton->move(left + m_input->width(), bottom);
     m_outputArea->move(left, origin.y() + 2);
     m_outputArea->setFixedSize(inner, std::max(0, panelHeight - 4 - lineHeight));
-    openOrClosePort();
 }
 
-// The port is tried once per opening of the panel: after a refusal the user closes and
-// opens the panel to try again.
-void SerialTerminalPanel::openOrClosePort()
+// After a refusal the user closes and opens the panel to try again.
+void SerialTerminalPanel::openChanged(bool open)
 {
-    if (!m_portOpen && isOpen()) {
-        m_portOpen = true;
+    if (open)
         openPort();
-    } else if (!isOpen()) {
+    else
         m_portManager->closePort();
-        m_portOpen = false;
-    }
 }
 
 void SerialTerminalPanel::openPort()

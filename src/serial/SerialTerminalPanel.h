@@ -33,8 +33,6 @@ public:
     SerialTerminalPanel(Surface *background, QWidget *host, const Tab &tab, RunPanel &runPanel);
     ~SerialTerminalPanel() override;
 
-    // Places the widgets, then opens the port when the panel has just opened and closes it
-    // when the panel is closed.
     void layoutWidgets() override;
 
     SerialPortManager &portManager() const { return *m_portManager; }
@@ -53,9 +51,12 @@ public slots:
     void showPending();
     void send();
 
+protected:
+    // The port is tried once per opening of the panel, and closed with it.
+    void openChanged(bool open) override;
+
 private:
     void createWidgets();
-    void openOrClosePort();
     void openPort();
     void reportLostPort();
 
@@ -66,8 +67,6 @@ private:
     SerialPlot *m_plot;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
-    // Whether the port was tried since the panel opened.
-    bool m_portOpen = false;
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_pending;
