@@ -73,6 +73,9 @@ struct Rig
         host.show();
         workspace.addStartHead();
         generate();
+        // In the window the state timer has seen the sketch long before the first click; a
+        // first look after a quick run would take the sketch for a change.
+        panel.updateButtons();
     }
 
     // The UI manager regenerates the sketch after every input event.
