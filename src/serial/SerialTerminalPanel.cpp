@@ -6,7 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
-#include "firmware/RunPanel.h"
+#include "firmware/BoardChoice.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,10 +35,10 @@ std::unique_ptr<QTextDecoder> utf8Decoder()
 SerialTerminalPanel::SerialTerminalPanel(Surface *background,
                                          QWidget *host,
                                          const Tab &tab,
-                                         RunPanel &runPanel)
+                                         const BoardChoice &choice)
     : UI_Panel(
             background, host, tab, QColor(162, 118, 231, 200), int(320 * ScaleFactors::current().S))
-    , m_runPanel(runPanel)
+    , m_choice(choice)
     , m_portManager(new SerialPortManager(this))
     , m_decoder(utf8Decoder())
     , m_showTimer(new QTimer(this))
@@ -114,7 +114,7 @@ void SerialTerminalPanel::openChanged(bool open)
 
 void SerialTerminalPanel::openPort()
 {
-    const QString port = m_runPanel.portDevice();
+    const QString port = m_choice.portDevice();
     if (port.isEmpty()) {
         Dialogs::instance().message(
                 {translate("Сначала выберите номер порта"),

@@ -7,17 +7,17 @@
 
 #include <memory>
 
+class BoardChoice;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTextDecoder;
 class QTimer;
-class RunPanel;
 class SerialPlot;
 class SerialPortManager;
 
-// The side panel that talks to the running board over the port chosen in the run panel:
+// The side panel that talks to the running board over the port of the board choice:
 // it shows what the board sends, as text or as a plot of its numbers, and sends a line
 // typed by the user. The port is open while the panel is.
 class SerialTerminalPanel : public UI_Panel
@@ -30,7 +30,10 @@ public:
     // What arrives is shown this often at the most.
     static constexpr int showIntervalMs = 30;
 
-    SerialTerminalPanel(Surface *background, QWidget *host, const Tab &tab, RunPanel &runPanel);
+    SerialTerminalPanel(Surface *background,
+                        QWidget *host,
+                        const Tab &tab,
+                        const BoardChoice &choice);
     ~SerialTerminalPanel() override;
 
     void layoutWidgets() override;
@@ -60,7 +63,7 @@ private:
     void openPort();
     void reportLostPort();
 
-    RunPanel &m_runPanel;
+    const BoardChoice &m_choice;
     SerialPortManager *m_portManager;
     QTabWidget *m_outputArea;
     QPlainTextEdit *m_output;
