@@ -188,6 +188,8 @@ private:
     // the pass, whose port is answered.
     QString connectBoard(const QStringList &ports = {"ttyACM0"}, const QString &port = "ttyACM0");
     bool compile();
+    // A compile that reaches the size check, as a successful build does.
+    bool compileToSizeCheck();
     bool upload();
 
     const Board m_board;
@@ -228,6 +230,12 @@ bool TestRunPanel::compile()
     RunSpy spy(&m_rig->compiler());
     QTest::mouseClick(&m_rig->panel.compileButton(), Qt::LeftButton);
     return spy.waitForEnd(20000);
+}
+
+bool TestRunPanel::compileToSizeCheck()
+{
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    return compile();
 }
 
 bool TestRunPanel::upload()
@@ -287,8 +295,7 @@ void TestRunPanel::sketchGeneratedAgainUnchangedKeepsTheUpload()
     makeRig();
     RunPanel &panel = m_rig->panel;
     connectBoard();
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
     panel.updateButtons();
     QVERIFY(panel.uploadButton().isEnabled());
 
@@ -313,8 +320,7 @@ void TestRunPanel::stateTimerDisablesUploadAfterAChange()
 {
     makeRig();
     connectBoard();
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->panel.uploadButton().isEnabled(), 1000);
 
     m_rig->panel.boardSelector().setCurrentText("Arduino Leonardo");
@@ -361,8 +367,7 @@ void TestRunPanel::failedUploadListsItsErrors()
     makeRig();
     RunPanel &panel = m_rig->panel;
     connectBoard();
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
     panel.updateButtons();
     int errorsHandedOn = -1;
     connect(&panel,
@@ -474,8 +479,7 @@ void TestRunPanel::choicesAreRememberedAtEachRun()
     connect(&panel, &RunPanel::choiceUsed, this, [&] {
         remembered.append({choice.board(), choice.programmer(), choice.port()});
     });
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
 
     QCOMPARE(remembered, (QList<QStringList>{{"Arduino Nano 328", "USB ASP", port}}));
     // The toolchain reads the chosen port from its environment.
