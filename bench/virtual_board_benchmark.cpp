@@ -13,9 +13,9 @@
 #include "firmware/Boards.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
-#include "firmware/VirtualBoard.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
+#include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
 
 #include <QDir>

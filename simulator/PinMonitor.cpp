@@ -92,7 +92,7 @@ PinReading PinMonitor::reading(Track &track, avr_cycle_count_t now) const
     else
         reading.dutyPermille = track.level * 1000;
     track.highCycles = 0;
-    reading.changedUs = microseconds64(track.lastEdge - m_epoch);
+    reading.changedUs = int64_t(microseconds64(track.lastEdge - m_epoch));
     if (track.lastRise && now - track.lastRise <= pulseTrainGap) {
         reading.pulseUs = microseconds(track.pulse);
         reading.periodUs = microseconds(track.period);
@@ -111,7 +111,7 @@ int PinMonitor::pwmDutyPermille(int pin) const
     return m_mcu.data(pwm.compare) * 1000 / 255;
 }
 
-int PinMonitor::mode(int pin) const
+PinReading::Mode PinMonitor::mode(int pin) const
 {
     const ArduinoPin &where = m_mcu.pins().pins[size_t(pin)];
     avr_ioport_state_t state{};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "virtualboard/SimulatorReport.h"
+
 #include <simavr/sim_avr.h>
 
 #include <memory>
@@ -7,23 +9,6 @@
 
 class Microcontroller;
 struct avr_irq_t;
-
-// What one pin did over a stretch of simulated time.
-struct PinReading
-{
-    enum Mode { Input = 0, PullUp = 1, Output = 2 };
-
-    int level = 0;
-    int mode = Input;
-    // Share of the time high, in thousandths; for a hardware PWM output, its set duty.
-    int dutyPermille = 0;
-    // The last high pulse and the time between its rising edge and the one before, while
-    // pulses keep coming; 0 otherwise.
-    int pulseUs = 0;
-    int periodUs = 0;
-    // When the level last changed, in µs since the reset; 0 when it has not.
-    uint64_t changedUs = 0;
-};
 
 // Follows every pin's level edge by edge in simulated time, so that short pulses (a servo's,
 // a PWM output's) are measured exactly, and sums them up into one reading per pin.
@@ -58,7 +43,7 @@ private:
     void record(Track &track, int level);
     PinReading reading(Track &track, avr_cycle_count_t now) const;
     int pwmDutyPermille(int pin) const;
-    int mode(int pin) const;
+    PinReading::Mode mode(int pin) const;
 
     const Microcontroller &m_mcu;
     std::vector<std::unique_ptr<Track>> m_tracks;

@@ -4,6 +4,8 @@
 
 namespace {
 
+using namespace SimulatorReport;
+
 std::string quoted(const std::string &text)
 {
     std::string json = "\"";
@@ -22,37 +24,60 @@ std::string quoted(const std::string &text)
     return json + '"';
 }
 
-template<typename T>
-std::string joined(const std::vector<T> &values)
+std::string array(const std::vector<std::string> &values)
 {
-    std::string text;
+    std::string json = "[";
     for (size_t i = 0; i < values.size(); ++i)
-        text += (i ? "," : "") + std::to_string(values[i]);
-    return text;
+        json += (i ? "," : "") + values[i];
+    return json + ']';
 }
 
 template<typename T>
-std::string list(const std::vector<T> &values)
+std::string numbers(const std::vector<T> &values)
 {
-    return '[' + joined(values) + ']';
+    std::vector<std::string> texts;
+    for (const T value : values)
+        texts.push_back(std::to_string(value));
+    return array(texts);
+}
+
+std::string pinFields(const PinReading &pin)
+{
+    std::vector<uint64_t> fields(PinReading::FieldCount);
+    fields[PinReading::LevelField] = uint64_t(pin.level);
+    fields[PinReading::ModeField] = uint64_t(pin.mode);
+    fields[PinReading::DutyField] = uint64_t(pin.dutyPermille);
+    fields[PinReading::PulseField] = uint64_t(pin.pulseUs);
+    fields[PinReading::PeriodField] = uint64_t(pin.periodUs);
+    fields[PinReading::ChangedField] = uint64_t(pin.changedUs);
+    return numbers(fields);
 }
 
 std::string pinList(const std::vector<PinReading> &pins)
 {
-    std::string json = "[";
-    for (size_t i = 0; i < pins.size(); ++i) {
-        const PinReading &pin = pins[i];
-        json += (i ? ",[" : "[")
-                + joined(std::vector<uint64_t>{uint64_t(pin.level),
-                                               uint64_t(pin.mode),
-                                               uint64_t(pin.dutyPermille),
-                                               uint64_t(pin.pulseUs),
-                                               uint64_t(pin.periodUs),
-                                               pin.changedUs})
-                + ']';
-    }
-    return json + ']';
+    std::vector<std::string> texts;
+    for (const PinReading &pin : pins)
+        texts.push_back(pinFields(pin));
+    return array(texts);
 }
+
+// One line of the report: its members in the order they are added, the event first.
+class Line
+{
+public:
+    explicit Line(const char *event) { add(Key::event, quoted(event)); }
+
+    Line &add(const char *key, const std::string &json)
+    {
+        m_text += (m_text.size() > 1 ? ",\"" : "\"") + std::string(key) + "\":" + json;
+        return *this;
+    }
+
+    std::string text() const { return m_text + '}'; }
+
+private:
+    std::string m_text = "{";
+};
 
 } // namespace
 
@@ -67,29 +92,38 @@ void Reporter::ready(const PinMap &map)
         if (map.pins[pin].pwm.control)
             pwm.push_back(int(pin));
     }
-    write("{\"event\":\"ready\",\"mcu\":" + quoted(map.mcu)
-          + ",\"pins\":" + std::to_string(map.pins.size())
-          + ",\"analog_first\":" + std::to_string(map.firstAnalogPin) + ",\"analog_inputs\":"
-          + std::to_string(map.analogInputs) + ",\"pwm\":" + list(pwm) + "}");
+    write(Line(Event::ready)
+                  .add(Key::mcu, quoted(map.mcu))
+                  .add(Key::pins, std::to_string(map.pins.size()))
+                  .add(Key::analogFirst, std::to_string(map.firstAnalogPin))
+                  .add(Key::analogInputs, std::to_string(map.analogInputs))
+                  .add(Key::pwm, numbers(pwm))
+                  .text());
 }
 
 void Reporter::error(const std::string &message)
 {
-    write("{\"event\":\"error\",\"message\":" + quoted(message) + "}");
+    write(Line(Event::error).add(Key::message, quoted(message)).text());
 }
 
 void Reporter::frame(const Frame &frame)
 {
-    write("{\"event\":\"frame\",\"time_us\":" + std::to_string(frame.timeUs)
-          + ",\"state\":" + (frame.halted ? "\"halted\"" : "\"running\"")
-          + ",\"tx\":" + std::to_string(frame.sent) + ",\"rx\":" + std::to_string(frame.received)
-          + ",\"pins\":" + pinList(frame.pins) + ",\"steppers\":" + list(frame.steppers) + "}");
+    write(Line(Event::frame)
+                  .add(Key::timeUs, std::to_string(frame.timeUs))
+                  .add(Key::state, quoted(frame.halted ? State::halted : State::running))
+                  .add(Key::sent, std::to_string(frame.sent))
+                  .add(Key::received, std::to_string(frame.received))
+                  .add(Key::pins, pinList(frame.pins))
+                  .add(Key::steppers, numbers(frame.steppers))
+                  .text());
 }
 
 void Reporter::halted(bool crashed, const std::string &reason)
 {
-    write(std::string("{\"event\":\"halted\",\"crashed\":") + (crashed ? "true" : "false")
-          + ",\"reason\":" + quoted(reason) + "}");
+    write(Line(Event::halted)
+                  .add(Key::crashed, crashed ? "true" : "false")
+                  .add(Key::reason, quoted(reason))
+                  .text());
 }
 
 void Reporter::write(const std::string &line)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PinMonitor.h"
+#include "virtualboard/SimulatorReport.h"
 
 #include <cstdio>
 #include <string>
@@ -8,15 +8,8 @@
 
 struct PinMap;
 
-// What the simulator tells the program on its standard output: one JSON object a line,
-// told apart by "event".
-//   ready   the firmware is in the flash: "mcu", "pins", "analog_first", "analog_inputs",
-//           "pwm" (the pins with hardware PWM)
-//   error   it cannot be run: "message"; the simulator ends
-//   frame   what happened since the last frame: "time_us" since the reset, "state"
-//           ("running" or "halted"), "tx" and "rx" (bytes), "pins" (per pin: level, mode,
-//           duty in thousandths, pulse µs, period µs, last change µs), "steppers" (steps)
-//   halted  the firmware stopped for good: "crashed" (true or false), "reason"
+// Writes the simulator's report to the program: one JSON object a line, in the format that
+// virtualboard/SimulatorReport.h defines for both sides.
 class Reporter
 {
 public:

@@ -3,20 +3,22 @@
 #include "Preferences.h"
 #include "blocks/BlockMetrics.h"
 #include "codegen/CodeBrowserPanel.h"
+#include "codegen/Highlighter.h"
 #include "codegen/SketchGenerator.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
-#include "firmware/BoardWindow.h"
+#include "firmware/BoardChoice.h"
 #include "firmware/ProgramUploader.h"
 #include "firmware/RunPanel.h"
-#include "firmware/VirtualBoard.h"
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 #include "project/RecoveryCopy.h"
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "serial/SerialTerminalPanel.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -73,6 +75,10 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     m_sketchWriter = std::make_unique<SketchWriter>(m_buildFolder, QStringLiteral("sketch"));
     m_uploader = std::make_unique<ProgramUploader>(appFolderPath);
     m_sketchGenerator = std::make_unique<SketchGenerator>();
+    // A remembered name that is not in the tables leaves the first entry chosen.
+    m_boardChoice = std::make_unique<BoardChoice>();
+    m_boardChoice->setBoard(preferences().lastSelectedBoard);
+    m_boardChoice->setProgrammer(preferences().lastSelectedProgrammer);
 
     createSurfaces(host, renderer);
     relayout(windowSize.width(), windowSize.height());
@@ -160,44 +166,55 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
 void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
 {
     Surface *panels = &surface(PanelSurface);
-    const Preferences &remembered = preferences();
     auto run = std::make_unique<RunPanel>(
             panels,
             host,
             tab(appFolderPath, "play_icon.png", 37, 2, 140),
-            RunPanel::Tools{*m_sketchGenerator, *m_sketchWriter, *m_uploader, *m_workspace},
+            RunPanel::Tools{*m_boardChoice, *m_uploader, sketchForRuns()},
             appFolderPath,
-            RunPanel::Choices{remembered.lastSelectedBoard,
-                              remembered.lastSelectedProgrammer,
-                              remembered.lastSelectedSerialPort});
-    // Compile errors mark the blocks as upload errors do.
-    // What is compiled is generated afresh: never a sketch kept from before a change.
-    connect(run.get(), &RunPanel::sketchNeeded, this, [this] {
-        m_sketchSource.reset();
-        regenerateSketch();
-    });
-    connect(run.get(), &RunPanel::compileStarted, this, &UI_Manager::uploadStarted);
-    connect(run.get(), &RunPanel::uploadStarted, this, &UI_Manager::uploadStarted);
-    connect(run.get(), &RunPanel::compileFinishedSignal, this, &UI_Manager::uploadFinished);
-    connect(run.get(), &RunPanel::uploadFinishedSignal, this, &UI_Manager::uploadFinished);
-    connect(run.get(),
-            &RunPanel::choicesRemembered,
-            this,
-            [](const QString &board, const QString &programmer, const QString &port) {
-                preferences().lastSelectedBoard = board;
-                preferences().lastSelectedProgrammer = programmer;
-                preferences().lastSelectedSerialPort = port;
-            });
-    connect(run.get(), &RunPanel::headsArranged, this, [this] {
-        m_workspaceView->paintWorkspace();
-        refresh();
-    });
+            preferences().lastSelectedSerialPort);
+    // The compiler's lines are coloured like the sketch they quote.
+    new Highlighter(run->errorText().document());
+    connectRunPanel(*run);
     m_runPanel = run.get();
     m_panels.push_back(std::move(run));
     auto terminal = std::make_unique<SerialTerminalPanel>(
-            panels, host, tab(appFolderPath, "terminal_icon.png", 38, 2, 200), *m_runPanel);
+            panels, host, tab(appFolderPath, "terminal_icon.png", 38, 2, 200), *m_boardChoice);
     m_terminalPanel = terminal.get();
     m_panels.push_back(std::move(terminal));
+}
+
+void UI_Manager::connectRunPanel(RunPanel &run)
+{
+    // Compile errors mark the blocks as upload errors do.
+    connect(&run, &RunPanel::compileStarted, this, &UI_Manager::uploadStarted);
+    connect(&run, &RunPanel::uploadStarted, this, &UI_Manager::uploadStarted);
+    connect(&run, &RunPanel::compileFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(&run, &RunPanel::uploadFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(&run, &RunPanel::choiceUsed, this, [this] {
+        preferences().lastSelectedBoard = m_boardChoice->board();
+        preferences().lastSelectedProgrammer = m_boardChoice->programmer();
+        preferences().lastSelectedSerialPort = m_boardChoice->port();
+    });
+    connect(&run, &RunPanel::arrangeRequested, this, [this] {
+        m_workspace->arrangeHeads();
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+}
+
+RunPanel::Sketch UI_Manager::sketchForRuns()
+{
+    return {[this] { return m_sketchGenerator->sketch(); },
+            [this]() -> std::optional<RunPanel::SketchFile> {
+                // What is compiled is generated afresh: never a sketch kept from before a
+                // change.
+                m_sketchSource.reset();
+                regenerateSketch();
+                if (!m_sketchWriter->writeSketch(m_sketchGenerator->sketch()))
+                    return std::nullopt;
+                return RunPanel::SketchFile{m_sketchWriter->folder(), m_sketchWriter->name()};
+            }};
 }
 
 // Uploads to the virtual board reach it through the toolchain like any upload; its window
@@ -207,7 +224,9 @@ void UI_Manager::createVirtualBoard(const QString &appFolderPath)
     m_virtualBoard = std::make_unique<VirtualBoard>(appFolderPath);
     m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
                                     m_virtualBoard->handOverAddress());
-    m_runPanel->offerVirtualBoard(m_virtualBoard->serialDevice());
+    // From now on the virtual board is listed after the computer's ports.
+    m_boardChoice->setVirtualBoardDevice(m_virtualBoard->serialDevice());
+    m_runPanel->refreshPorts();
     m_boardWindow = std::make_unique<BoardWindow>(*m_virtualBoard);
 }
 
@@ -257,7 +276,7 @@ void UI_Manager::refresh()
 void UI_Manager::regenerateSketch()
 {
     BlocksLibrary &library = m_workspace->library();
-    const QString define = m_runPanel->boardDefine();
+    const QString define = m_boardChoice->boardDefine();
     const auto source = std::make_tuple(m_workspace->revision(), library.revision(), define);
     if (source != m_sketchSource) {
         m_sketchSource = source;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/SourceCodeError.h"
+#include "firmware/RunPanel.h"
 
 #include <QList>
 #include <QObject>
@@ -16,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+class BoardChoice;
 class BoardWindow;
 class CodeBrowserPanel;
 class Palette;
@@ -24,7 +26,6 @@ class RecoveryCopy;
 class QMouseEvent;
 class QWidget;
 class RendererInterface;
-class RunPanel;
 class SaveLoadPanel;
 class SerialTerminalPanel;
 class SketchGenerator;
@@ -86,6 +87,7 @@ public:
     int stripWidth() const { return m_stripWidth; }
     CodeBrowserPanel &codeBrowser() const { return *m_codeBrowser; }
     SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
+    BoardChoice &boardChoice() const { return *m_boardChoice; }
     RunPanel &runPanel() const { return *m_runPanel; }
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
     RecoveryCopy &recoveryCopy() const { return *m_recovery; }
@@ -106,6 +108,9 @@ private:
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);
+    void connectRunPanel(RunPanel &run);
+    // How the run panel reaches the sketch and has it written.
+    RunPanel::Sketch sketchForRuns();
     void createVirtualBoard(const QString &appFolderPath);
     void pressOnTab(const QPoint &position);
     void clickOnTab(const QPoint &position);
@@ -125,6 +130,8 @@ private:
     std::unique_ptr<SketchGenerator> m_sketchGenerator;
     std::unique_ptr<SketchWriter> m_sketchWriter;
     std::unique_ptr<ProgramUploader> m_uploader;
+    // Outlives the panels that show and read it.
+    std::unique_ptr<BoardChoice> m_boardChoice;
     std::unique_ptr<VirtualBoard> m_virtualBoard;
     // Goes before the board it shows.
     std::unique_ptr<BoardWindow> m_boardWindow;

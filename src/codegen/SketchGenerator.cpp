@@ -91,11 +91,3 @@ void SketchGenerator::appendLine(const QString &text)
     m_sketch += QLatin1Char('\n');
     ++m_line;
 }
-
-bool SketchGenerator::codeChanged()
-{
-    if (m_sketch == m_previous)
-        return false;
-    m_previous = m_sketch;
-    return true;
-}

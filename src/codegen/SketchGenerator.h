@@ -18,9 +18,6 @@ public:
                            const QList<Block *> &functionHeaders,
                            QList<Variable> &variables,
                            const QString &boardDefine);
-    // Whether the sketch changed since the last call.
-    bool codeChanged();
-
     const QString &sketch() const { return m_sketch; }
 
 private:
@@ -30,7 +27,6 @@ private:
     void appendLine(const QString &text);
 
     QString m_sketch;
-    QString m_previous;
     int m_indent = 0;
     int m_line = 0;
 };

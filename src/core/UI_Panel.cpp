@@ -43,6 +43,16 @@ void UI_Panel::layoutWidgets()
     m_size = QSize(m_width, m_background->height());
 }
 
+void UI_Panel::setOpen(bool open)
+{
+    if (open == m_open)
+        return;
+    m_open = open;
+    openChanged(open);
+}
+
+void UI_Panel::openChanged(bool) {}
+
 void UI_Panel::drawTab()
 {
     QPainter &painter = background().painter();

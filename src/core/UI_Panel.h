@@ -41,12 +41,15 @@ public:
     bool tabContains(const QPoint &point) const;
 
     bool isOpen() const { return m_open; }
-    void setOpen(bool open) { m_open = open; }
+    void setOpen(bool open);
     int width() const { return m_width; }
     void setWidth(int width) { m_width = width; }
     int tabTop() const { return m_tabTop; }
 
 protected:
+    // The panel has just been opened or closed.
+    virtual void openChanged(bool open);
+
     // The side panels share the save/load panel's translation context.
     static QString translate(const char *sourceText);
 

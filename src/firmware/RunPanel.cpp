@@ -1,22 +1,20 @@
 #include "RunPanel.h"
 
+#include "BoardChoice.h"
 #include "Boards.h"
 #include "ProgramBuilder.h"
 #include "ProgramCompiler.h"
 #include "ProgramUploader.h"
-#include "codegen/Highlighter.h"
-#include "codegen/SketchGenerator.h"
 #include "core/Fonts.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -61,14 +59,11 @@ std::unique_ptr<QProgressBar> progressBar()
     return bar;
 }
 
-std::unique_ptr<QComboBox> selector(const QStringList &names, const QString &remembered)
+std::unique_ptr<QComboBox> selector(const QStringList &names, const QString &chosen)
 {
     auto box = sized<QComboBox>(120, 25);
     box->addItems(names);
-    // A remembered name that is not in the list selects nothing: the first entry stays.
-    const int index = names.indexOf(remembered);
-    if (index >= 0)
-        box->setCurrentIndex(index);
+    box->setCurrentText(chosen);
     return box;
 }
 
@@ -79,27 +74,27 @@ RunPanel::RunPanel(Surface *background,
                    const Tab &tab,
                    const Tools &tools,
                    const QString &appFolderPath,
-                   const Choices &remembered)
+                   const QString &rememberedPort)
     : UI_Panel(
             background, host, tab, QColor(108, 178, 55, 255), int(220 * ScaleFactors::current().S))
-    , m_generator(tools.generator)
-    , m_writer(tools.writer)
+    , m_choice(tools.choice)
     , m_uploader(tools.uploader)
-    , m_workspace(tools.workspace)
-    , m_remembered(remembered)
+    , m_sketch(tools.sketch)
+    , m_rememberedPort(rememberedPort)
     , m_portSource(computerPorts)
     , m_builder(new ProgramBuilder(appFolderPath, this))
 {
     createWidgets();
     connectRuns();
+    connectChoice();
     startTimers();
     layoutWidgets();
 }
 
 void RunPanel::createWidgets()
 {
-    m_boardSelector = addWidget(selector(boardNames(), m_remembered.board));
-    m_programmerSelector = addWidget(selector(programmerNames(), m_remembered.programmer));
+    m_boardSelector = addWidget(selector(boardNames(), m_choice.board()));
+    m_programmerSelector = addWidget(selector(programmerNames(), m_choice.programmer()));
     m_portSelector = addWidget(sized<QComboBox>(120, 25));
     m_compileButton = addWidget(button(translate("Компиляция \n программы")));
     m_compileProgress = addWidget(progressBar());
@@ -111,7 +106,6 @@ void RunPanel::createWidgets()
     auto errorText = std::make_unique<QTextEdit>();
     errorText->setReadOnly(true);
     errorText->setFont(courierFont(int(10 * ScaleFactors::current().s)));
-    new Highlighter(errorText->document());
     m_errorText = addWidget(std::move(errorText));
 }
 
@@ -124,14 +118,24 @@ void RunPanel::connectRuns()
     connect(&m_uploader, &ToolchainRun::uploadFinished, this, &RunPanel::uploadFinished);
     connect(m_compileButton, &QPushButton::released, this, [this] { start(Run::Compile); });
     connect(m_uploadButton, &QPushButton::released, this, [this] { start(Run::Upload); });
-    connect(m_arrangeButton, &QPushButton::released, this, [this] {
-        m_workspace.arrangeHeads();
-        emit headsArranged();
-    });
+    connect(m_arrangeButton, &QPushButton::released, this, &RunPanel::arrangeRequested);
+}
+
+void RunPanel::connectChoice()
+{
     connect(m_boardSelector,
             QOverload<int>::of(&QComboBox::activated),
             this,
             &RunPanel::boardSelectedEvent);
+    connect(m_boardSelector, &QComboBox::currentTextChanged, &m_choice, &BoardChoice::setBoard);
+    connect(m_programmerSelector,
+            &QComboBox::currentTextChanged,
+            &m_choice,
+            &BoardChoice::setProgrammer);
+    connect(m_portSelector, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        m_choice.setPort(selectedPort());
+    });
+    connect(&m_choice, &BoardChoice::changed, this, &RunPanel::showChoice);
 }
 
 void RunPanel::startTimers()
@@ -172,31 +176,9 @@ void RunPanel::layoutWidgets()
         m_errorText->setFixedSize(0, 0);
 }
 
-QString RunPanel::boardDefine() const
-{
-    return ::boardDefine(m_boardSelector->currentText());
-}
-
-QString RunPanel::portName() const
-{
-    return m_portSelector->currentData().toString();
-}
-
-QString RunPanel::portDevice() const
-{
-    const QString port = portName();
-    return port == virtualBoardPort() ? m_virtualBoardDevice : port;
-}
-
 void RunPanel::setPortSource(PortSource source)
 {
     m_portSource = std::move(source);
-}
-
-void RunPanel::offerVirtualBoard(const QString &device)
-{
-    m_virtualBoardDevice = device;
-    refreshPorts();
 }
 
 // A click while the toolchain still works is ignored: a second run in the same build
@@ -208,20 +190,19 @@ void RunPanel::start(Run run)
         return;
     }
     hideErrors();
-    const QString port = portName();
-    const int board = m_boardSelector->currentIndex();
-    const int programmer = m_programmerSelector->currentIndex();
-    emit choicesRemembered(
-            m_boardSelector->currentText(), m_programmerSelector->currentText(), port);
-    emit sketchNeeded();
-    if (!m_writer.writeSketch(m_generator.sketch()))
+    const QString port = m_choice.port();
+    const int board = m_choice.boardIndex();
+    const int programmer = m_choice.programmerIndex();
+    emit choiceUsed();
+    const std::optional<SketchFile> sketch = m_sketch.write();
+    if (!sketch)
         return;
     if (run == Run::Compile) {
         emit compileStarted();
-        m_builder->compiler().start(m_writer.folder(), m_writer.name(), port, board, programmer);
+        m_builder->compiler().start(sketch->folder, sketch->name, port, board, programmer);
     } else {
         emit uploadStarted();
-        m_uploader.start(m_writer.folder(), m_writer.name(), port, board, programmer);
+        m_uploader.start(sketch->folder, sketch->name, port, board, programmer);
     }
 }
 
@@ -264,7 +245,7 @@ void RunPanel::hideErrors()
 void RunPanel::boardSelectedEvent(int index)
 {
     qDebug() << "selected " << index;
-    m_programmerSelector->setCurrentText(recommendedProgrammer(index));
+    m_choice.setProgrammer(recommendedProgrammer(index));
 }
 
 void RunPanel::updateButtons()
@@ -280,7 +261,7 @@ void RunPanel::updateButtons()
             m_compileButton->setEnabled(false);
         }
     }
-    if (m_generator.codeChanged()) {
+    if (sketchChanged()) {
         if (m_uploadButton->isEnabled()) {
             m_uploadButton->setEnabled(false);
             m_uploadProgress->setValue(0);
@@ -292,10 +273,37 @@ void RunPanel::updateButtons()
     }
 }
 
-// The list is rebuilt only when it changed, so that an open list of ports stays usable.
+bool RunPanel::sketchChanged()
+{
+    const QString sketch = m_sketch.text();
+    if (sketch == m_checkedSketch)
+        return false;
+    m_checkedSketch = sketch;
+    return true;
+}
+
+// The list is rebuilt only when it changed, so that an open list of ports stays usable. The
+// choice learns the port once the list is settled.
 void RunPanel::refreshPorts()
 {
-    const QString current = portName();
+    const QString current = m_choice.port();
+    const QStringList names = availablePorts();
+    {
+        const QSignalBlocker blocker(m_portSelector);
+        if (names != listedPorts())
+            listPorts(names);
+        if (!m_portRestored && names.contains(m_rememberedPort)) {
+            selectPort(m_rememberedPort);
+            m_portRestored = true;
+        } else if (!current.isEmpty() && names.contains(current)) {
+            selectPort(current);
+        }
+    }
+    m_choice.setPort(selectedPort());
+}
+
+QStringList RunPanel::availablePorts() const
+{
     QStringList names = m_portSource();
     names.erase(
             std::remove_if(names.begin(),
@@ -303,22 +311,29 @@ void RunPanel::refreshPorts()
                            [](const QString &name) { return name.contains(QLatin1String("AMA")); }),
             names.end());
     std::sort(names.begin(), names.end());
-    if (!m_virtualBoardDevice.isEmpty())
+    if (!m_choice.virtualBoardDevice().isEmpty())
         names.append(virtualBoardPort());
-    if (names != listedPorts()) {
-        m_portSelector->clear();
-        for (const QString &name : qAsConst(names)) {
-            const bool virtualBoard = name == virtualBoardPort();
-            m_portSelector->addItem(virtualBoard ? translate("Виртуальная плата") : name, name);
-        }
+    return names;
+}
+
+void RunPanel::listPorts(const QStringList &names)
+{
+    m_portSelector->clear();
+    for (const QString &name : names) {
+        const bool virtualBoard = name == virtualBoardPort();
+        m_portSelector->addItem(virtualBoard ? translate("Виртуальная плата") : name, name);
     }
-    if (!m_portRestored && names.contains(m_remembered.port)) {
-        selectPort(m_remembered.port);
-        m_portRestored = true;
-        return;
-    }
-    if (!current.isEmpty() && names.contains(current))
-        selectPort(current);
+}
+
+// The selectors show the choice, whoever made it; that writes nothing back.
+void RunPanel::showChoice()
+{
+    const QSignalBlocker boards(m_boardSelector);
+    const QSignalBlocker programmers(m_programmerSelector);
+    const QSignalBlocker ports(m_portSelector);
+    m_boardSelector->setCurrentText(m_choice.board());
+    m_programmerSelector->setCurrentText(m_choice.programmer());
+    selectPort(m_choice.port());
 }
 
 QStringList RunPanel::listedPorts() const
@@ -327,6 +342,11 @@ QStringList RunPanel::listedPorts() const
     for (int i = 0; i < m_portSelector->count(); ++i)
         names.append(m_portSelector->itemData(i).toString());
     return names;
+}
+
+QString RunPanel::selectedPort() const
+{
+    return m_portSelector->currentData().toString();
 }
 
 void RunPanel::selectPort(const QString &name)

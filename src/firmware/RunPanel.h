@@ -8,65 +8,63 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
+class BoardChoice;
 class ProgramBuilder;
 class ProgramUploader;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
-class SketchGenerator;
-class SketchWriter;
-class Workspace;
 
-// The side panel from which the program is built and sent to the board: board, programmer
-// and port, compile and upload with a progress bar each, the compiler's errors, and a
-// button that tidies the workspace. Upload is offered only after a successful compile of
-// the sketch as it still is.
+// The side panel from which the program is built and sent to the board: the board choice
+// (board, programmer and port), compile and upload with a progress bar each, the compiler's
+// errors, and a button that asks for the workspace to be tidied. Upload is offered only after a
+// successful compile of the sketch as it still is.
 class RunPanel : public UI_Panel
 {
     Q_OBJECT
 
 public:
-    // The selections of the last run, selected again at start.
-    struct Choices
+    // Where the toolchain finds the sketch: the folder and the name without ".ino".
+    struct SketchFile
     {
-        QString board;
-        QString programmer;
-        QString port;
+        QString folder;
+        QString name;
     };
-    // What the panel works on; all of it belongs to the UI manager.
+    // The program's sketch, which the layers above generate and write.
+    struct Sketch
+    {
+        // The sketch as last generated; a change of it asks for a new compile.
+        std::function<QString()> text;
+        // Generates the sketch afresh and writes it for the toolchain; nothing when it could
+        // not be written (the user has been told).
+        std::function<std::optional<SketchFile>()> write;
+    };
+    // What the panel works on; the choice and the uploader belong to the UI manager.
     struct Tools
     {
-        SketchGenerator &generator;
-        SketchWriter &writer;
+        BoardChoice &choice;
         ProgramUploader &uploader;
-        Workspace &workspace;
+        Sketch sketch;
     };
     // Names the serial ports connected to the computer.
     using PortSource = std::function<QStringList()>;
 
+    // The selectors start with the choice; the remembered port is chosen at the first
+    // refresh of the ports that lists it.
     RunPanel(Surface *background,
              QWidget *host,
              const Tab &tab,
              const Tools &tools,
              const QString &appFolderPath,
-             const Choices &remembered);
+             const QString &rememberedPort);
 
     void layoutWidgets() override;
 
-    // The sketch's board define for the selected board.
-    QString boardDefine() const;
-    // The selected serial port; empty when none is connected.
-    QString portName() const;
-    // What the terminal opens for the selected port: the port itself, or the virtual
-    // board's serial line.
-    QString portDevice() const;
     // The ports come from the computer unless a test names them.
     void setPortSource(PortSource source);
-    // From now on the virtual board is listed after the computer's ports; the terminal
-    // reaches it at `device`.
-    void offerVirtualBoard(const QString &device);
 
     ProgramBuilder &programBuilder() const { return *m_builder; }
     QComboBox &boardSelector() const { return *m_boardSelector; }
@@ -85,12 +83,11 @@ signals:
     void compileStarted();
     void uploadFinishedSignal(int errorCode, QList<SourceCodeError> &errors);
     void uploadStarted();
-    // The selections of a run, to be remembered for the next start of the program.
-    void choicesRemembered(const QString &board, const QString &programmer, const QString &port);
-    // The stacks were moved to their tidy places.
-    void headsArranged();
-    // A run is about to write the sketch: it must be that of the program as it is now.
-    void sketchNeeded();
+    // A run goes to the board choice as it is now, to be remembered for the next start of
+    // the program.
+    void choiceUsed();
+    // The user asks for the stacks to be lined up.
+    void arrangeRequested();
 
 public slots:
     void compileFinished(int errorCode);
@@ -106,21 +103,30 @@ private:
 
     void createWidgets();
     void connectRuns();
+    // The selectors write what the user picks into the choice and show whatever it holds.
+    void connectChoice();
     void startTimers();
     void start(Run run);
+    // Whether the sketch changed since the state timer last looked.
+    bool sketchChanged();
     // Lists the errors below their header and gives the list room when it is not empty.
     void showErrors(const QList<SourceCodeError> &errors);
     void hideErrors();
+    void showChoice();
+    // The computer's ports without "AMA", sorted, and after them the virtual board if there
+    // is one.
+    QStringList availablePorts() const;
+    void listPorts(const QStringList &names);
     QStringList listedPorts() const;
+    QString selectedPort() const;
     void selectPort(const QString &name);
 
-    SketchGenerator &m_generator;
-    SketchWriter &m_writer;
+    BoardChoice &m_choice;
     ProgramUploader &m_uploader;
-    Workspace &m_workspace;
-    const Choices m_remembered;
+    const Sketch m_sketch;
+    const QString m_rememberedPort;
+    QString m_checkedSketch;
     PortSource m_portSource;
-    QString m_virtualBoardDevice;
     ProgramBuilder *m_builder;
     QComboBox *m_boardSelector;
     QComboBox *m_programmerSelector;

@@ -6,7 +6,7 @@
 #include "core/Fonts.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
-#include "firmware/RunPanel.h"
+#include "firmware/BoardChoice.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -35,10 +35,10 @@ std::unique_ptr<QTextDecoder> utf8Decoder()
 SerialTerminalPanel::SerialTerminalPanel(Surface *background,
                                          QWidget *host,
                                          const Tab &tab,
-                                         RunPanel &runPanel)
+                                         const BoardChoice &choice)
     : UI_Panel(
             background, host, tab, QColor(162, 118, 231, 200), int(320 * ScaleFactors::current().S))
-    , m_runPanel(runPanel)
+    , m_choice(choice)
     , m_portManager(new SerialPortManager(this))
     , m_decoder(utf8Decoder())
     , m_showTimer(new QTimer(this))
@@ -101,25 +101,20 @@ void SerialTerminalPanel::layoutWidgets()
     m_sendButton->move(left + m_input->width(), bottom);
     m_outputArea->move(left, origin.y() + 2);
     m_outputArea->setFixedSize(inner, std::max(0, panelHeight - 4 - lineHeight));
-    openOrClosePort();
 }
 
-// The port is tried once per opening of the panel: after a refusal the user closes and
-// opens the panel to try again.
-void SerialTerminalPanel::openOrClosePort()
+// After a refusal the user closes and opens the panel to try again.
+void SerialTerminalPanel::openChanged(bool open)
 {
-    if (!m_portOpen && isOpen()) {
-        m_portOpen = true;
+    if (open)
         openPort();
-    } else if (!isOpen()) {
+    else
         m_portManager->closePort();
-        m_portOpen = false;
-    }
 }
 
 void SerialTerminalPanel::openPort()
 {
-    const QString port = m_runPanel.portDevice();
+    const QString port = m_choice.portDevice();
     if (port.isEmpty()) {
         Dialogs::instance().message(
                 {translate("Сначала выберите номер порта"),

@@ -7,17 +7,17 @@
 
 #include <memory>
 
+class BoardChoice;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTextDecoder;
 class QTimer;
-class RunPanel;
 class SerialPlot;
 class SerialPortManager;
 
-// The side panel that talks to the running board over the port chosen in the run panel:
+// The side panel that talks to the running board over the port of the board choice:
 // it shows what the board sends, as text or as a plot of its numbers, and sends a line
 // typed by the user. The port is open while the panel is.
 class SerialTerminalPanel : public UI_Panel
@@ -30,11 +30,12 @@ public:
     // What arrives is shown this often at the most.
     static constexpr int showIntervalMs = 30;
 
-    SerialTerminalPanel(Surface *background, QWidget *host, const Tab &tab, RunPanel &runPanel);
+    SerialTerminalPanel(Surface *background,
+                        QWidget *host,
+                        const Tab &tab,
+                        const BoardChoice &choice);
     ~SerialTerminalPanel() override;
 
-    // Places the widgets, then opens the port when the panel has just opened and closes it
-    // when the panel is closed.
     void layoutWidgets() override;
 
     SerialPortManager &portManager() const { return *m_portManager; }
@@ -53,21 +54,22 @@ public slots:
     void showPending();
     void send();
 
+protected:
+    // The port is tried once per opening of the panel, and closed with it.
+    void openChanged(bool open) override;
+
 private:
     void createWidgets();
-    void openOrClosePort();
     void openPort();
     void reportLostPort();
 
-    RunPanel &m_runPanel;
+    const BoardChoice &m_choice;
     SerialPortManager *m_portManager;
     QTabWidget *m_outputArea;
     QPlainTextEdit *m_output;
     SerialPlot *m_plot;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
-    // Whether the port was tried since the panel opened.
-    bool m_portOpen = false;
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_pending;

@@ -15,7 +15,9 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <memory>
@@ -44,6 +46,7 @@ private slots:
     void init();
     void cleanup();
     void failedCompileOutlinesTheGuiltyBlock();
+    void listedErrorsAreHighlighted();
     void failedUploadOutlinesTheGuiltyBlock();
     void choicesReachThePreferences();
     void boardChoiceReachesTheSketch();
@@ -140,6 +143,20 @@ void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
     QCOMPARE(redPixelsOf(guilty), 0);
 }
 
+// The compiler's lines are coloured like the sketch they quote.
+void TestRunFromWindow::listedErrorsAreHighlighted()
+{
+    m_toolchain
+            ->print(compilerError(log("sketch.ino"), printBlock()->codeLine) + "exit status 1\r\n")
+            .print(finishedMarker)
+            .install(log("compile_log.txt"), 1);
+    QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
+    const QTextDocument &errors = *runPanel().errorText().document();
+    const QTextBlock context = errors.find(QStringLiteral("'void setup()'")).block();
+    QVERIFY(context.isValid());
+    QVERIFY(!context.layout()->formats().isEmpty());
+}
+
 void TestRunFromWindow::failedUploadOutlinesTheGuiltyBlock()
 {
     m_toolchain->print("Checking size\r\n").install(log("compile_log.txt"));
@@ -182,13 +199,20 @@ void TestRunFromWindow::boardChoiceReachesTheSketch()
 
 void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
 {
-    Block *start = m_manager->workspace().findStartHead();
+    Workspace &workspace = m_manager->workspace();
+    Block *start = workspace.findStartHead();
     start->x = 400;
     start->y = 300;
+    for (int i = 0; i < 2; ++i) {
+        workspace.appendHead(
+                StackPtr(new Block(8, 300, 400 + i, "void:Включить вывод на экран", "", Qt::red)));
+    }
     m_manager->mouseMoved(600, 300);
     const QImage before = m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QTest::mouseClick(&runPanel().arrangeButton(), Qt::LeftButton);
     QCOMPARE(QPoint(start->x, start->y), QPoint(50, 50));
+    const Block *third = workspace.heads().at(2).get();
+    QCOMPARE(QPoint(third->x, third->y), QPoint(450, 50));
     const QImage after = m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QVERIFY(before.pixelColor(55, 50 + start->height / 2)
             != after.pixelColor(55, 50 + start->height / 2));

@@ -87,7 +87,6 @@ private slots:
     void functionParameters();
     void ifElseIndentation();
     void functionsInHeadOrder();
-    void changeDetection();
 
 private:
     std::unique_ptr<Workspace> m_workspace;
@@ -202,25 +201,6 @@ void TestSketchGenerator::functionsInHeadOrder()
     const QString sketch
             = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), none, "X");
     QVERIFY(sketch.endsWith("void b() {\n}\n\n\nvoid a() {\n}\n\n\nvoid loop () { }"));
-}
-
-void TestSketchGenerator::changeDetection()
-{
-    const WorkedExample program(*m_workspace);
-    auto generate = [&] {
-        m_generator.generateSketch(program.start,
-                                   m_workspace->functionHeaders(),
-                                   m_workspace->library().variables(),
-                                   "ARDUINO_UNO");
-    };
-    generate();
-    QVERIFY(m_generator.codeChanged());
-    QVERIFY(!m_generator.codeChanged());
-    generate();
-    QVERIFY(!m_generator.codeChanged());
-    program.start->next->getArg(1)->lineEditText = "5";
-    generate();
-    QVERIFY(m_generator.codeChanged());
 }
 
 QTEST_MAIN(TestSketchGenerator)

@@ -5,6 +5,7 @@
 
 #include "codegen/SketchGenerator.h"
 #include "core/Surface.h"
+#include "firmware/BoardChoice.h"
 #include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
@@ -52,17 +53,25 @@ QByteArray failedUploadOutput()
            + "An error occurred when uploading your program to the board\r\nexit status 1\r\n";
 }
 
+// What the preferences remember of the last run.
+struct Remembered
+{
+    QString board;
+    QString programmer;
+    QString port;
+};
+
 // A run panel on its own, as the UI manager builds it, over the stand-in toolchain. The
 // panel is open, so its widgets are shown and take clicks.
 struct Rig
 {
-    explicit Rig(const RunPanel::Choices &remembered)
+    explicit Rig(const Remembered &remembered)
         : panel(background,
                 &host,
                 {QString(), 37, QPoint(2, 0), 140},
-                {generator, writer, uploader, workspace},
+                {rememberedChoice(remembered), uploader, sketch()},
                 toolchain.folder(),
-                remembered)
+                remembered.port)
     {
         host.resize(panelX + 220, panelHeight);
         background->move(panelX, 0);
@@ -73,6 +82,18 @@ struct Rig
         host.show();
         workspace.addStartHead();
         generate();
+        // In the window the state timer has seen the sketch long before the first click; a
+        // first look after a quick run would take the sketch for a change.
+        panel.updateButtons();
+    }
+
+    // As the UI manager does, the remembered board and programmer are chosen before the
+    // panel is built.
+    BoardChoice &rememberedChoice(const Remembered &remembered)
+    {
+        choice.setBoard(remembered.board);
+        choice.setProgrammer(remembered.programmer);
+        return choice;
     }
 
     // The UI manager regenerates the sketch after every input event.
@@ -81,7 +102,18 @@ struct Rig
         generator.generateSketch(workspace.findStartHead(),
                                  workspace.functionHeaders(),
                                  workspace.library().variables(),
-                                 panel.boardDefine());
+                                 choice.boardDefine());
+    }
+
+    RunPanel::Sketch sketch()
+    {
+        return {[this] { return generator.sketch(); },
+                [this]() -> std::optional<RunPanel::SketchFile> {
+                    generate();
+                    if (!writer.writeSketch(generator.sketch()))
+                        return std::nullopt;
+                    return RunPanel::SketchFile{writer.folder(), writer.name()};
+                }};
     }
 
     void connectPorts(const QStringList &ports)
@@ -101,6 +133,7 @@ struct Rig
     SketchGenerator generator;
     SketchWriter writer{sandbox.buildFolder(), QStringLiteral("sketch")};
     ProgramUploader uploader{toolchain.folder()};
+    BoardChoice choice;
     RunPanel panel;
 };
 
@@ -123,6 +156,7 @@ private slots:
     void init();
     void cleanup();
     void buttonsThroughCompileChangeAndUpload();
+    void sketchGeneratedAgainUnchangedKeepsTheUpload();
     void stateTimerDisablesUploadAfterAChange();
     void failedCompileListsAndHandsOnItsErrors();
     void failedUploadListsItsErrors();
@@ -133,28 +167,29 @@ private slots:
     void choicesAreRememberedAtEachRun();
     void rememberedChoicesAreSelected_data();
     void rememberedChoicesAreSelected();
+    void selectorsFollowTheChoice();
     void boardProposesProgrammer_data();
     void boardProposesProgrammer();
-    void boardDefine_data();
-    void boardDefine();
     void portList_data();
     void portList();
     void portTimerFindsAPortPluggedInLater();
     void layout_data();
     void layout();
     void errorTextFillsThePanelBelowTheButtons();
-    void arrangeButtonTidiesTheStacks();
+    void arrangeButtonAsksForTidyStacks();
     void virtualBoardIsListedAfterTheComputersPorts_data();
     void virtualBoardIsListedAfterTheComputersPorts();
     void virtualBoardIsReachedThroughItsSerialLine();
     void rememberedVirtualBoardIsSelectedAtOnce();
 
 private:
-    void makeRig(const RunPanel::Choices &remembered = {});
+    void makeRig(const Remembered &remembered = {});
     // Connects the ports, and the virtual board in the virtual pass; selects the board of
     // the pass, whose port is answered.
     QString connectBoard(const QStringList &ports = {"ttyACM0"}, const QString &port = "ttyACM0");
     bool compile();
+    // A compile that reaches the size check, as a successful build does.
+    bool compileToSizeCheck();
     bool upload();
 
     const Board m_board;
@@ -172,7 +207,7 @@ void TestRunPanel::cleanup()
     m_rig.reset();
 }
 
-void TestRunPanel::makeRig(const RunPanel::Choices &remembered)
+void TestRunPanel::makeRig(const Remembered &remembered)
 {
     m_rig.reset();
     m_rig = std::make_unique<Rig>(remembered);
@@ -182,7 +217,7 @@ void TestRunPanel::makeRig(const RunPanel::Choices &remembered)
 QString TestRunPanel::connectBoard(const QStringList &ports, const QString &port)
 {
     if (m_board == Virtual)
-        m_rig->panel.offerVirtualBoard(virtualBoardDevice);
+        m_rig->choice.setVirtualBoardDevice(virtualBoardDevice);
     m_rig->connectPorts(ports);
     const QString chosen = m_board == Virtual ? virtualBoardPort() : port;
     QComboBox &selector = m_rig->panel.portSelector();
@@ -195,6 +230,12 @@ bool TestRunPanel::compile()
     RunSpy spy(&m_rig->compiler());
     QTest::mouseClick(&m_rig->panel.compileButton(), Qt::LeftButton);
     return spy.waitForEnd(20000);
+}
+
+bool TestRunPanel::compileToSizeCheck()
+{
+    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
+    return compile();
 }
 
 bool TestRunPanel::upload()
@@ -248,13 +289,38 @@ void TestRunPanel::buttonsThroughCompileChangeAndUpload()
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
+// Only a change of the sketch's text asks for a new compile.
+void TestRunPanel::sketchGeneratedAgainUnchangedKeepsTheUpload()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    QVERIFY(compileToSizeCheck());
+    panel.updateButtons();
+    QVERIFY(panel.uploadButton().isEnabled());
+
+    m_rig->generate();
+    panel.updateButtons();
+    QVERIFY(panel.uploadButton().isEnabled());
+    // A stack moved elsewhere is the same sketch.
+    m_rig->workspace.findStartHead()->x += 100;
+    m_rig->generate();
+    panel.updateButtons();
+    QVERIFY(panel.uploadButton().isEnabled());
+
+    m_rig->choice.setBoard("Arduino Micro");
+    m_rig->generate();
+    panel.updateButtons();
+    QVERIFY(!panel.uploadButton().isEnabled());
+    QVERIFY(panel.compileButton().isEnabled());
+}
+
 // The one test that waits for the state timer itself.
 void TestRunPanel::stateTimerDisablesUploadAfterAChange()
 {
     makeRig();
     connectBoard();
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
     QTRY_VERIFY_WITH_TIMEOUT(m_rig->panel.uploadButton().isEnabled(), 1000);
 
     m_rig->panel.boardSelector().setCurrentText("Arduino Leonardo");
@@ -301,8 +367,7 @@ void TestRunPanel::failedUploadListsItsErrors()
     makeRig();
     RunPanel &panel = m_rig->panel;
     connectBoard();
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QVERIFY(compileToSizeCheck());
     panel.updateButtons();
     int errorsHandedOn = -1;
     connect(&panel,
@@ -409,12 +474,14 @@ void TestRunPanel::choicesAreRememberedAtEachRun()
     const QString port = connectBoard({"ttyACM0", "ttyUSB0"}, "ttyUSB0");
     panel.boardSelector().setCurrentText("Arduino Nano 328");
     panel.programmerSelector().setCurrentText("USB ASP");
-    QSignalSpy remembered(&panel, &RunPanel::choicesRemembered);
-    m_rig->toolchain.print("Checking size\r\n").install(m_rig->log("compile_log.txt"));
-    QVERIFY(compile());
+    QList<QStringList> remembered;
+    const BoardChoice &choice = m_rig->choice;
+    connect(&panel, &RunPanel::choiceUsed, this, [&] {
+        remembered.append({choice.board(), choice.programmer(), choice.port()});
+    });
+    QVERIFY(compileToSizeCheck());
 
-    QCOMPARE(remembered.count(), 1);
-    QCOMPARE(remembered.constFirst(), (QVariantList{"Arduino Nano 328", "USB ASP", port}));
+    QCOMPARE(remembered, (QList<QStringList>{{"Arduino Nano 328", "USB ASP", port}}));
     // The toolchain reads the chosen port from its environment.
     QCOMPARE(m_rig->toolchain.uploadPort(), port);
 }
@@ -446,9 +513,35 @@ void TestRunPanel::rememberedChoicesAreSelected()
     makeRig({board, programmer, QString()});
     QTEST(m_rig->panel.boardSelector().currentText(), "expectedBoard");
     QTEST(m_rig->panel.programmerSelector().currentText(), "expectedProgrammer");
+    QTEST(m_rig->choice.board(), "expectedBoard");
+    QTEST(m_rig->choice.programmer(), "expectedProgrammer");
     QCOMPARE(m_rig->panel.boardSelector().count(), 10);
     QCOMPARE(m_rig->panel.programmerSelector().count(), 7);
     QCOMPARE(m_rig->panel.portSelector().count(), 0);
+}
+
+// The choice may be changed elsewhere: the selectors show it, write nothing back and
+// propose no programmer.
+void TestRunPanel::selectorsFollowTheChoice()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    m_rig->connectPorts({"ttyACM0", "ttyUSB0"});
+    BoardChoice &choice = m_rig->choice;
+    QSignalSpy changed(&choice, &BoardChoice::changed);
+    choice.setBoard("Arduino Leonardo");
+    choice.setProgrammer("USB ASP");
+    choice.setPort("ttyUSB0");
+
+    QCOMPARE(changed.count(), 3);
+    QCOMPARE(panel.boardSelector().currentText(), QStringLiteral("Arduino Leonardo"));
+    QCOMPARE(panel.programmerSelector().currentText(), QStringLiteral("USB ASP"));
+    QCOMPARE(panel.portSelector().currentText(), QStringLiteral("ttyUSB0"));
+    // What the user picks goes into the choice.
+    panel.programmerSelector().setCurrentText("Wiring");
+    panel.portSelector().setCurrentIndex(0);
+    QCOMPARE(choice.programmer(), QStringLiteral("Wiring"));
+    QCOMPARE(choice.port(), QStringLiteral("ttyACM0"));
 }
 
 void TestRunPanel::boardProposesProgrammer_data()
@@ -478,25 +571,6 @@ void TestRunPanel::boardProposesProgrammer()
     while (boards.currentText() != board)
         QTest::keyClick(&boards, Qt::Key_Down);
     QTEST(m_rig->panel.programmerSelector().currentText(), "programmer");
-}
-
-void TestRunPanel::boardDefine_data()
-{
-    QTest::addColumn<QString>("board");
-    QTest::addColumn<QString>("define");
-    QTest::newRow("Uno") << "Arduino Uno"
-                         << "ARDUINO_UNO";
-    QTest::newRow("NodeMCU") << "NodeMCU v3"
-                             << "NODEMCU_V3";
-    QTest::newRow("Mini 328P") << "Arduino Mini 328P"
-                               << "ARDUINO_MINI_328P";
-}
-
-void TestRunPanel::boardDefine()
-{
-    QFETCH(QString, board);
-    makeRig({board, QString(), QString()});
-    QTEST(m_rig->panel.boardDefine(), "define");
 }
 
 // Each pass: the ports connected, the port the user picks before the refresh (empty: none),
@@ -565,7 +639,7 @@ void TestRunPanel::portList()
             items.append(ports.itemText(i));
         QCOMPARE(items, listed.at(pass));
         QCOMPARE(ports.currentText(), shown.at(pass));
-        QCOMPARE(m_rig->panel.portName(), shown.at(pass));
+        QCOMPARE(m_rig->choice.port(), shown.at(pass));
     }
 }
 
@@ -578,7 +652,7 @@ void TestRunPanel::portTimerFindsAPortPluggedInLater()
     QTest::qWait(600);
     QCOMPARE(m_rig->panel.portSelector().count(), 0);
     connected = QStringList{"ttyACM0", "ttyUSB0"};
-    QTRY_COMPARE_WITH_TIMEOUT(m_rig->panel.portName(), QStringLiteral("ttyUSB0"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_rig->choice.port(), QStringLiteral("ttyUSB0"), 1000);
 }
 
 void TestRunPanel::layout_data()
@@ -640,22 +714,15 @@ void TestRunPanel::errorTextFillsThePanelBelowTheButtons()
     QCOMPARE(panel.boardSelector().width(), 240);
 }
 
-void TestRunPanel::arrangeButtonTidiesTheStacks()
+// The UI manager lines the stacks up and repaints the workspace.
+void TestRunPanel::arrangeButtonAsksForTidyStacks()
 {
     makeRig();
-    Workspace &workspace = m_rig->workspace;
-    for (int i = 0; i < 2; ++i) {
-        workspace.appendHead(
-                StackPtr(new Block(8, 300, 400 + i, "void:Включить вывод на экран", "", Qt::red)));
-    }
-    QSignalSpy arranged(&m_rig->panel, &RunPanel::headsArranged);
+    QSignalSpy requested(&m_rig->panel, &RunPanel::arrangeRequested);
     QTest::mouseClick(&m_rig->panel.arrangeButton(), Qt::LeftButton);
-
-    QCOMPARE(arranged.count(), 1);
-    QList<QPoint> places;
-    for (const StackPtr &head : workspace.heads())
-        places.append(QPoint(head->x, head->y));
-    QCOMPARE(places, (QList<QPoint>{{50, 50}, {250, 50}, {450, 50}}));
+    QCOMPARE(requested.count(), 1);
+    QTest::mouseClick(&m_rig->panel.arrangeButton(), Qt::LeftButton);
+    QCOMPARE(requested.count(), 2);
 }
 
 void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts_data()
@@ -674,7 +741,7 @@ void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts()
     QFETCH(QStringList, listed);
     makeRig();
     RunPanel &panel = m_rig->panel;
-    panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->choice.setVirtualBoardDevice(virtualBoardDevice);
     m_rig->connectPorts(connected);
     QStringList items;
     for (int i = 0; i < panel.portSelector().count(); ++i)
@@ -686,33 +753,33 @@ void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts()
     panel.portSelector().setCurrentIndex(listed.size() - 1);
     m_rig->connectPorts(connected + QStringList{"ttyACM5"});
     m_rig->connectPorts({});
-    QCOMPARE(panel.portName(), virtualBoardPort());
+    QCOMPARE(m_rig->choice.port(), virtualBoardPort());
 }
 
 void TestRunPanel::virtualBoardIsReachedThroughItsSerialLine()
 {
     makeRig();
-    RunPanel &panel = m_rig->panel;
-    panel.offerVirtualBoard(virtualBoardDevice);
+    const BoardChoice &choice = m_rig->choice;
+    m_rig->choice.setVirtualBoardDevice(virtualBoardDevice);
     m_rig->connectPorts({"ttyACM0"});
-    QCOMPARE(panel.portName(), QStringLiteral("ttyACM0"));
-    QCOMPARE(panel.portDevice(), QStringLiteral("ttyACM0"));
-    panel.portSelector().setCurrentIndex(1);
-    QCOMPARE(panel.portName(), virtualBoardPort());
-    QCOMPARE(panel.portDevice(), virtualBoardDevice);
+    QCOMPARE(choice.port(), QStringLiteral("ttyACM0"));
+    QCOMPARE(choice.portDevice(), QStringLiteral("ttyACM0"));
+    m_rig->panel.portSelector().setCurrentIndex(1);
+    QCOMPARE(choice.port(), virtualBoardPort());
+    QCOMPARE(choice.portDevice(), virtualBoardDevice);
 }
 
 void TestRunPanel::rememberedVirtualBoardIsSelectedAtOnce()
 {
     makeRig({QString(), QString(), virtualBoardPort()});
-    m_rig->panel.offerVirtualBoard(virtualBoardDevice);
+    m_rig->choice.setVirtualBoardDevice(virtualBoardDevice);
     m_rig->connectPorts({"ttyACM0"});
-    QCOMPARE(m_rig->panel.portName(), virtualBoardPort());
+    QCOMPARE(m_rig->choice.port(), virtualBoardPort());
     QCOMPARE(m_rig->panel.portSelector().currentText(), QStringLiteral("Виртуальная плата"));
     // Once restored, the user's later choice of a port is kept.
     m_rig->panel.portSelector().setCurrentIndex(0);
     m_rig->connectPorts({"ttyACM0", "ttyACM1"});
-    QCOMPARE(m_rig->panel.portName(), QStringLiteral("ttyACM0"));
+    QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyACM0"));
 }
 
 int main(int argc, char *argv[])

@@ -3,15 +3,15 @@
 
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
-#include "firmware/BoardWindow.h"
 #include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/RunPanel.h"
-#include "firmware/VirtualBoard.h"
 #include "serial/SerialTerminalPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
 
 #include <QComboBox>

@@ -4,6 +4,8 @@
 #include "app/UI_Manager.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
+#include "firmware/BoardChoice.h"
+#include "firmware/Boards.h"
 #include "firmware/RunPanel.h"
 #include "serial/PlotView.h"
 #include "serial/SerialPlot.h"
@@ -90,6 +92,7 @@ private slots:
     void cleanup();
     void layout();
     void portOpensAndClosesWithThePanel();
+    void portFollowsThePanelWithoutALayout();
     void sendsExactlyTheTypedBytes_data();
     void sendsExactlyTheTypedBytes();
     void enterSendsLikeTheButton();
@@ -205,6 +208,30 @@ void TestSerialTerminal::portOpensAndClosesWithThePanel()
     // Opening another panel closes the terminal and its port.
     clickPanelTab(*m_manager, RunTab);
     QVERIFY(!terminal().portManager().isOpen());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// The panel on its own: opening and closing it is enough, no layout of the window needed.
+void TestSerialTerminal::portFollowsThePanelWithoutALayout()
+{
+    QWidget host;
+    auto *background = new Surface(QSize(10, 10), nullptr, &host);
+    BoardChoice choice;
+    choice.setPort(m_board->portName());
+    SerialTerminalPanel panel(background, &host, {QString(), 38, QPoint(2, 0), 200}, choice);
+    QVERIFY(!panel.portManager().isOpen());
+    panel.setOpen(true);
+    QVERIFY(panel.portManager().isOpen());
+    QCOMPARE(panel.portManager().portName(), m_board->portName());
+    panel.setOpen(false);
+    QVERIFY(!panel.portManager().isOpen());
+
+    // The virtual board's entry opens its serial line.
+    choice.setVirtualBoardDevice(m_board->portName());
+    choice.setPort(virtualBoardPort());
+    panel.setOpen(true);
+    QVERIFY(panel.portManager().isOpen());
+    QCOMPARE(panel.portManager().portName(), m_board->portName());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 

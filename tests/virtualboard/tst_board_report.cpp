@@ -1,6 +1,6 @@
-#include "firmware/BoardPins.h"
-#include "firmware/BoardReport.h"
-#include "firmware/DeviceReadings.h"
+#include "virtualboard/BoardPins.h"
+#include "virtualboard/BoardReport.h"
+#include "virtualboard/DeviceReadings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,9 +13,9 @@ QJsonObject json(const QByteArray &text)
     return QJsonDocument::fromJson(text).object();
 }
 
-PinState pinWith(int dutyPermille, int pulseUs = 0)
+PinReading pinWith(int dutyPermille, int pulseUs = 0)
 {
-    PinState pin;
+    PinReading pin;
     pin.dutyPermille = dutyPermille;
     pin.pulseUs = pulseUs;
     return pin;
@@ -52,9 +52,9 @@ void TestBoardReport::frameIsRead()
     QCOMPARE(report.sent, 3);
     QCOMPARE(report.received, 1);
     QCOMPARE(report.pins.size(), 2);
-    QCOMPARE(report.pin(0).mode, PinState::Output);
+    QCOMPARE(report.pin(0).mode, PinReading::Output);
     QCOMPARE(report.pin(0).changedUs, 500000);
-    QCOMPARE(report.pin(1).mode, PinState::PullUp);
+    QCOMPARE(report.pin(1).mode, PinReading::PullUp);
     QVERIFY(report.pin(1).isInput());
     QCOMPARE(report.pin(1).pulseUs, 1471);
     QCOMPARE(report.pin(1).periodUs, 20000);
@@ -72,12 +72,12 @@ void TestBoardReport::brokenFrameGivesSaneValues()
     QCOMPARE(report.timeUs, 0);
     QCOMPARE(report.pins.size(), 3);
     QCOMPARE(report.pin(0).level, 1);
-    QCOMPARE(report.pin(0).mode, PinState::Output);
+    QCOMPARE(report.pin(0).mode, PinReading::Output);
     QCOMPARE(report.pin(0).dutyPermille, 1000);
     QCOMPARE(report.pin(0).pulseUs, 0);
     QCOMPARE(report.pin(0).changedUs, 0);
     QCOMPARE(report.pin(1).level, 0);
-    QCOMPARE(report.pin(2).mode, PinState::Input);
+    QCOMPARE(report.pin(2).mode, PinReading::Input);
 }
 
 void TestBoardReport::pinsOfTheReadyEvent()

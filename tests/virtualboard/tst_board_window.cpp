@@ -4,11 +4,11 @@
 #include "Processes.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
-#include "firmware/AnalogInputs.h"
-#include "firmware/BoardDrawing.h"
-#include "firmware/BoardWindow.h"
-#include "firmware/DeviceCard.h"
-#include "firmware/VirtualBoard.h"
+#include "virtualboard/AnalogInputs.h"
+#include "virtualboard/BoardDrawing.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/DeviceCard.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QFile>
 #include <QJsonArray>

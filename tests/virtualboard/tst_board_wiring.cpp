@@ -1,4 +1,4 @@
-#include "firmware/BoardWiring.h"
+#include "virtualboard/BoardWiring.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "FirmwareClient.h"
 
-#include "firmware/FirmwareHandOver.h"
+#include "virtualboard/FirmwareHandOver.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>

@@ -3,7 +3,7 @@
 
 #include "Processes.h"
 #include "support/TestEnvironment.h"
-#include "firmware/VirtualBoard.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -194,7 +194,7 @@ void TestVirtualBoard::reportsArePassedOn()
     QCOMPARE(report.timeUs, 1500000);
     QCOMPARE(report.sent, 7);
     QCOMPARE(report.pin(13).level, 1);
-    QCOMPARE(report.pin(13).mode, PinState::Output);
+    QCOMPARE(report.pin(13).mode, PinReading::Output);
     QCOMPARE(report.pin(12).level, 0);
     QCOMPARE(report.steppers, QVector<qint64>{-12});
 }

@@ -8,10 +8,10 @@
 #include "firmware/ProgramUploader.h"
 #include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
-#include "firmware/AnalogInputs.h"
-#include "firmware/BoardWindow.h"
-#include "firmware/DeviceReadings.h"
-#include "firmware/VirtualBoard.h"
+#include "virtualboard/AnalogInputs.h"
+#include "virtualboard/BoardWindow.h"
+#include "virtualboard/DeviceReadings.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QSignalSpy>
 #include <QLabel>

@@ -19,7 +19,7 @@ constexpr int stepsPerRevolution = 2048;
 
 } // namespace
 
-std::optional<int> servoAngle(const PinState &pin)
+std::optional<int> servoAngle(const PinReading &pin)
 {
     if (pin.pulseUs < shortestServoPulseUs || pin.pulseUs > longestServoPulseUs)
         return std::nullopt;
@@ -28,7 +28,7 @@ std::optional<int> servoAngle(const PinState &pin)
     return std::clamp(int(std::lround(degrees)), 0, 180);
 }
 
-int motorSpeedPercent(const PinState &forward, const PinState &backward)
+int motorSpeedPercent(const PinReading &forward, const PinReading &backward)
 {
     return int(std::lround((forward.dutyPermille - backward.dutyPermille) / 10.0));
 }

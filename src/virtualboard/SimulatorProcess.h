@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ToolchainProcess.h"
+#include "firmware/ToolchainProcess.h"
 
 // The simulator as a child process: in a process group of its own like the toolchain, and
 // with the board's side of the serial line as its descriptor 3. It dies with the program,

@@ -133,7 +133,7 @@ BoardDrawing::Indicator BoardDrawing::indicatorOf(const PinSpot &spot) const
         return Indicator::None;
     if (isSerialPin(spot.pin))
         return Indicator::Serial;
-    const PinState pin = m_report.pin(spot.pin);
+    const PinReading pin = m_report.pin(spot.pin);
     if (!pin.isInput() || m_drivenPins.contains(spot.pin))
         return Indicator::Light;
     return spot.side == PinSpot::Bottom ? Indicator::None : Indicator::Switch;
@@ -261,7 +261,7 @@ void BoardDrawing::paintPin(QPainter &painter, const PinSpot &spot) const
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(headerRgb));
     painter.drawRect(QRectF(spot.at.x() - 0.5, spot.at.y() - 0.5, 1.0, 1.0));
-    const PinState pin = m_report.pin(spot.pin);
+    const PinReading pin = m_report.pin(spot.pin);
     const bool live = m_powered && spot.pin >= 0;
     const double high = live ? pin.dutyPermille / 1000.0 : 0;
     painter.setBrush(mix(QColor(holeRgb), QColor(wireHighRgb), high));
@@ -275,7 +275,7 @@ void BoardDrawing::paintIndicator(QPainter &painter, const PinSpot &spot) const
     if (kind == Indicator::None || kind == Indicator::Serial)
         return;
     const QPointF at = m_geometry.indicator(spot);
-    const PinState pin = m_report.pin(spot.pin);
+    const PinReading pin = m_report.pin(spot.pin);
     const int duty = m_powered ? pin.dutyPermille : 0;
     if (spot.side != PinSpot::Right) {
         painter.setPen(QPen(mix(QColor(wireLowRgb), QColor(wireHighRgb), duty / 1000.0), 0.16));

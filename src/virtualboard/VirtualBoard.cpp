@@ -1,6 +1,7 @@
 #include "VirtualBoard.h"
 
 #include "SimulatorProcess.h"
+#include "SimulatorReport.h"
 
 #include <QDebug>
 #include <QDir>
@@ -200,20 +201,21 @@ void VirtualBoard::readOutput()
 
 void VirtualBoard::handle(const QJsonObject &event)
 {
-    const QString kind = event.value(QLatin1String("event")).toString();
-    if (kind == QLatin1String("frame")) {
+    using namespace SimulatorReport;
+    const QString kind = event.value(QLatin1String(Key::event)).toString();
+    if (kind == QLatin1String(Event::frame)) {
         emit reported(BoardReport::fromJson(event));
-    } else if (kind == QLatin1String("ready")) {
+    } else if (kind == QLatin1String(Event::ready)) {
         m_pins = BoardPins::fromJson(event);
         m_state = State::Running;
         m_handOver->accept();
         emit started();
-    } else if (kind == QLatin1String("halted")) {
+    } else if (kind == QLatin1String(Event::halted)) {
         m_state = State::Halted;
-        emit halted(event.value(QLatin1String("crashed")).toBool(),
-                    event.value(QLatin1String("reason")).toString());
-    } else if (kind == QLatin1String("error")) {
-        const QString reason = event.value(QLatin1String("message")).toString();
+        emit halted(event.value(QLatin1String(Key::crashed)).toBool(),
+                    event.value(QLatin1String(Key::reason)).toString());
+    } else if (kind == QLatin1String(Event::error)) {
+        const QString reason = event.value(QLatin1String(Key::message)).toString();
         m_handOver->refuse(reason);
         stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(reason));
     }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+
+// What the simulator (zolvex-simulator) tells the program on its standard output: one JSON
+// object a line, told apart by "event". The simulator writes it and the virtual board reads
+// it; both take its names from here, so that the two sides cannot drift apart. Plain C++:
+// the simulator is built without Qt.
+//   ready   the firmware is in the flash: "mcu", "pins" (how many), "analog_first",
+//           "analog_inputs", "pwm" (the pins with hardware PWM)
+//   error   it cannot be run: "message"; the simulator ends
+//   frame   what happened since the last frame: "time_us" since the reset, "state"
+//           ("running" or "halted"), "tx" and "rx" (bytes), "pins" (per pin, the fields of a
+//           PinReading in its field order), "steppers" (steps)
+//   halted  the firmware stopped for good: "crashed" (true or false), "reason"
+namespace SimulatorReport {
+
+namespace Event {
+constexpr char ready[] = "ready";
+constexpr char error[] = "error";
+constexpr char frame[] = "frame";
+constexpr char halted[] = "halted";
+} // namespace Event
+
+namespace Key {
+constexpr char event[] = "event";
+constexpr char mcu[] = "mcu";
+constexpr char pins[] = "pins";
+constexpr char analogFirst[] = "analog_first";
+constexpr char analogInputs[] = "analog_inputs";
+constexpr char pwm[] = "pwm";
+constexpr char message[] = "message";
+constexpr char timeUs[] = "time_us";
+constexpr char state[] = "state";
+constexpr char sent[] = "tx";
+constexpr char received[] = "rx";
+constexpr char steppers[] = "steppers";
+constexpr char crashed[] = "crashed";
+constexpr char reason[] = "reason";
+} // namespace Key
+
+// The values of a frame's "state".
+namespace State {
+constexpr char running[] = "running";
+constexpr char halted[] = "halted";
+} // namespace State
+
+} // namespace SimulatorReport
+
+// What one pin did over a stretch of simulated time, as the simulator measures it.
+struct PinReading
+{
+    enum Mode { Input = 0, PullUp = 1, Output = 2 };
+    // A frame gives a pin as an array of its fields in this order.
+    enum Field {
+        LevelField,
+        ModeField,
+        DutyField,
+        PulseField,
+        PeriodField,
+        ChangedField,
+        FieldCount
+    };
+
+    int level = 0;
+    Mode mode = Input;
+    // Share of the time high, in thousandths; for a hardware PWM output, its set duty.
+    int dutyPermille = 0;
+    // The last high pulse and the time between its rising edge and the one before, while
+    // pulses keep coming; 0 otherwise.
+    int pulseUs = 0;
+    int periodUs = 0;
+    // When the level last changed, in µs since the reset; 0 when it has not.
+    int64_t changedUs = 0;
+
+    bool isInput() const { return mode != Output; }
+};
