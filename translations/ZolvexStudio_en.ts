@@ -654,4 +654,23 @@ To connect again, close and reopen the terminal tab.</translation>
         <translation>the firmware %1 cannot be read</translation>
     </message>
 </context>
+<context>
+    <name>UI_Manager</name>
+    <message>
+        <source>Код программы</source>
+        <translation>Program code</translation>
+    </message>
+    <message>
+        <source>Файлы проекта</source>
+        <translation>Project files</translation>
+    </message>
+    <message>
+        <source>Запуск на плате</source>
+        <translation>Run on the board</translation>
+    </message>
+    <message>
+        <source>Терминал</source>
+        <translation>Terminal</translation>
+    </message>
+</context>
 </TS>

@@ -656,4 +656,23 @@
         <translation>прошивка %1 не читается</translation>
     </message>
 </context>
+<context>
+    <name>UI_Manager</name>
+    <message>
+        <source>Код программы</source>
+        <translation>Код программы</translation>
+    </message>
+    <message>
+        <source>Файлы проекта</source>
+        <translation>Файлы проекта</translation>
+    </message>
+    <message>
+        <source>Запуск на плате</source>
+        <translation>Запуск на плате</translation>
+    </message>
+    <message>
+        <source>Терминал</source>
+        <translation>Терминал</translation>
+    </message>
+</context>
 </TS>

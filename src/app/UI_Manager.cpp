@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTextEdit>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -44,14 +45,19 @@ constexpr int holdTime = 80;
 constexpr float stepFactor = 1.5f;
 constexpr int tickInterval = 20;
 
-UI_Panel::Tab
-tab(const QString &appFolderPath, const char *icon, int iconSize, int iconDx, int topBase)
+UI_Panel::Tab tab(const QString &appFolderPath,
+                  const char *icon,
+                  int iconSize,
+                  int iconDx,
+                  int topBase,
+                  const QString &name)
 {
     const double s = ScaleFactors::current().s;
     return {QDir(appFolderPath).filePath(QStringLiteral("images/") + QLatin1String(icon)),
             qRound(iconSize * s),
             QPoint(iconDx, 0),
-            topBase};
+            topBase,
+            name};
 }
 
 } // namespace
@@ -131,21 +137,40 @@ void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
     // Later siblings lie above earlier ones: workspace, palette, overlay, panels.
     for (auto &surface : m_surfaces)
         surface->raise();
+    surface(PanelSurface).installEventFilter(this);
+}
+
+bool UI_Manager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || watched != m_surfaces[PanelSurface])
+        return QObject::eventFilter(watched, event);
+    // Each tab is named in the tooltip of the strip over it.
+    const auto *help = static_cast<QHelpEvent *>(event);
+    for (const auto &panel : m_panels) {
+        if (panel->tabContains(help->pos())) {
+            QToolTip::showText(help->globalPos(), panel->name(), m_surfaces[PanelSurface]);
+            return true;
+        }
+    }
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
 {
     Surface *panels = &surface(PanelSurface);
     auto codeBrowser = std::make_unique<CodeBrowserPanel>(
-            panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20));
+            panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20, tr("Код программы")));
     m_codeBrowser = codeBrowser.get();
     m_panels.push_back(std::move(codeBrowser));
-    auto saveLoad = std::make_unique<SaveLoadPanel>(panels,
-                                                    host,
-                                                    tab(appFolderPath, "save_icon.png", 35, 4, 80),
-                                                    *m_sketchWriter,
-                                                    *m_workspace,
-                                                    preferences().lastProjectPath);
+    auto saveLoad = std::make_unique<SaveLoadPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "save_icon.png", 35, 4, 80, tr("Файлы проекта")),
+            *m_sketchWriter,
+            *m_workspace,
+            preferences().lastProjectPath);
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
         m_workspace->forgetHistory();
         m_workspaceView->abandonEdit();
@@ -169,7 +194,7 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
     auto run = std::make_unique<RunPanel>(
             panels,
             host,
-            tab(appFolderPath, "play_icon.png", 37, 2, 140),
+            tab(appFolderPath, "play_icon.png", 37, 2, 140, tr("Запуск на плате")),
             RunPanel::Tools{*m_boardChoice, *m_uploader, sketchForRuns()},
             appFolderPath,
             preferences().lastSelectedSerialPort);
@@ -179,7 +204,10 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
     m_runPanel = run.get();
     m_panels.push_back(std::move(run));
     auto terminal = std::make_unique<SerialTerminalPanel>(
-            panels, host, tab(appFolderPath, "terminal_icon.png", 38, 2, 200), *m_boardChoice);
+            panels,
+            host,
+            tab(appFolderPath, "terminal_icon.png", 38, 2, 200, tr("Терминал")),
+            *m_boardChoice);
     m_terminalPanel = terminal.get();
     m_panels.push_back(std::move(terminal));
 }

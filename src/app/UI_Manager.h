@@ -97,6 +97,10 @@ public:
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
 
+protected:
+    // Tooltips over the panel tabs.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 public slots:
     // A compile or upload begins: the marks of the last one go.
     void uploadStarted();

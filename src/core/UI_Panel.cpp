@@ -17,6 +17,7 @@ UI_Panel::UI_Panel(
     , m_iconOffset(tab.iconOffset)
     , m_tabSize(ScaleFactors::current().T)
     , m_tabTop(int(tab.topBase * ScaleFactors::current().s))
+    , m_name(tab.name)
     , m_openColour(colour.red(), colour.green(), colour.blue(), 200)
     , m_closedColour(colour.red(), colour.green(), colour.blue(), 100)
     , m_width(width)

@@ -27,6 +27,8 @@ public:
         int iconSize;
         QPoint iconOffset;
         int topBase;
+        // What the tab's tooltip calls the panel.
+        QString name;
     };
 
     UI_Panel(Surface *background, QWidget *host, const Tab &tab, const QColor &colour, int width);
@@ -45,6 +47,7 @@ public:
     int width() const { return m_width; }
     void setWidth(int width) { m_width = width; }
     int tabTop() const { return m_tabTop; }
+    const QString &name() const { return m_name; }
 
 protected:
     // The panel has just been opened or closed.
@@ -77,6 +80,7 @@ private:
     bool m_open = false;
     int m_tabSize;
     int m_tabTop;
+    QString m_name;
     QColor m_openColour;
     QColor m_closedColour;
     int m_width;

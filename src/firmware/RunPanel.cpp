@@ -25,13 +25,13 @@ namespace {
 constexpr int stateIntervalMs = 200;
 constexpr int portIntervalMs = 500;
 
-QStringList computerPorts()
+QList<RunPanel::Port> computerPorts()
 {
-    QStringList names;
+    QList<RunPanel::Port> listed;
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
     for (const QSerialPortInfo &port : ports)
-        names.append(port.portName());
-    return names;
+        listed.append({port.portName(), port.hasVendorIdentifier() && port.hasProductIdentifier()});
+    return listed;
 }
 
 // A widget of the panel at its size in unscaled pixels.
@@ -302,18 +302,22 @@ void RunPanel::refreshPorts()
     m_choice.setPort(selectedPort());
 }
 
+// What can really be a board comes first: the USB ports, then the virtual board, then
+// the computer's other ports. With nothing remembered the first entry is chosen, so a
+// computer without a board plugged in starts on the virtual board.
 QStringList RunPanel::availablePorts() const
 {
-    QStringList names = m_portSource();
-    names.erase(
-            std::remove_if(names.begin(),
-                           names.end(),
-                           [](const QString &name) { return name.contains(QLatin1String("AMA")); }),
-            names.end());
-    std::sort(names.begin(), names.end());
+    QStringList boards;
+    QStringList others;
+    for (const Port &port : m_portSource()) {
+        if (!port.name.contains(QLatin1String("AMA")))
+            (port.usb ? boards : others).append(port.name);
+    }
+    std::sort(boards.begin(), boards.end());
+    std::sort(others.begin(), others.end());
     if (!m_choice.virtualBoardDevice().isEmpty())
-        names.append(virtualBoardPort());
-    return names;
+        boards.append(virtualBoardPort());
+    return boards + others;
 }
 
 void RunPanel::listPorts(const QStringList &names)

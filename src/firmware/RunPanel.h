@@ -49,8 +49,15 @@ public:
         ProgramUploader &uploader;
         Sketch sketch;
     };
-    // Names the serial ports connected to the computer.
-    using PortSource = std::function<QStringList()>;
+    // A serial port of the computer. One that has a USB vendor and product (an Arduino's
+    // ttyACM or ttyUSB) can be a board; the others (ttyS) hardly ever are.
+    struct Port
+    {
+        QString name;
+        bool usb = false;
+    };
+    // Lists the serial ports connected to the computer.
+    using PortSource = std::function<QList<Port>()>;
 
     // The selectors start with the choice; the remembered port is chosen at the first
     // refresh of the ports that lists it.

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -32,12 +33,28 @@ constexpr std::array<Item, 5> items = {{
 VariableForm::VariableForm(QWidget *parent)
     : QWidget(parent)
     , m_type(new QComboBox(this))
-    , m_name(new QLineEdit(QCoreApplication::translate("QLineEdit", "введите имя"), this))
+    , m_name(new QLineEdit(prompt(), this))
     , m_create(new QPushButton(QStringLiteral("+"), this))
 {
     m_type->addItems(typeItems());
     connect(m_create, &QPushButton::clicked, this, &VariableForm::createRequested);
+    connect(m_name, &QLineEdit::returnPressed, this, &VariableForm::createRequested);
+    m_name->installEventFilter(this);
     hide();
+}
+
+QString VariableForm::prompt()
+{
+    return QCoreApplication::translate("QLineEdit", "введите имя");
+}
+
+bool VariableForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the field has placed its cursor for the click.
+    if (watched == m_name && event->type() == QEvent::MouseButtonRelease
+        && m_name->text() == prompt() && !m_name->hasSelectedText())
+        m_name->selectAll();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList VariableForm::typeItems()

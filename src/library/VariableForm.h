@@ -41,9 +41,17 @@ public:
     QPushButton &createButton() const { return *m_create; }
 
 signals:
+    // The "+" button, or Enter in the name field.
     void createRequested();
 
+protected:
+    // A click into the name field while it still shows its prompt selects the prompt, so
+    // that typing replaces it.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    static QString prompt();
+
     QComboBox *m_type;
     QLineEdit *m_name;
     QPushButton *m_create;

@@ -80,7 +80,7 @@ void TestRunFromWindow::init()
     m_host->show();
     m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
     m_manager->mouseMoved(600, 300);
-    runPanel().setPortSource([] { return QStringList{"ttyACM0"}; });
+    runPanel().setPortSource([] { return QList<RunPanel::Port>{{"ttyACM0", true}}; });
     runPanel().refreshPorts();
     clickPanelTab(*m_manager, RunTab);
 }

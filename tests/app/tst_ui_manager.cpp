@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -47,6 +48,7 @@ private slots:
     void tabHitTest_data();
     void tabHitTest();
     void tabsOpenSwitchAndClose();
+    void tabsAreNamedInTheirTooltips();
     void draggingTheOpenTabResizes_data();
     void draggingTheOpenTabResizes();
     void panelWidthIsClamped();
@@ -190,6 +192,25 @@ void TestUiManager::tabHitTest()
     makeManager(QSize(1021, 640));
     QCOMPARE(m_manager->panels()[CodeBrowser]->tabTop(), 20);
     QCOMPARE(m_manager->panels()[CodeBrowser]->tabContains(point), inside);
+}
+
+void TestUiManager::tabsAreNamedInTheirTooltips()
+{
+    makeManager(QSize(1021, 640));
+    m_host->show();
+    Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const QStringList names{"Код программы", "Файлы проекта", "Запуск на плате", "Терминал"};
+    for (int panel = 0; panel < names.size(); ++panel) {
+        const QPoint at = tabCentre(panel) - strip.pos();
+        QHelpEvent event(QEvent::ToolTip, at, strip.mapToGlobal(at));
+        QApplication::sendEvent(&strip, &event);
+        QTRY_COMPARE(QToolTip::text(), names.at(panel));
+    }
+    // Between the tabs there is nothing to name.
+    const QPoint below = tabCentre(3) - strip.pos() + QPoint(0, 200);
+    QHelpEvent event(QEvent::ToolTip, below, strip.mapToGlobal(below));
+    QApplication::sendEvent(&strip, &event);
+    QTRY_VERIFY(QToolTip::text().isEmpty());
 }
 
 void TestUiManager::tabsOpenSwitchAndClose()

@@ -26,6 +26,16 @@
 
 namespace {
 
+// The ports as the computer lists them: the serial ports of its own (ttyS) have no USB
+// vendor and product, the others do.
+QList<RunPanel::Port> usbUnlessSerial(const QStringList &names)
+{
+    QList<RunPanel::Port> ports;
+    for (const QString &name : names)
+        ports.append({name, !name.startsWith(QLatin1String("ttyS"))});
+    return ports;
+}
+
 const QByteArray finishedMarker = "upload_script_finished\r\n";
 const QString errorsHeader = QStringLiteral("Ошибки в программе:\n");
 const QString undeclaredY = QStringLiteral(
@@ -118,7 +128,7 @@ struct Rig
 
     void connectPorts(const QStringList &ports)
     {
-        panel.setPortSource([ports] { return ports; });
+        panel.setPortSource([ports] { return usbUnlessSerial(ports); });
         panel.refreshPorts();
     }
 
@@ -177,8 +187,8 @@ private slots:
     void layout();
     void errorTextFillsThePanelBelowTheButtons();
     void arrangeButtonAsksForTidyStacks();
-    void virtualBoardIsListedAfterTheComputersPorts_data();
-    void virtualBoardIsListedAfterTheComputersPorts();
+    void virtualBoardIsListedAfterTheUsbPorts_data();
+    void virtualBoardIsListedAfterTheUsbPorts();
     void virtualBoardIsReachedThroughItsSerialLine();
     void rememberedVirtualBoardIsSelectedAtOnce();
 
@@ -583,9 +593,9 @@ void TestRunPanel::portList_data()
     QTest::addColumn<QList<QStringList>>("listed");
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("AMA ports left out, the rest sorted")
-            << "" << QList<QStringList>{{"ttyUSB1", "ttyAMA0", "ttyACM0", "ttyS0"}}
-            << QStringList{""} << QList<QStringList>{{"ttyACM0", "ttyS0", "ttyUSB1"}}
+    QTest::newRow("AMA ports left out, USB ports first, each sorted")
+            << "" << QList<QStringList>{{"ttyUSB1", "ttyS1", "ttyAMA0", "ttyACM0", "ttyS0"}}
+            << QStringList{""} << QList<QStringList>{{"ttyACM0", "ttyUSB1", "ttyS0", "ttyS1"}}
             << QStringList{"ttyACM0"};
     QTest::newRow("only AMA is case-sensitive")
             << "" << QList<QStringList>{{"ttyama0", "ttyAMA1"}} << QStringList{""}
@@ -648,7 +658,7 @@ void TestRunPanel::portTimerFindsAPortPluggedInLater()
 {
     makeRig({QString(), QString(), "ttyUSB0"});
     QStringList connected;
-    m_rig->panel.setPortSource([&connected] { return connected; });
+    m_rig->panel.setPortSource([&connected] { return usbUnlessSerial(connected); });
     QTest::qWait(600);
     QCOMPARE(m_rig->panel.portSelector().count(), 0);
     connected = QStringList{"ttyACM0", "ttyUSB0"};
@@ -725,17 +735,22 @@ void TestRunPanel::arrangeButtonAsksForTidyStacks()
     QCOMPARE(requested.count(), 2);
 }
 
-void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts_data()
+void TestRunPanel::virtualBoardIsListedAfterTheUsbPorts_data()
 {
     QTest::addColumn<QStringList>("connected");
     QTest::addColumn<QStringList>("listed");
     QTest::newRow("no port on the computer") << QStringList() << QStringList{"Виртуальная плата"};
-    QTest::newRow("after the sorted ports")
+    QTest::newRow("after the sorted USB ports")
             << QStringList{"ttyUSB1", "ttyAMA0", "ttyACM0"}
             << QStringList{"ttyACM0", "ttyUSB1", "Виртуальная плата"};
+    // A computer without a board starts on the virtual board.
+    QTest::newRow("before the computer's own ports")
+            << QStringList{"ttyS1", "ttyS0"} << QStringList{"Виртуальная плата", "ttyS0", "ttyS1"};
+    QTest::newRow("between the two") << QStringList{"ttyS0", "ttyACM0"}
+                                     << QStringList{"ttyACM0", "Виртуальная плата", "ttyS0"};
 }
 
-void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts()
+void TestRunPanel::virtualBoardIsListedAfterTheUsbPorts()
 {
     QFETCH(QStringList, connected);
     QFETCH(QStringList, listed);
@@ -747,10 +762,11 @@ void TestRunPanel::virtualBoardIsListedAfterTheComputersPorts()
     for (int i = 0; i < panel.portSelector().count(); ++i)
         items.append(panel.portSelector().itemText(i));
     QCOMPARE(items, listed);
-    // Nothing is chosen for the user: the first entry, as before.
+    // With nothing remembered, the first entry.
     QCOMPARE(panel.portSelector().currentIndex(), 0);
+    QCOMPARE(m_rig->choice.port(), panel.portSelector().itemData(0).toString());
     // The user's choice of the virtual board stays while ports come and go.
-    panel.portSelector().setCurrentIndex(listed.size() - 1);
+    panel.portSelector().setCurrentIndex(listed.indexOf("Виртуальная плата"));
     m_rig->connectPorts(connected + QStringList{"ttyACM5"});
     m_rig->connectPorts({});
     QCOMPARE(m_rig->choice.port(), virtualBoardPort());

@@ -68,7 +68,7 @@ void TestToolchainRunPanel::init()
     m_host->show();
     m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
     // The compiler starts only with a port chosen, though building needs no board.
-    panel().setPortSource([] { return QStringList{"ttyACM0"}; });
+    panel().setPortSource([] { return QList<RunPanel::Port>{{"ttyACM0", true}}; });
     panel().refreshPorts();
     clickPanelTab(*m_manager, RunTab);
 }
@@ -123,7 +123,7 @@ void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
     // The sample program with the serial output switched on before its greeting.
     m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/greeting_program.zvx"));
     // No board is plugged in: the virtual board is the only port.
-    panel().setPortSource([] { return QStringList(); });
+    panel().setPortSource([] { return QList<RunPanel::Port>(); });
     panel().refreshPorts();
     QComboBox &ports = panel().portSelector();
     ports.setCurrentIndex(ports.findData(virtualBoardPort()));

@@ -50,6 +50,7 @@ private slots:
     void variableFormCreatesTheChosenType_data();
     void variableFormCreatesTheChosenType();
     void refusedVariableKeepsTheForm();
+    void clickOnThePromptSelectsItAndEnterCreates();
     void functionFormChecksInOrder_data();
     void functionFormChecksInOrder();
     void createdFunctionTakesTheRowsAndKeepsNameAndReturn();
@@ -222,6 +223,24 @@ void TestForms::variableFormCreatesTheChosenType()
     // The form is not reset.
     QCOMPARE(variableForm().nameField().text(), QString("  скорость "));
     QCOMPARE(variableForm().typeSelector().currentIndex(), choice);
+}
+
+void TestForms::clickOnThePromptSelectsItAndEnterCreates()
+{
+    choose(BlocksLibrary::Math);
+    QLineEdit &field = variableForm().nameField();
+    QCOMPARE(field.text(), QString("введите имя"));
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(10, field.height() / 2));
+    QCOMPARE(field.selectedText(), QString("введите имя"));
+    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
+    QTest::keyClicks(&field, "speed");
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(m_library->variables().last().name, QString("speed"));
+
+    // A name of the user's own is not selected by a click: the cursor goes where it points.
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(10, field.height() / 2));
+    QVERIFY(!field.hasSelectedText());
 }
 
 void TestForms::refusedVariableKeepsTheForm()

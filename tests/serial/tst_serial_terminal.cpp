@@ -153,7 +153,12 @@ void TestSerialTerminal::makeWindow(const QStringList &ports)
     m_manager = std::make_unique<UI_Manager>(
             m_host->size(), m_host.get(), QString(), nullptr, QRect(0, 0, 1920, 1080));
     m_host->show();
-    m_manager->runPanel().setPortSource([ports] { return ports; });
+    m_manager->runPanel().setPortSource([ports] {
+        QList<RunPanel::Port> listed;
+        for (const QString &name : ports)
+            listed.append({name, true});
+        return listed;
+    });
     m_manager->runPanel().refreshPorts();
 }
 
@@ -397,7 +402,9 @@ void TestSerialTerminal::emptyPortChoiceIsReportedOncePerOpening()
     QCOMPARE(m_dialogs->boxes.constFirst().title, selectPortTitle);
     QCOMPARE(m_dialogs->boxes.constFirst().text, selectPortText);
     // Plugging the board in while the panel is open does not retry.
-    m_manager->runPanel().setPortSource([this] { return QStringList{m_board->portName()}; });
+    m_manager->runPanel().setPortSource([this] {
+        return QList<RunPanel::Port>{{m_board->portName(), true}};
+    });
     m_manager->runPanel().refreshPorts();
     m_manager->relayout(1100, 700);
     QCOMPARE(m_dialogs->boxes.size(), 1);
