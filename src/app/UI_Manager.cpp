@@ -1,5 +1,6 @@
 #include "UI_Manager.h"
 
+#include "PanelStrip.h"
 #include "Preferences.h"
 #include "blocks/BlockMetrics.h"
 #include "codegen/CodeBrowserPanel.h"
@@ -26,16 +27,11 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTextEdit>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-// How far a press on the open panel's tab must be dragged to resize the panel instead
-// of toggling it on release.
-constexpr int dragThreshold = 10;
 
 // Smooth scrolling: the weight of a new wheel event in the speed, the part of the speed
 // lost per tick once the hold time (ms) is over, scroll units per wheel step, the tick.
@@ -72,7 +68,6 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     BlockMetrics::compute(s);
     const ScaleFactors factors(s, screenGeometry.width());
     ScaleFactors::set(factors);
-    m_stripWidth = factors.T;
 
     // Created one level deep only; a build folder whose parent is missing stays missing.
     m_buildFolder = preferences().buildFolder;
@@ -137,24 +132,10 @@ void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
     // Later siblings lie above earlier ones: workspace, palette, overlay, panels.
     for (auto &surface : m_surfaces)
         surface->raise();
-    surface(PanelSurface).installEventFilter(this);
-}
-
-bool UI_Manager::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::ToolTip || watched != m_surfaces[PanelSurface])
-        return QObject::eventFilter(watched, event);
-    // Each tab is named in the tooltip of the strip over it.
-    const auto *help = static_cast<QHelpEvent *>(event);
-    for (const auto &panel : m_panels) {
-        if (panel->tabContains(help->pos())) {
-            QToolTip::showText(help->globalPos(), panel->name(), m_surfaces[PanelSurface]);
-            return true;
-        }
-    }
-    QToolTip::hideText();
-    event->ignore();
-    return true;
+    m_strip = std::make_unique<PanelStrip>(surface(PanelSurface));
+    connect(m_strip.get(), &PanelStrip::resized, this, [this] {
+        relayout(m_windowSize.width(), m_windowSize.height());
+    });
 }
 
 void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
@@ -162,8 +143,7 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
     Surface *panels = &surface(PanelSurface);
     auto codeBrowser = std::make_unique<CodeBrowserPanel>(
             panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20, tr("Код программы")));
-    m_codeBrowser = codeBrowser.get();
-    m_panels.push_back(std::move(codeBrowser));
+    m_codeBrowser = m_strip->add(std::move(codeBrowser));
     auto saveLoad = std::make_unique<SaveLoadPanel>(
             panels,
             host,
@@ -183,8 +163,7 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
     });
     // Saved work needs no recovery copy any more.
     connect(saveLoad.get(), &SaveLoadPanel::projectSaved, this, &UI_Manager::refresh);
-    m_saveLoadPanel = saveLoad.get();
-    m_panels.push_back(std::move(saveLoad));
+    m_saveLoadPanel = m_strip->add(std::move(saveLoad));
     createRunPanels(host, appFolderPath);
 }
 
@@ -201,15 +180,13 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
     // The compiler's lines are coloured like the sketch they quote.
     new Highlighter(run->errorText().document());
     connectRunPanel(*run);
-    m_runPanel = run.get();
-    m_panels.push_back(std::move(run));
+    m_runPanel = m_strip->add(std::move(run));
     auto terminal = std::make_unique<SerialTerminalPanel>(
             panels,
             host,
             tab(appFolderPath, "terminal_icon.png", 38, 2, 200, tr("Терминал")),
             *m_boardChoice);
-    m_terminalPanel = terminal.get();
-    m_panels.push_back(std::move(terminal));
+    m_terminalPanel = m_strip->add(std::move(terminal));
 }
 
 void UI_Manager::connectRunPanel(RunPanel &run)
@@ -267,18 +244,18 @@ void UI_Manager::relayout(int width, int height)
     palette.resizeCanvas(QSize(scale.P, height));
     palette.move(0, 0);
     Surface &panels = surface(PanelSurface);
-    panels.resizeCanvasTransparent(QSize(m_stripWidth, height));
-    panels.move(width - m_stripWidth, 0);
+    const int stripWidth = m_strip->width();
+    panels.resizeCanvasTransparent(QSize(stripWidth, height));
+    panels.move(width - stripWidth, 0);
     Surface &workspace = surface(WorkspaceSurface);
-    workspace.resizeCanvas(QSize(width - scale.P - (m_stripWidth - scale.T), height));
+    workspace.resizeCanvas(QSize(width - scale.P - (stripWidth - scale.T), height));
     workspace.move(scale.P, 0);
     Surface &overlay = surface(OverlaySurface);
     overlay.resizeCanvasTransparent(QSize(workspace.width() + scale.P, height));
     overlay.move(0, 0);
     overlay.setMouseTracking(true);
 
-    for (const auto &panel : m_panels)
-        panel->layoutWidgets();
+    m_strip->layoutWidgets();
     if (!m_workspaceView)
         return;
     m_palette->resize(palette.painter());
@@ -289,11 +266,7 @@ void UI_Manager::relayout(int width, int height)
 
 void UI_Manager::refresh()
 {
-    // The strip is drawn afresh each time; it reaches the screen at the label's next
-    // paint, so it is cleared before drawing, never after.
-    surface(PanelSurface).clearCanvas();
-    for (const auto &panel : m_panels)
-        panel->paint();
+    m_strip->paint();
     regenerateSketch();
     for (const auto &surface : m_surfaces)
         surface->showCanvas();
@@ -340,14 +313,13 @@ void UI_Manager::mouseMoved(int x, int y)
     m_workspaceView->mouseMove(local.x(), local.y());
     m_workspaceView->paintWorkspace();
     refresh();
-    if (m_resizingPanel != -1)
-        resizePanel(x);
+    m_strip->move(m_lastMouse, m_windowSize.width());
     codeBrowser().textArea().clearFocus();
 }
 
 void UI_Manager::mousePressed(QMouseEvent *event)
 {
-    pressOnTab(event->pos());
+    m_strip->press(event->pos());
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mousePress(local.x(), local.y(), event->button());
     refresh();
@@ -355,66 +327,11 @@ void UI_Manager::mousePressed(QMouseEvent *event)
 
 void UI_Manager::mouseReleased(QMouseEvent *event)
 {
-    if (!m_dragged)
-        clickOnTab(onPanelSurface(event->pos()));
-    m_resizingPanel = -1;
-    m_dragged = false;
+    m_strip->release(event->pos());
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mouseRelease(local.x(), local.y());
     m_workspaceView->paintWorkspace();
     refresh();
-}
-
-void UI_Manager::pressOnTab(const QPoint &position)
-{
-    const QPoint local = onPanelSurface(position);
-    for (int i = 0; i < int(m_panels.size()); ++i) {
-        if (i != m_openPanel || !m_panels[size_t(i)]->tabContains(local))
-            continue;
-        m_resizingPanel = i;
-        m_pressPoint = position;
-        m_widthAtPress = m_panels[size_t(i)]->width();
-        m_surfaceXAtPress = surface(PanelSurface).x();
-    }
-}
-
-void UI_Manager::clickOnTab(const QPoint &position)
-{
-    for (int i = 0; i < int(m_panels.size()); ++i) {
-        UI_Panel &panel = *m_panels[size_t(i)];
-        if (!panel.tabContains(position))
-            continue;
-        panel.setOpen(!panel.isOpen());
-        if (panel.isOpen()) {
-            panel.setWidgetsVisible(true);
-            m_stripWidth = panel.width();
-            if (m_openPanel != -1 && m_openPanel != i) {
-                m_panels[size_t(m_openPanel)]->setOpen(false);
-                m_panels[size_t(m_openPanel)]->setWidgetsVisible(false);
-            }
-            m_openPanel = i;
-        } else {
-            m_openPanel = -1;
-            m_stripWidth = ScaleFactors::current().T;
-        }
-        relayout(m_windowSize.width(), m_windowSize.height());
-    }
-}
-
-void UI_Manager::resizePanel(int x)
-{
-    const int dx = m_pressPoint.x() - x;
-    const int width = std::min(m_windowSize.width(),
-                               std::max(ScaleFactors::current().T + 40, m_widthAtPress + dx));
-    UI_Panel &panel = *m_panels[size_t(m_resizingPanel)];
-    panel.setWidth(width);
-    surface(PanelSurface).move(m_surfaceXAtPress - dx, 0);
-    m_stripWidth = width;
-    if (std::abs(dx) > dragThreshold)
-        m_dragged = true;
-    panel.layoutWidgets();
-    panel.paint();
-    relayout(m_windowSize.width(), m_windowSize.height());
 }
 
 void UI_Manager::wheelTurned(int steps)
@@ -505,6 +422,21 @@ void UI_Manager::offerRecovery(const QString &path, QWidget *parent)
     m_recovery->offerRestore(saveLoadPanel(), path, parent);
 }
 
+const std::vector<std::unique_ptr<UI_Panel>> &UI_Manager::panels() const
+{
+    return m_strip->panels();
+}
+
+int UI_Manager::openPanelIndex() const
+{
+    return m_strip->openPanelIndex();
+}
+
+int UI_Manager::stripWidth() const
+{
+    return m_strip->width();
+}
+
 bool UI_Manager::hasProjectPath() const
 {
     return !saveLoadPanel().projectPath().isEmpty();
@@ -513,11 +445,6 @@ bool UI_Manager::hasProjectPath() const
 bool UI_Manager::workspaceModified() const
 {
     return m_workspace->isModified();
-}
-
-QPoint UI_Manager::onPanelSurface(const QPoint &windowPosition) const
-{
-    return windowPosition - surface(PanelSurface).pos();
 }
 
 QPoint UI_Manager::onOverlay(const QPoint &windowPosition) const

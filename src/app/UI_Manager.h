@@ -21,6 +21,7 @@ class BoardChoice;
 class BoardWindow;
 class CodeBrowserPanel;
 class Palette;
+class PanelStrip;
 class ProgramUploader;
 class RecoveryCopy;
 class QMouseEvent;
@@ -82,9 +83,9 @@ public:
     Workspace &workspace() const { return *m_workspace; }
     Palette &palette() const { return *m_palette; }
     WorkspaceView &workspaceView() const { return *m_workspaceView; }
-    const std::vector<std::unique_ptr<UI_Panel>> &panels() const { return m_panels; }
-    int openPanelIndex() const { return m_openPanel; }
-    int stripWidth() const { return m_stripWidth; }
+    const std::vector<std::unique_ptr<UI_Panel>> &panels() const;
+    int openPanelIndex() const;
+    int stripWidth() const;
     CodeBrowserPanel &codeBrowser() const { return *m_codeBrowser; }
     SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
     BoardChoice &boardChoice() const { return *m_boardChoice; }
@@ -96,10 +97,6 @@ public:
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
-
-protected:
-    // Tooltips over the panel tabs.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     // A compile or upload begins: the marks of the last one go.
@@ -116,15 +113,10 @@ private:
     // How the run panel reaches the sketch and has it written.
     RunPanel::Sketch sketchForRuns();
     void createVirtualBoard(const QString &appFolderPath);
-    void pressOnTab(const QPoint &position);
-    void clickOnTab(const QPoint &position);
-    void resizePanel(int x);
-    QPoint onPanelSurface(const QPoint &windowPosition) const;
     QPoint onOverlay(const QPoint &windowPosition) const;
     QString clipboardPath() const;
 
     QString m_buildFolder;
-    int m_stripWidth;
     QSize m_windowSize;
     // Children of the host widget, which owns them; cleared by Qt if the host goes first.
     std::array<QPointer<Surface>, 4> m_surfaces;
@@ -139,7 +131,7 @@ private:
     std::unique_ptr<VirtualBoard> m_virtualBoard;
     // Goes before the board it shows.
     std::unique_ptr<BoardWindow> m_boardWindow;
-    std::vector<std::unique_ptr<UI_Panel>> m_panels;
+    std::unique_ptr<PanelStrip> m_strip;
     std::unique_ptr<RecoveryCopy> m_recovery;
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
@@ -148,12 +140,6 @@ private:
     QPoint m_lastMouse;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
-    int m_openPanel = -1;
-    int m_resizingPanel = -1;
-    QPoint m_pressPoint;
-    int m_widthAtPress = 0;
-    int m_surfaceXAtPress = 0;
-    bool m_dragged = false;
     // Smooth scrolling of the palette: a wheel event sets the speed (in wheel steps),
     // which holds for a moment and then decays tick by tick.
     QTimer m_smoothScrollTimer;

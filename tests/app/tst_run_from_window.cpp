@@ -82,6 +82,8 @@ void TestRunFromWindow::init()
     m_manager->mouseMoved(600, 300);
     runPanel().setPortSource([] { return QList<RunPanel::Port>{{"ttyACM0", true}}; });
     runPanel().refreshPorts();
+    // The user picks the board, listed first, over whatever the computer offered before.
+    runPanel().portSelector().setCurrentIndex(0);
     clickPanelTab(*m_manager, RunTab);
 }
 

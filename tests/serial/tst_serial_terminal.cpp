@@ -160,6 +160,9 @@ void TestSerialTerminal::makeWindow(const QStringList &ports)
         return listed;
     });
     m_manager->runPanel().refreshPorts();
+    // The user picks the board, listed first, over whatever the computer offered before.
+    if (!ports.isEmpty())
+        m_manager->runPanel().portSelector().setCurrentIndex(0);
 }
 
 void TestSerialTerminal::receive(const QByteArray &bytes)
