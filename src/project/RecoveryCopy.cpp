@@ -4,6 +4,7 @@
 #include "SketchWriter.h"
 #include "core/Dialogs.h"
 #include "core/SafeFile.h"
+#include "core/SpecialFiles.h"
 #include "library/BlocksLibrary.h"
 #include "workspace/Workspace.h"
 
@@ -39,6 +40,16 @@ bool samePath(const QString &a, const QString &b)
         return true;
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath())
            == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The folder is read before the window appears: a FIFO there would block the start for
+// ever, and a device such as /dev/zero never ends. Such a file counts as missing.
+bool ignoredAsSpecial(const QString &path)
+{
+    if (!isSpecialFile(path))
+        return false;
+    qWarning() << "Recovery folder: not a regular file, ignored: " << path;
+    return true;
 }
 
 QString sessionName()
@@ -168,7 +179,7 @@ RecoveryCopy::Orphan RecoveryCopy::orphan(const QString &session) const
 {
     QFile origin(originPath(session));
     QString projectPath;
-    if (origin.open(QIODevice::ReadOnly))
+    if (!ignoredAsSpecial(originPath(session)) && origin.open(QIODevice::ReadOnly))
         projectPath = QJsonDocument::fromJson(origin.read(1 << 16))
                               .object()
                               .value(projectKey)
@@ -182,7 +193,9 @@ std::optional<RecoveryCopy::Orphan> RecoveryCopy::claimNewestOrphan(const QStrin
             = QDir(m_folder).entryInfoList({QStringLiteral("*.zvx")}, QDir::Files, QDir::Time);
     for (const QFileInfo &copy : copies) {
         const QString session = copy.completeBaseName();
-        if (session == m_session)
+        // A lock that is no file cannot tell whether its program still runs.
+        if (session == m_session || ignoredAsSpecial(copy.filePath())
+            || ignoredAsSpecial(lockPath(session)))
             continue;
         auto lock = std::make_unique<QLockFile>(lockPath(session));
         lock->setStaleLockTime(0);

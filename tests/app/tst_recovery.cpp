@@ -6,6 +6,7 @@
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
@@ -25,6 +26,18 @@ namespace {
 enum Answer { Restore = 0, Discard = 1, Later = 2, Closed = -1 };
 
 const QString title = QStringLiteral("Восстановление работы");
+
+QStringList &warnings()
+{
+    static QStringList logged;
+    return logged;
+}
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings().append(text);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -63,6 +76,8 @@ private slots:
     void cleanEndsLeaveNoCopy();
     void copyFollowsTheLastChange();
     void twoProgramsKeepTheirOwnCopies();
+    void specialFilesAreIgnored_data();
+    void specialFilesAreIgnored();
 
 private:
     // A program changing the project that then waits to be killed.
@@ -291,6 +306,52 @@ void TestRecovery::twoProgramsKeepTheirOwnCopies()
     next.manager().offerRecovery(QString(), nullptr);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(fileBytes(runningCopy), runningWork);
+}
+
+void TestRecovery::specialFilesAreIgnored_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::addColumn<bool>("linked");
+    // Without its origin the work is offered as a new project; without a usable lock or
+    // copy it is not offered at all.
+    QTest::addColumn<bool>("offered");
+    for (const char *suffix : {"json", "lock", "zvx"}) {
+        const bool offered = QByteArray(suffix) == "json";
+        for (const SpecialFileKind &kind : specialFileKinds()) {
+            // A FIFO or a device itself is no file that the folder lists as a copy; a
+            // link is.
+            if (QByteArray(suffix) != "zvx" || kind.linked)
+                QTest::addRow("%s %s", suffix, kind.name)
+                        << suffix << kind.device << kind.linked << offered;
+        }
+    }
+}
+
+// Read before the window appears: a FIFO would keep it from ever appearing. The child that
+// looks for work to restore must end at once, having logged what it left alone.
+void TestRecovery::specialFilesAreIgnored()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, device);
+    QFETCH(bool, linked);
+    QFETCH(bool, offered);
+    leaveOrphan("4242-1", project());
+    const QString path = recoveryFolder() + "/4242-1." + suffix;
+    QFile::remove(path);
+    QVERIFY(makeSpecialFile(path, device, linked));
+    WindowDriver window;
+
+    const std::optional<int> result = resultInChild([&] {
+        qInstallMessageHandler(keepWarning);
+        window.manager().offerRecovery(QString(), nullptr);
+        const bool asked = m_dialogs->boxes.size() == int(offered)
+                           && (!offered || m_dialogs->boxes[0].text.contains("новый проект"));
+        const bool logged = warnings().join('\n').contains(path);
+        return int(asked) | int(logged) << 1;
+    });
+    QCOMPARE(result, std::optional<int>(3));
+    QVERIFY(isSpecial(path));
 }
 
 QTEST_MAIN(TestRecovery)
