@@ -9,6 +9,7 @@
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -61,10 +62,16 @@ QString sessionName()
 
 } // namespace
 
-RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy)
+qint64 RecoveryCopy::steadyClock()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock)
     : m_folder(folder)
     , m_workspace(workspace)
     , m_busy(std::move(busy))
+    , m_clock(std::move(clock))
     , m_session(sessionName())
     , m_lock(lockPath(m_session))
 {
@@ -108,8 +115,8 @@ void RecoveryCopy::follow(const QString &projectPath)
     if (now == m_seen)
         return;
     m_seen = now;
-    if (!m_pendingSince.isValid())
-        m_pendingSince.start();
+    if (!m_pendingSince)
+        m_pendingSince = m_clock();
     schedule();
 }
 
@@ -120,9 +127,10 @@ std::tuple<quint64, quint64, QString> RecoveryCopy::state() const
 
 void RecoveryCopy::schedule()
 {
-    qint64 wait = std::min(quietTime, longestWait - m_pendingSince.elapsed());
-    if (m_sinceWrite.isValid())
-        wait = std::max(wait, costFactor * m_writeCost - m_sinceWrite.elapsed());
+    const qint64 now = m_clock();
+    qint64 wait = std::min(quietTime, longestWait - (now - *m_pendingSince));
+    if (m_lastWrite)
+        wait = std::max(wait, costFactor * m_writeCost - (now - *m_lastWrite));
     m_timer.start(int(std::max<qint64>(wait, 0)));
 }
 
@@ -138,8 +146,7 @@ void RecoveryCopy::writeWhenIdle()
 bool RecoveryCopy::writeNow()
 {
     m_timer.stop();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = m_clock();
     const QByteArray origin = QJsonDocument(QJsonObject{{projectKey, m_projectPath}})
                                       .toJson(QJsonDocument::Compact);
     QDir().mkpath(m_folder);
@@ -147,9 +154,9 @@ bool RecoveryCopy::writeNow()
     const bool written
             = writeFileAtomically(originPath(m_session), origin, error)
               && writeFileAtomically(copyPath(), SketchWriter::projectText(m_workspace), error);
-    m_writeCost = clock.elapsed();
-    m_sinceWrite.start();
-    m_pendingSince.invalidate();
+    m_lastWrite = m_clock();
+    m_writeCost = *m_lastWrite - started;
+    m_pendingSince.reset();
     m_seen = state();
     if (written) {
         m_written = true;
@@ -166,7 +173,7 @@ bool RecoveryCopy::writeNow()
 void RecoveryCopy::discard()
 {
     m_timer.stop();
-    m_pendingSince.invalidate();
+    m_pendingSince.reset();
     m_seen.reset();
     if (!m_written)
         return;

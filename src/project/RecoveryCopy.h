@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -35,8 +34,11 @@ public:
 
     // Answers whether the user is in the middle of a gesture, which a write would stall.
     using Busy = std::function<bool()>;
+    // Milliseconds on a clock that never jumps; the waits before a write are measured on it.
+    using Clock = std::function<qint64()>;
+    static qint64 steadyClock();
 
-    RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy);
+    RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock = steadyClock);
     // A clean end: the copy is no longer needed.
     ~RecoveryCopy() override;
 
@@ -69,6 +71,7 @@ private:
     const QString m_folder;
     Workspace &m_workspace;
     Busy m_busy;
+    Clock m_clock;
     const QString m_session;
     QLockFile m_lock;
     // The lock of an orphan being offered, so that two programs starting at once never
@@ -78,9 +81,10 @@ private:
     // What the program looked like at the last call of follow().
     std::optional<std::tuple<quint64, quint64, QString>> m_seen;
     QString m_projectPath;
-    // Since the first change that no copy holds yet; bounds how long a busy user waits.
-    QElapsedTimer m_pendingSince;
-    QElapsedTimer m_sinceWrite;
+    // When the first change that no copy holds yet was seen; bounds how long a busy user
+    // waits.
+    std::optional<qint64> m_pendingSince;
+    std::optional<qint64> m_lastWrite;
     qint64 m_writeCost = 0;
     bool m_written = false;
     bool m_failureLogged = false;

@@ -8,6 +8,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
 
@@ -78,6 +79,7 @@ private slots:
     void twoProgramsKeepTheirOwnCopies();
     void specialFilesAreIgnored_data();
     void specialFilesAreIgnored();
+    void unpausedEditingIsCopiedWithinTheLongestWait();
 
 private:
     // A program changing the project that then waits to be killed.
@@ -352,6 +354,30 @@ void TestRecovery::specialFilesAreIgnored()
     });
     QCOMPARE(result, std::optional<int>(3));
     QVERIFY(isSpecial(path));
+}
+
+// A student who never pauses for the quiet time still gets a copy within the longest
+// wait: the time is the class's clock, driven here, not thirty seconds of the test's.
+void TestRecovery::unpausedEditingIsCopiedWithinTheLongestWait()
+{
+    Workspace workspace;
+    Block *sum = workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    qint64 now = 0;
+    RecoveryCopy recovery(
+            recoveryFolder(), workspace, [] { return false; }, [&now] { return now; });
+    for (int change = 0;; ++change, now += 2900) {
+        workspace.beginStep();
+        workspace.setSlotText(sum->getArg(0), QString::number(change));
+        workspace.endStep();
+        recovery.follow(QString());
+        QCoreApplication::processEvents();
+        if (now >= 30000)
+            break;
+        QVERIFY(!QFile::exists(recovery.copyPath()));
+    }
+    // The longest wait is over at the last change: the copy is due at once, not after
+    // another quiet time.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 1000);
 }
 
 QTEST_MAIN(TestRecovery)
