@@ -160,14 +160,26 @@ bool RecoveryCopy::writeNow()
     m_seen = state();
     if (written) {
         m_written = true;
-        m_failureLogged = false;
         return true;
     }
-    // Said once: the program goes on, and the next change tries again.
-    if (!m_failureLogged)
-        qWarning() << "Recovery copy not written: " << copyPath() << error;
-    m_failureLogged = true;
+    // Told once a session: the program goes on, and every later change tries again.
+    if (!m_failureTold)
+        tellWriteFailure(error);
     return false;
+}
+
+void RecoveryCopy::tellWriteFailure(const QString &error)
+{
+    // Set before the box, whose event loop may bring the next failed attempt.
+    m_failureTold = true;
+    qWarning() << "Recovery copy not written: " << copyPath() << error;
+    Dialogs::instance().message(
+            {tr("Копия для восстановления"),
+             tr("Несохраненная работа не защищена: копию для ее восстановления после сбоя не "
+                "удается записать в папку\n%1\n\n%2\n\nСохраняйте проект, чтобы не потерять "
+                "изменения.")
+                     .arg(QDir::toNativeSeparators(m_folder), error),
+             Dialogs::Icon::Warning});
 }
 
 void RecoveryCopy::discard()

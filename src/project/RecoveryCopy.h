@@ -45,7 +45,9 @@ public:
     // Called after every event: a change of an unsaved program (re)starts the wait before
     // the copy is written; a program with nothing unsaved needs no copy.
     void follow(const QString &projectPath);
-    // Writes the copy at once; false (and logged) when it cannot be written.
+    // Writes the copy at once; false when it cannot be written. The first failure of the
+    // session is logged and told to the user, who would otherwise trust in a copy that
+    // is not there.
     bool writeNow();
 
     // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
@@ -61,6 +63,7 @@ private:
     QString lockPath(const QString &session) const;
     std::optional<Orphan> claimNewestOrphan(const QString &projectPath);
     Orphan orphan(const QString &session) const;
+    void tellWriteFailure(const QString &error);
     std::tuple<quint64, quint64, QString> state() const;
     void restore(SaveLoadPanel &panel, const Orphan &orphan);
     void release(const Orphan &orphan, bool remove);
@@ -87,5 +90,5 @@ private:
     std::optional<qint64> m_lastWrite;
     qint64 m_writeCost = 0;
     bool m_written = false;
-    bool m_failureLogged = false;
+    bool m_failureTold = false;
 };

@@ -9,6 +9,7 @@
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
+#include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
 
@@ -19,6 +20,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -79,6 +81,8 @@ private slots:
     void twoProgramsKeepTheirOwnCopies();
     void specialFilesAreIgnored_data();
     void specialFilesAreIgnored();
+    void unwritableFolderIsToldOnce_data();
+    void unwritableFolderIsToldOnce();
     void unpausedEditingIsCopiedWithinTheLongestWait();
 
 private:
@@ -354,6 +358,51 @@ void TestRecovery::specialFilesAreIgnored()
     });
     QCOMPARE(result, std::optional<int>(3));
     QVERIFY(isSpecial(path));
+}
+
+void TestRecovery::unwritableFolderIsToldOnce_data()
+{
+    QTest::addColumn<bool>("fileInTheWay");
+    QTest::addColumn<int>("error");
+    QTest::newRow("read-only folder") << false << EACCES;
+    QTest::newRow("a file where the folder should be") << true << ENOTDIR;
+}
+
+// Unsaved work that no copy protects must not look protected; but a box at every change
+// would make the program unusable.
+void TestRecovery::unwritableFolderIsToldOnce()
+{
+    QFETCH(bool, fileInTheWay);
+    QFETCH(int, error);
+    if (fileInTheWay)
+        m_home->writeFile("ZolvexStudio/recovery", "a file where a folder should be");
+    WindowDriver window;
+    window.manager().openProject(project());
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+        QVERIFY(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
+    QList<bool> written;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        window.manager().undo();
+        pullOutSecondBlock(window);
+        const UnprivilegedUser user;
+        if (!user.active() && error == EACCES)
+            QSKIP("root could not give up its privileges, so a read-only folder stays writable");
+        written << window.manager().recoveryCopy().writeNow();
+    }
+    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+        QVERIFY(QFile::setPermissions(folder, open));
+
+    QCOMPARE(written, (QList<bool>{false, false}));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Копия для восстановления"));
+    const QString text = m_dialogs->boxes[0].text;
+    QVERIFY2(text.startsWith("Несохраненная работа не защищена"), qPrintable(text));
+    QVERIFY2(text.contains("\n" + QDir::toNativeSeparators(recoveryFolder()) + "\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains(qt_error_string(error)), qPrintable(text));
 }
 
 // A student who never pauses for the quiet time still gets a copy within the longest
