@@ -529,6 +529,24 @@ Restore them?</translation>
         <source>Спросить позже</source>
         <translation>Ask later</translation>
     </message>
+    <message>
+        <source>Копия для восстановления</source>
+        <translation>Recovery copy</translation>
+    </message>
+    <message>
+        <source>Несохраненная работа не защищена: копию для ее восстановления после сбоя не удается записать в папку
+%1
+
+%2
+
+Сохраняйте проект, чтобы не потерять изменения.</source>
+        <translation>Unsaved work is not protected: the copy that would restore it after a crash cannot be written to the folder
+%1
+
+%2
+
+Save the project so as not to lose your changes.</translation>
+    </message>
 </context>
 <context>
     <name>SaveLoadPanel</name>

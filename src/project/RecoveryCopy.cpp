@@ -4,10 +4,12 @@
 #include "SketchWriter.h"
 #include "core/Dialogs.h"
 #include "core/SafeFile.h"
+#include "core/SpecialFiles.h"
 #include "library/BlocksLibrary.h"
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,16 @@ bool samePath(const QString &a, const QString &b)
            == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
 }
 
+// The folder is read before the window appears: a FIFO there would block the start for
+// ever, and a device such as /dev/zero never ends. Such a file counts as missing.
+bool ignoredAsSpecial(const QString &path)
+{
+    if (!isSpecialFile(path))
+        return false;
+    qWarning() << "Recovery folder: not a regular file, ignored: " << path;
+    return true;
+}
+
 QString sessionName()
 {
     return QStringLiteral("%1-%2")
@@ -50,10 +62,16 @@ QString sessionName()
 
 } // namespace
 
-RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy)
+qint64 RecoveryCopy::steadyClock()
+{
+    return QDeadlineTimer::current().deadline();
+}
+
+RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock)
     : m_folder(folder)
     , m_workspace(workspace)
     , m_busy(std::move(busy))
+    , m_clock(std::move(clock))
     , m_session(sessionName())
     , m_lock(lockPath(m_session))
 {
@@ -97,8 +115,8 @@ void RecoveryCopy::follow(const QString &projectPath)
     if (now == m_seen)
         return;
     m_seen = now;
-    if (!m_pendingSince.isValid())
-        m_pendingSince.start();
+    if (!m_pendingSince)
+        m_pendingSince = m_clock();
     schedule();
 }
 
@@ -109,9 +127,10 @@ std::tuple<quint64, quint64, QString> RecoveryCopy::state() const
 
 void RecoveryCopy::schedule()
 {
-    qint64 wait = std::min(quietTime, longestWait - m_pendingSince.elapsed());
-    if (m_sinceWrite.isValid())
-        wait = std::max(wait, costFactor * m_writeCost - m_sinceWrite.elapsed());
+    const qint64 now = m_clock();
+    qint64 wait = std::min(quietTime, longestWait - (now - *m_pendingSince));
+    if (m_lastWrite)
+        wait = std::max(wait, costFactor * m_writeCost - (now - *m_lastWrite));
     m_timer.start(int(std::max<qint64>(wait, 0)));
 }
 
@@ -127,8 +146,7 @@ void RecoveryCopy::writeWhenIdle()
 bool RecoveryCopy::writeNow()
 {
     m_timer.stop();
-    QElapsedTimer clock;
-    clock.start();
+    const qint64 started = m_clock();
     const QByteArray origin = QJsonDocument(QJsonObject{{projectKey, m_projectPath}})
                                       .toJson(QJsonDocument::Compact);
     QDir().mkpath(m_folder);
@@ -136,26 +154,38 @@ bool RecoveryCopy::writeNow()
     const bool written
             = writeFileAtomically(originPath(m_session), origin, error)
               && writeFileAtomically(copyPath(), SketchWriter::projectText(m_workspace), error);
-    m_writeCost = clock.elapsed();
-    m_sinceWrite.start();
-    m_pendingSince.invalidate();
+    m_lastWrite = m_clock();
+    m_writeCost = *m_lastWrite - started;
+    m_pendingSince.reset();
     m_seen = state();
     if (written) {
         m_written = true;
-        m_failureLogged = false;
         return true;
     }
-    // Said once: the program goes on, and the next change tries again.
-    if (!m_failureLogged)
-        qWarning() << "Recovery copy not written: " << copyPath() << error;
-    m_failureLogged = true;
+    // Told once a session: the program goes on, and every later change tries again.
+    if (!m_failureTold)
+        tellWriteFailure(error);
     return false;
+}
+
+void RecoveryCopy::tellWriteFailure(const QString &error)
+{
+    // Set before the box, whose event loop may bring the next failed attempt.
+    m_failureTold = true;
+    qWarning() << "Recovery copy not written: " << copyPath() << error;
+    Dialogs::instance().message(
+            {tr("Копия для восстановления"),
+             tr("Несохраненная работа не защищена: копию для ее восстановления после сбоя не "
+                "удается записать в папку\n%1\n\n%2\n\nСохраняйте проект, чтобы не потерять "
+                "изменения.")
+                     .arg(QDir::toNativeSeparators(m_folder), error),
+             Dialogs::Icon::Warning});
 }
 
 void RecoveryCopy::discard()
 {
     m_timer.stop();
-    m_pendingSince.invalidate();
+    m_pendingSince.reset();
     m_seen.reset();
     if (!m_written)
         return;
@@ -168,7 +198,7 @@ RecoveryCopy::Orphan RecoveryCopy::orphan(const QString &session) const
 {
     QFile origin(originPath(session));
     QString projectPath;
-    if (origin.open(QIODevice::ReadOnly))
+    if (!ignoredAsSpecial(originPath(session)) && origin.open(QIODevice::ReadOnly))
         projectPath = QJsonDocument::fromJson(origin.read(1 << 16))
                               .object()
                               .value(projectKey)
@@ -182,7 +212,9 @@ std::optional<RecoveryCopy::Orphan> RecoveryCopy::claimNewestOrphan(const QStrin
             = QDir(m_folder).entryInfoList({QStringLiteral("*.zvx")}, QDir::Files, QDir::Time);
     for (const QFileInfo &copy : copies) {
         const QString session = copy.completeBaseName();
-        if (session == m_session)
+        // A lock that is no file cannot tell whether its program still runs.
+        if (session == m_session || ignoredAsSpecial(copy.filePath())
+            || ignoredAsSpecial(lockPath(session)))
             continue;
         auto lock = std::make_unique<QLockFile>(lockPath(session));
         lock->setStaleLockTime(0);

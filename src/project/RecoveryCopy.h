@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -35,15 +34,20 @@ public:
 
     // Answers whether the user is in the middle of a gesture, which a write would stall.
     using Busy = std::function<bool()>;
+    // Milliseconds on a clock that never jumps; the waits before a write are measured on it.
+    using Clock = std::function<qint64()>;
+    static qint64 steadyClock();
 
-    RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy);
+    RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock = steadyClock);
     // A clean end: the copy is no longer needed.
     ~RecoveryCopy() override;
 
     // Called after every event: a change of an unsaved program (re)starts the wait before
     // the copy is written; a program with nothing unsaved needs no copy.
     void follow(const QString &projectPath);
-    // Writes the copy at once; false (and logged) when it cannot be written.
+    // Writes the copy at once; false when it cannot be written. The first failure of the
+    // session is logged and told to the user, who would otherwise trust in a copy that
+    // is not there.
     bool writeNow();
 
     // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
@@ -59,6 +63,7 @@ private:
     QString lockPath(const QString &session) const;
     std::optional<Orphan> claimNewestOrphan(const QString &projectPath);
     Orphan orphan(const QString &session) const;
+    void tellWriteFailure(const QString &error);
     std::tuple<quint64, quint64, QString> state() const;
     void restore(SaveLoadPanel &panel, const Orphan &orphan);
     void release(const Orphan &orphan, bool remove);
@@ -69,6 +74,7 @@ private:
     const QString m_folder;
     Workspace &m_workspace;
     Busy m_busy;
+    Clock m_clock;
     const QString m_session;
     QLockFile m_lock;
     // The lock of an orphan being offered, so that two programs starting at once never
@@ -78,10 +84,11 @@ private:
     // What the program looked like at the last call of follow().
     std::optional<std::tuple<quint64, quint64, QString>> m_seen;
     QString m_projectPath;
-    // Since the first change that no copy holds yet; bounds how long a busy user waits.
-    QElapsedTimer m_pendingSince;
-    QElapsedTimer m_sinceWrite;
+    // When the first change that no copy holds yet was seen; bounds how long a busy user
+    // waits.
+    std::optional<qint64> m_pendingSince;
+    std::optional<qint64> m_lastWrite;
     qint64 m_writeCost = 0;
     bool m_written = false;
-    bool m_failureLogged = false;
+    bool m_failureTold = false;
 };

@@ -26,6 +26,7 @@ private slots:
     void lineForms();
     void handlerAppendsToTheCurrentFolder();
     void installedOnlyWhenTheLogExists();
+    void specialLogIsIgnored_data();
     void specialLogIsIgnored();
 
 private:
@@ -105,12 +106,22 @@ void TestLogHandler::installedOnlyWhenTheLogExists()
     QVERIFY(qInstallMessageHandler(m_testHandler) == &logMessageHandler);
 }
 
+void TestLogHandler::specialLogIsIgnored_data()
+{
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::addColumn<bool>("linked");
+    for (const SpecialFileKind &kind : specialFileKinds())
+        QTest::newRow(kind.name) << kind.device << kind.linked;
+}
+
 // A FIFO named log.txt would block the program at its first message.
 void TestLogHandler::specialLogIsIgnored()
 {
+    QFETCH(QString, device);
+    QFETCH(bool, linked);
     QTemporaryDir folder;
     QDir::setCurrent(folder.path());
-    QVERIFY(makeFifo(folder.filePath("log.txt")));
+    QVERIFY(makeSpecialFile(folder.filePath("log.txt"), device, linked));
     installLogHandlerIfPresent();
     QVERIFY(qInstallMessageHandler(m_testHandler) == m_testHandler);
 

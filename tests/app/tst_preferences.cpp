@@ -151,12 +151,11 @@ void TestPreferences::specialFilesReadAsMissing_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("device"); // empty: a FIFO
-    QTest::newRow("prefs.json FIFO") << "prefs.json" << QString();
-    QTest::newRow("prefs.json endless device") << "prefs.json"
-                                               << "/dev/zero";
-    QTest::newRow("lang.json FIFO") << "lang.json" << QString();
-    QTest::newRow("lang.json endless device") << "lang.json"
-                                              << "/dev/zero";
+    QTest::addColumn<bool>("linked");
+    for (const char *file : {"prefs.json", "lang.json"}) {
+        for (const SpecialFileKind &kind : specialFileKinds())
+            QTest::addRow("%s %s", file, kind.name) << file << kind.device << kind.linked;
+    }
 }
 
 // Read before any window appears: a FIFO would block the start for ever. The child that
@@ -165,8 +164,9 @@ void TestPreferences::specialFilesReadAsMissing()
 {
     QFETCH(QString, file);
     QFETCH(QString, device);
+    QFETCH(bool, linked);
     const QString path = m_home->userFolder() + file;
-    QVERIFY(device.isEmpty() ? makeFifo(path) : makeDevice(path, device));
+    QVERIFY(makeSpecialFile(path, device, linked));
 
     const std::optional<int> missing = resultInChild([&] {
         if (file == "lang.json")

@@ -6,7 +6,10 @@
 #include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
+#include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
 
@@ -17,6 +20,7 @@
 #include <QTextEdit>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <memory>
 
@@ -25,6 +29,18 @@ namespace {
 enum Answer { Restore = 0, Discard = 1, Later = 2, Closed = -1 };
 
 const QString title = QStringLiteral("Восстановление работы");
+
+QStringList &warnings()
+{
+    static QStringList logged;
+    return logged;
+}
+
+void keepWarning(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (type == QtWarningMsg)
+        warnings().append(text);
+}
 
 QByteArray fileBytes(const QString &path)
 {
@@ -63,6 +79,11 @@ private slots:
     void cleanEndsLeaveNoCopy();
     void copyFollowsTheLastChange();
     void twoProgramsKeepTheirOwnCopies();
+    void specialFilesAreIgnored_data();
+    void specialFilesAreIgnored();
+    void unwritableFolderIsToldOnce_data();
+    void unwritableFolderIsToldOnce();
+    void unpausedEditingIsCopiedWithinTheLongestWait();
 
 private:
     // A program changing the project that then waits to be killed.
@@ -291,6 +312,121 @@ void TestRecovery::twoProgramsKeepTheirOwnCopies()
     next.manager().offerRecovery(QString(), nullptr);
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(fileBytes(runningCopy), runningWork);
+}
+
+void TestRecovery::specialFilesAreIgnored_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::addColumn<bool>("linked");
+    // Without its origin the work is offered as a new project; without a usable lock or
+    // copy it is not offered at all.
+    QTest::addColumn<bool>("offered");
+    for (const char *suffix : {"json", "lock", "zvx"}) {
+        const bool offered = QByteArray(suffix) == "json";
+        for (const SpecialFileKind &kind : specialFileKinds()) {
+            // A FIFO or a device itself is no file that the folder lists as a copy; a
+            // link is.
+            if (QByteArray(suffix) != "zvx" || kind.linked)
+                QTest::addRow("%s %s", suffix, kind.name)
+                        << suffix << kind.device << kind.linked << offered;
+        }
+    }
+}
+
+// Read before the window appears: a FIFO would keep it from ever appearing. The child that
+// looks for work to restore must end at once, having logged what it left alone.
+void TestRecovery::specialFilesAreIgnored()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, device);
+    QFETCH(bool, linked);
+    QFETCH(bool, offered);
+    leaveOrphan("4242-1", project());
+    const QString path = recoveryFolder() + "/4242-1." + suffix;
+    QFile::remove(path);
+    QVERIFY(makeSpecialFile(path, device, linked));
+    WindowDriver window;
+
+    const std::optional<int> result = resultInChild([&] {
+        qInstallMessageHandler(keepWarning);
+        window.manager().offerRecovery(QString(), nullptr);
+        const bool asked = m_dialogs->boxes.size() == int(offered)
+                           && (!offered || m_dialogs->boxes[0].text.contains("новый проект"));
+        const bool logged = warnings().join('\n').contains(path);
+        return int(asked) | int(logged) << 1;
+    });
+    QCOMPARE(result, std::optional<int>(3));
+    QVERIFY(isSpecial(path));
+}
+
+void TestRecovery::unwritableFolderIsToldOnce_data()
+{
+    QTest::addColumn<bool>("fileInTheWay");
+    QTest::addColumn<int>("error");
+    QTest::newRow("read-only folder") << false << EACCES;
+    QTest::newRow("a file where the folder should be") << true << ENOTDIR;
+}
+
+// Unsaved work that no copy protects must not look protected; but a box at every change
+// would make the program unusable.
+void TestRecovery::unwritableFolderIsToldOnce()
+{
+    QFETCH(bool, fileInTheWay);
+    QFETCH(int, error);
+    if (fileInTheWay)
+        m_home->writeFile("ZolvexStudio/recovery", "a file where a folder should be");
+    WindowDriver window;
+    window.manager().openProject(project());
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+        QVERIFY(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
+    QList<bool> written;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        window.manager().undo();
+        pullOutSecondBlock(window);
+        const UnprivilegedUser user;
+        if (!user.active() && error == EACCES)
+            QSKIP("root could not give up its privileges, so a read-only folder stays writable");
+        written << window.manager().recoveryCopy().writeNow();
+    }
+    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+        QVERIFY(QFile::setPermissions(folder, open));
+
+    QCOMPARE(written, (QList<bool>{false, false}));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Копия для восстановления"));
+    const QString text = m_dialogs->boxes[0].text;
+    QVERIFY2(text.startsWith("Несохраненная работа не защищена"), qPrintable(text));
+    QVERIFY2(text.contains("\n" + QDir::toNativeSeparators(recoveryFolder()) + "\n"),
+             qPrintable(text));
+    QVERIFY2(text.contains(qt_error_string(error)), qPrintable(text));
+}
+
+// A student who never pauses for the quiet time still gets a copy within the longest
+// wait: the time is the class's clock, driven here, not thirty seconds of the test's.
+void TestRecovery::unpausedEditingIsCopiedWithinTheLongestWait()
+{
+    Workspace workspace;
+    Block *sum = workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    qint64 now = 0;
+    RecoveryCopy recovery(
+            recoveryFolder(), workspace, [] { return false; }, [&now] { return now; });
+    for (int change = 0;; ++change, now += 2900) {
+        workspace.beginStep();
+        workspace.setSlotText(sum->getArg(0), QString::number(change));
+        workspace.endStep();
+        recovery.follow(QString());
+        QCoreApplication::processEvents();
+        if (now >= 30000)
+            break;
+        QVERIFY(!QFile::exists(recovery.copyPath()));
+    }
+    // The longest wait is over at the last change: the copy is due at once, not after
+    // another quiet time.
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 1000);
 }
 
 QTEST_MAIN(TestRecovery)

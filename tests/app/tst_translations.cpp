@@ -125,6 +125,12 @@ void TestTranslations::englishPairs_data()
     pair("RecoveryCopy", "Восстановить", "Restore");
     pair("RecoveryCopy", "Не восстанавливать", "Discard");
     pair("RecoveryCopy", "Спросить позже", "Ask later");
+    pair("RecoveryCopy", "Копия для восстановления", "Recovery copy");
+    pair("RecoveryCopy",
+         "Несохраненная работа не защищена: копию для ее восстановления после сбоя не удается "
+         "записать в папку\n%1\n\n%2\n\nСохраняйте проект, чтобы не потерять изменения.",
+         "Unsaved work is not protected: the copy that would restore it after a crash cannot be "
+         "written to the folder\n%1\n\n%2\n\nSave the project so as not to lose your changes.");
     pair("RecoveryCopy",
          "Программа завершилась, не сохранив изменения проекта\n%1\n(последнее изменение: "
          "%2).\n\nВосстановить их?",

@@ -57,12 +57,29 @@ QString linkText(const QString &path)
     return length < 0 ? QString() : QFile::decodeName(QByteArray(text, int(length)));
 }
 
+// The rest of the first line of `text` that begins with `start`.
+QString valueAfter(const QString &text, const QString &start)
+{
+    const QRegularExpression line(QStringLiteral("^%1(.*)$").arg(QRegularExpression::escape(start)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(text).captured(1);
+}
+
 // The value of `key` in the [Desktop Entry] group of a menu entry.
 QString desktopValue(const QByteArray &entry, const QString &key)
 {
-    const QRegularExpression line(QStringLiteral("^%1=(.*)$").arg(QRegularExpression::escape(key)),
-                                  QRegularExpression::MultilineOption);
-    return line.match(QString::fromUtf8(entry)).captured(1);
+    return valueAfter(QString::fromUtf8(entry), key + QLatin1Char('='));
+}
+
+// The paragraph of a Debian copyright file whose first line is `firstLine`.
+QString copyrightParagraph(const QString &copyright, const QString &firstLine)
+{
+    const QStringList paragraphs = copyright.split(QStringLiteral("\n\n"));
+    for (const QString &paragraph : paragraphs) {
+        if (paragraph.section(QLatin1Char('\n'), 0, 0) == firstLine)
+            return paragraph;
+    }
+    return QString();
 }
 
 } // namespace
@@ -85,10 +102,15 @@ private slots:
     void menuEntryNamesInstalledParts();
     void mimeTypeMapsProjectFiles();
     void changelogNamesThisVersion();
+    void copyrightNamesTheLicence();
+    void sourceCarriesTheWholeLicence();
+    void maintainerIsOneAndReal();
 
 private:
     QString installed(const QString &path) const { return m_prefix + QLatin1Char('/') + path; }
     QProcessEnvironment userEnvironment() const;
+    // The changelog as installed, unpacked; empty when it cannot be.
+    QByteArray installedChangelog() const;
     QString startDisplay();
     bool windowAppears(const QString &display, const QString &titlePattern);
 
@@ -201,6 +223,15 @@ void tst_install::commandLeadsIntoProgramFolder()
     QVERIFY(link.isSymLink());
     QCOMPARE(linkText(link.filePath()), QStringLiteral("../lib/zolvex-studio/") + program);
     QVERIFY(QFileInfo(link.symLinkTarget()).isExecutable());
+}
+
+QByteArray tst_install::installedChangelog() const
+{
+    const Result unpacked
+            = run(QStringLiteral("gzip"),
+                  {QStringLiteral("-dc"),
+                   installed(QStringLiteral("share/doc/zolvex-studio/changelog.gz"))});
+    return unpacked.exitCode == 0 ? unpacked.out : QByteArray();
 }
 
 QProcessEnvironment tst_install::userEnvironment() const
@@ -347,12 +378,58 @@ void tst_install::mimeTypeMapsProjectFiles()
 // The package takes its version from the build; the changelog must have an entry for it.
 void tst_install::changelogNamesThisVersion()
 {
-    const Result changelog = run(QStringLiteral("gzip"),
-                                 {QStringLiteral("-dc"),
-                                  installed(QStringLiteral("share/doc/zolvex-studio/changelog.gz"))});
-    QCOMPARE(changelog.exitCode, 0);
-    QVERIFY2(changelog.out.startsWith("zolvex-studio (" ZOLVEX_VERSION ") "),
-             changelog.out.left(80).constData());
+    const QByteArray changelog = installedChangelog();
+    QVERIFY2(changelog.startsWith("zolvex-studio (" ZOLVEX_VERSION ") "),
+             changelog.left(80).constData());
+}
+
+// In Debian's machine-readable form, where Debian keeps it: distributors' tools read the
+// licence of every file from it.
+void tst_install::copyrightNamesTheLicence()
+{
+    const QString copyright = QString::fromUtf8(
+            readFile(installed(QStringLiteral("share/doc/zolvex-studio/copyright"))));
+    QCOMPARE(copyright.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral(
+                     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+    const QString files = copyrightParagraph(copyright, QStringLiteral("Files: *"));
+    QCOMPARE(valueAfter(files, QStringLiteral("License: ")), QStringLiteral("GPL-3.0-or-later"));
+    QVERIFY(!valueAfter(files, QStringLiteral("Copyright: ")).isEmpty());
+    const QString licence
+            = copyrightParagraph(copyright, QStringLiteral("License: GPL-3.0-or-later"));
+    QVERIFY2(licence.contains(
+                     QStringLiteral("either version 3 of the License, or (at your option)")),
+             qPrintable(licence));
+    QVERIFY(licence.contains(QStringLiteral("\"/usr/share/common-licenses/GPL-3\"")));
+}
+
+// The simulator links simavr (GPL-3.0): whoever receives the program receives the licence.
+void tst_install::sourceCarriesTheWholeLicence()
+{
+    const QByteArray gpl = readFile(QStringLiteral("/usr/share/common-licenses/GPL-3"));
+    if (gpl.isEmpty())
+        QSKIP("Debian's copy of the GPL is not installed here");
+    QCOMPARE(readFile(QStringLiteral(ZOLVEX_SOURCE_DIR "/LICENSE")), gpl);
+}
+
+// The control file and the changelog name the same maintainer, set in one place, and a
+// real one: a placeholder address would reach every distributor's package.
+void tst_install::maintainerIsOneAndReal()
+{
+    const QString config
+            = QString::fromUtf8(readFile(QStringLiteral(ZOLVEX_BUILD_DIR "/CPackConfig.cmake")));
+    const QString contact
+            = QRegularExpression(QStringLiteral("^set\\(CPACK_PACKAGE_CONTACT \"(.*)\"\\)$"),
+                                 QRegularExpression::MultilineOption)
+                      .match(config)
+                      .captured(1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^Zolvex Studio developers <[^@ ]+@[^@ ]+>$"))
+                     .match(contact)
+                     .hasMatch(),
+             qPrintable(contact));
+    QVERIFY2(!contact.contains(QStringLiteral(".example")), qPrintable(contact));
+    const QByteArray changelog = installedChangelog();
+    QVERIFY2(changelog.contains(("\n -- " + contact + "  ").toUtf8()), changelog.constData());
 }
 
 QTEST_MAIN(tst_install)

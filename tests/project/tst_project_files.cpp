@@ -810,8 +810,9 @@ void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone()
 void TestProjectFiles::specialFilesAreNoProjects_data()
 {
     QTest::addColumn<QString>("device"); // empty: a FIFO
-    QTest::newRow("FIFO") << QString();
-    QTest::newRow("endless device") << "/dev/zero";
+    QTest::addColumn<bool>("linked");
+    for (const SpecialFileKind &kind : specialFileKinds())
+        QTest::newRow(kind.name) << kind.device << kind.linked;
 }
 
 // A FIFO would block the program before its window appears, /dev/zero would be read until
@@ -819,8 +820,9 @@ void TestProjectFiles::specialFilesAreNoProjects_data()
 void TestProjectFiles::specialFilesAreNoProjects()
 {
     QFETCH(QString, device);
+    QFETCH(bool, linked);
     const QString path = m_home->filePath("special.zvx");
-    QVERIFY(device.isEmpty() ? makeFifo(path) : makeDevice(path, device));
+    QVERIFY(makeSpecialFile(path, device, linked));
     buildProgram(*m_workspace);
     const QString before = sketchOf(*m_workspace);
     QVERIFY(m_dialogs->boxes.isEmpty());

@@ -33,6 +33,24 @@ bool makeDevice(const QString &path, const QString &device)
     return QFile::link(device, path);
 }
 
+QList<SpecialFileKind> specialFileKinds()
+{
+    const QString zero = QStringLiteral("/dev/zero");
+    return {{"FIFO", QString(), false},
+            {"endless device", zero, false},
+            {"link to a FIFO", QString(), true},
+            {"link to an endless device", zero, true}};
+}
+
+bool makeSpecialFile(const QString &path, const QString &device, bool linked)
+{
+    if (!linked)
+        return device.isEmpty() ? makeFifo(path) : makeDevice(path, device);
+    const QString fifo = path + QStringLiteral(".fifo");
+    return (device.isEmpty() ? makeFifo(fifo) && QFile::link(fifo, path)
+                             : QFile::link(device, path));
+}
+
 bool isSpecial(const QString &path)
 {
     struct stat info = {};

@@ -172,6 +172,11 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong_data()
                           << QStringList{cannotOpen + "fifo.zvx " + notAProject};
     QTest::newRow("endless device")
             << QStringList{"zero.zvx"} << 1 << QStringList{cannotOpen + "zero.zvx " + notAProject};
+    QTest::newRow("link to a FIFO") << QStringList{"fifo-link.zvx"} << 1
+                                    << QStringList{cannotOpen + "fifo-link.zvx " + notAProject};
+    QTest::newRow("link to an endless device")
+            << QStringList{"zero-link.zvx"} << 1
+            << QStringList{cannotOpen + "zero-link.zvx " + notAProject};
     QTest::newRow("no argument") << QStringList() << 2
                                  << QStringList{"zvx2ino: no project file given", tryHelp};
     QTest::newRow("two arguments")
@@ -224,6 +229,8 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong()
     QVERIFY(makeFifo(folder.filePath("fifo.zvx")));
     QVERIFY(makeDevice(folder.filePath("zero.zvx"), "/dev/zero"));
     QVERIFY(QFile::link("program.zvx", folder.filePath("link.zvx")));
+    QVERIFY(QFile::link("fifo.zvx", folder.filePath("fifo-link.zvx")));
+    QVERIFY(QFile::link("/dev/zero", folder.filePath("zero-link.zvx")));
     QCOMPARE(::link(QFile::encodeName(folder.filePath("program.zvx")).constData(),
                     QFile::encodeName(folder.filePath("hard.zvx")).constData()),
              0);

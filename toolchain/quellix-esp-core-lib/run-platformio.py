@@ -16,6 +16,8 @@ patterns need every line to end with CR LF, so all output goes through emit().
 """
 
 import argparse
+import contextlib
+import errno
 import fcntl
 import glob
 import json
@@ -24,6 +26,7 @@ import re
 import shutil
 import signal
 import socket
+import stat
 import struct
 import subprocess
 import sys
@@ -45,12 +48,13 @@ BOARDS_TXT = "/usr/share/arduino/hardware/arduino/avr/boards.txt"
 LIBRARIES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "libraries")
 # Where a build records its sketch for the next upload: the user's cache, or,
 # when that cannot be written (a read-only home), a folder of this user's own in
-# the temporary folder. An upload takes the newer record.
-LAST_BUILD_FILES = (
-    os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
-                 "zolvex-toolchain", "last-build.json"),
-    os.path.join(tempfile.gettempdir(), f"zolvex-toolchain-{os.geteuid()}", "last-build.json"),
-)
+# the temporary folder. When another user has taken that folder's name, a
+# private folder whose name begins with it is made instead; the upload finds it
+# by that beginning. An upload takes the newest record.
+RECORD_NAME = "last-build.json"
+CACHE_FOLDER = os.path.join(os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache"),
+                            "zolvex-toolchain")
+TEMP_FOLDER = os.path.join(tempfile.gettempdir(), f"zolvex-toolchain-{os.geteuid()}")
 
 # The program moves its upload bar by 100/151 per "." or "#" after
 # "start_upload_firmware", and by only 0.3 of that after "rebuilding all".
@@ -294,44 +298,87 @@ def remember_last_build(sketch):
     """Compiling needs only the sketch's folder: a record that cannot be written
     never fails the build, the output only says so."""
     record = {"sketch": os.path.abspath(sketch)}
-    for number, path in enumerate(LAST_BUILD_FILES):
+    for number, folder_of in enumerate((cache_record_folder, temp_record_folder)):
+        path = None
         try:
+            path = os.path.join(folder_of(), RECORD_NAME)
             write_record(path, record)
         except OSError as error:
-            emit(f"note: the build cannot be recorded in {path}: {error.strerror or error}")
+            emit(f"note: the build cannot be recorded in {error.filename or path}: "
+                 f"{error.strerror or error}")
         else:
             if number:
                 emit(f"note: the build is recorded in {path} instead")
             return
 
 
+def cache_record_folder():
+    os.makedirs(CACHE_FOLDER, mode=0o700, exist_ok=True)
+    return CACHE_FOLDER
+
+
+def temp_record_folder():
+    """This user's folder in the shared temporary folder: the one of the fixed
+    name unless another user took it first, else a private one of a fresh name
+    (the same one again on later builds)."""
+    with contextlib.suppress(FileExistsError):
+        os.mkdir(TEMP_FOLDER, 0o700)
+    for folder in temp_folders():
+        if is_own_folder(folder):
+            return folder
+    return tempfile.mkdtemp(prefix=os.path.basename(TEMP_FOLDER) + "-")
+
+
+def temp_folders():
+    """The folder of the fixed name and the private ones made in its place."""
+    return [TEMP_FOLDER] + sorted(glob.glob(glob.escape(TEMP_FOLDER) + "-*"))
+
+
 def write_record(path, record):
-    os.makedirs(os.path.dirname(path), mode=0o700, exist_ok=True)
     check_own_folder(path)
-    with open(path, "w", encoding="utf-8") as file:
+    with open_record(path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, "w") as file:
         json.dump(record, file)
 
 
 def read_record(path):
     """The record's time and its sketch."""
     check_own_folder(path)
-    with open(path, encoding="utf-8") as file:
+    with open_record(path, os.O_RDONLY, "r") as file:
         return os.fstat(file.fileno()).st_mtime_ns, json.load(file)["sketch"]
 
 
+def open_record(path, flags, mode):
+    # Never through a link, and never waiting on a FIFO.
+    descriptor = os.open(path, flags | os.O_NOFOLLOW | os.O_NONBLOCK, 0o600)
+    if not stat.S_ISREG(os.fstat(descriptor).st_mode):
+        os.close(descriptor)
+        raise OSError(errno.EINVAL, "not a regular file", path)
+    return os.fdopen(descriptor, mode, encoding="utf-8")
+
+
+def is_own_folder(folder):
+    # In the shared temporary folder another user may have put a folder of
+    # theirs, which could hold a record or a FIFO of theirs, or a link to a
+    # folder of ours that they chose; lstat sees the link itself.
+    try:
+        info = os.lstat(folder)
+    except OSError:
+        return False
+    return (stat.S_ISDIR(info.st_mode) and info.st_uid == os.geteuid()
+            and not info.st_mode & (stat.S_IWGRP | stat.S_IWOTH))
+
+
 def check_own_folder(path):
-    # In the shared temporary folder, another user's folder could hold a record
-    # of theirs, or a FIFO that would block the upload.
     folder = os.path.dirname(path)
-    if os.stat(folder).st_uid != os.geteuid():
-        raise PermissionError(f"{folder} belongs to another user")
+    if not is_own_folder(folder):
+        raise PermissionError(errno.EACCES, "not a folder of this user's own", folder)
 
 
 def last_built_sketch():
     records = []
-    for path in LAST_BUILD_FILES:
+    for folder in [CACHE_FOLDER] + temp_folders():
         try:
-            records.append(read_record(path))
+            records.append(read_record(os.path.join(folder, RECORD_NAME)))
         except (OSError, ValueError, KeyError, TypeError):
             pass
     sketch = max(records, key=lambda record: record[0])[1] if records else None

@@ -8,13 +8,16 @@ instead of the source tree.
 """
 
 import contextlib
+import glob
 import io
 import json
 import os
+import pwd
 import re
 import shutil
 import signal
 import socket
+import stat
 import subprocess
 import sys
 import tempfile
@@ -415,6 +418,46 @@ class UploadTest(ToolchainTestCase):
         status, output = run_script("upload", home, port=self.board.port, tmp=tmp)
         self.assertEqual(status, 0, output.decode(errors="replace"))
         self.assertEqual(transfer_symbols(output), 151)
+
+    def test_a_temporary_folder_taken_by_another_user_fails_neither_build_nor_upload(self):
+        # Their folder of the name this user's would have, or their link of that
+        # name to a folder of this user's that they chose: the record goes to a
+        # private folder of a fresh name, the same one for every build.
+        if os.geteuid() != 0:
+            self.skipTest("only root can give a file to another user")
+        nobody = pwd.getpwnam("nobody")
+        for taken_by in ("folder", "link"):
+            with self.subTest(taken_by=taken_by):
+                tmp = os.path.join(self.home, taken_by, "tmp")
+                os.makedirs(tmp)
+                home = os.path.join(self.home, taken_by, "home")
+                with open(home, "w"):
+                    pass
+                chosen = os.path.join(self.home, taken_by, "chosen")
+                os.mkdir(chosen)
+                taken = os.path.join(tmp, f"zolvex-toolchain-{os.geteuid()}")
+                if taken_by == "folder":
+                    os.mkdir(taken, 0o777)
+                    os.chown(taken, nobody.pw_uid, nobody.pw_gid)
+                else:
+                    os.symlink(chosen, taken)
+                    os.lchown(taken, nobody.pw_uid, nobody.pw_gid)
+                sketch = self.write_sketch(sketch_text("ARDUINO_UNO"), taken_by)
+                for _ in range(2):
+                    status, output = run_script("build", home, sketch, tmp=tmp)
+                    self.assertEqual(status, 0, output.decode(errors="replace"))
+                    private = glob.glob(taken + "-*")
+                    self.assertEqual(len(private), 1)
+                    record = os.path.join(private[0], "last-build.json")
+                    self.assertIn(f"note: the build is recorded in {record} instead\r\n".encode(),
+                                  output)
+                info = os.lstat(private[0])
+                self.assertEqual((info.st_uid, stat.S_IMODE(info.st_mode)), (os.geteuid(), 0o700))
+                self.assertEqual(os.listdir(os.path.realpath(taken)), [])
+
+                status, output = run_script("upload", home, port=self.board.port, tmp=tmp)
+                self.assertEqual(status, 0, output.decode(errors="replace"))
+                self.assertEqual(transfer_symbols(output), 151)
 
     def test_failures_use_the_words_the_program_knows(self):
         for has_build, port, expected in [
