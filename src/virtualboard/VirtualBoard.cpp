@@ -22,6 +22,32 @@ constexpr int longestReport = 1 << 20;
 // What the sonar sees until the user moves it.
 constexpr int defaultDistanceCm = 100;
 
+// What the simulator finds wrong with a firmware file, in the user's language; %1 is the
+// line it is on.
+struct Refusal
+{
+    const char *problem;
+    const char *text;
+};
+const Refusal refusals[] = {
+        {SimulatorReport::Problem::unreadable,
+         QT_TRANSLATE_NOOP("VirtualBoard", "файл прошивки не читается")},
+        {SimulatorReport::Problem::notRecord,
+         QT_TRANSLATE_NOOP("VirtualBoard", "строка %1 файла прошивки — не запись Intel HEX")},
+        {SimulatorReport::Problem::length,
+         QT_TRANSLATE_NOOP(
+                 "VirtualBoard",
+                 "в строке %1 файла прошивки не столько байтов, сколько указано в записи")},
+        {SimulatorReport::Problem::checksum,
+         QT_TRANSLATE_NOOP("VirtualBoard",
+                           "в строке %1 файла прошивки неверная контрольная сумма")},
+        {SimulatorReport::Problem::beyondFlash,
+         QT_TRANSLATE_NOOP("VirtualBoard",
+                           "строка %1 файла прошивки пишет за конец флеш-памяти платы")},
+        {SimulatorReport::Problem::noEnd,
+         QT_TRANSLATE_NOOP("VirtualBoard", "файл прошивки оборван: в нём нет записи конца файла")},
+};
+
 QString sketchText(const QString &path)
 {
     QFile file(path);
@@ -215,10 +241,24 @@ void VirtualBoard::handle(const QJsonObject &event)
         emit halted(event.value(QLatin1String(Key::crashed)).toBool(),
                     event.value(QLatin1String(Key::reason)).toString());
     } else if (kind == QLatin1String(Event::error)) {
-        const QString reason = event.value(QLatin1String(Key::message)).toString();
-        m_handOver->refuse(reason);
-        stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(reason));
+        m_handOver->refuse(event.value(QLatin1String(Key::message)).toString());
+        stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(refusal(event)));
     }
+}
+
+// The simulator names what it finds wrong with a firmware file; anything else it says as is.
+QString VirtualBoard::refusal(const QJsonObject &error) const
+{
+    using namespace SimulatorReport;
+    const QString problem = error.value(QLatin1String(Key::problem)).toString();
+    for (const Refusal &known : refusals) {
+        if (problem == QLatin1String(known.problem)) {
+            const QString text = tr(known.text);
+            const int line = error.value(QLatin1String(Key::line)).toInt();
+            return text.contains(QLatin1String("%1")) ? text.arg(line) : text;
+        }
+    }
+    return error.value(QLatin1String(Key::message)).toString();
 }
 
 void VirtualBoard::simulatorEnded(int exitCode)

@@ -74,6 +74,7 @@ private:
     QByteArray setUpCommands() const;
     void readOutput();
     void handle(const QJsonObject &event);
+    QString refusal(const QJsonObject &error) const;
     void simulatorEnded(int exitCode);
     void simulatorFailedToStart();
     void stopWith(const QString &message);
