@@ -86,6 +86,7 @@ std::unique_ptr<Microcontroller> Microcontroller::make(const PinMap &map)
 Microcontroller::Microcontroller(avr_t *avr, const PinMap &map)
     : m_avr(avr)
     , m_map(map)
+    , m_flashGuard(avr)
 {}
 
 Microcontroller::~Microcontroller()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FlashGuard.h"
 #include "PinMap.h"
 
 #include <simavr/sim_avr.h>
@@ -49,4 +50,5 @@ private:
 
     avr_t *m_avr;
     const PinMap &m_map;
+    FlashGuard m_flashGuard;
 };

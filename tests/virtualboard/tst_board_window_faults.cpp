@@ -7,6 +7,8 @@
 #include "virtualboard/BoardWindow.h"
 #include "virtualboard/VirtualBoard.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTranslator>
 #include <QtTest>
 
@@ -14,13 +16,19 @@
 
 namespace {
 
+constexpr int timeoutMs = 10000;
+
 // sei; rjmp .-2: waits for ever with interrupts on.
 const QVector<quint16> waitForEver{0x9478, 0xcfff};
+// ldi r30, 0x00; ldi r31, 0xff; ldi r16, PGERS|SPMEN; out SPMCSR, r16; spm: erases the page
+// at 0xff00, beyond the Uno's 32 KiB of flash.
+const QVector<quint16> eraseBeyondFlash{0xe0e0, 0xefff, 0xe003, 0xbf07, 0x95e8};
 
 } // namespace
 
 // The board's window over the real simulator of the run tree, with firmware made by hand and
-// handed over as the toolchain does: what the user is shown when a firmware file is at fault.
+// handed over as the toolchain does: what the user is shown when a firmware or its file is at
+// fault.
 class TestBoardWindowFaults : public QObject
 {
     Q_OBJECT
@@ -31,6 +39,7 @@ private slots:
     void cleanup();
     void damagedFileIsRefusedInTheUsersLanguage_data();
     void damagedFileIsRefusedInTheUsersLanguage();
+    void firmwareReachingBeyondItsFlashIsShownCrashed();
 
 private:
     QJsonObject handOver(const QByteArray &hexText);
@@ -100,6 +109,19 @@ void TestBoardWindowFaults::damagedFileIsRefusedInTheUsersLanguage()
     QTRY_COMPARE(m_dialogs->texts(), QStringList{text});
     QCOMPARE(m_board->state(), VirtualBoard::State::Off);
     QVERIFY(!m_window->isVisible());
+}
+
+void TestBoardWindowFaults::firmwareReachingBeyondItsFlashIsShownCrashed()
+{
+    QCOMPARE(handOver(intelHex(eraseBeyondFlash + waitForEver)), (QJsonObject{{"ok", true}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_window->status().text().startsWith(
+                                     QStringLiteral("Программа платы сломалась и остановилась: ")),
+                             timeoutMs);
+    QVERIFY2(m_window->status().text().contains("beyond the end of the flash"),
+             qPrintable(m_window->status().text()));
+    QCOMPARE(m_board->state(), VirtualBoard::State::Halted);
+    QVERIFY(m_window->resetButton().isEnabled());
+    QCOMPARE(m_dialogs->boxes.size(), 0);
 }
 
 QTEST_MAIN(TestBoardWindowFaults)

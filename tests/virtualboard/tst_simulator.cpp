@@ -14,6 +14,43 @@ constexpr int timeoutMs = 10000;
 // (sei; rjmp .-2), which simavr does not take for a firmware that has finished.
 const QVector<quint16> waitForEver{0x9478, 0xcfff};
 
+QVector<quint16> firmware(const QVector<quint16> &words)
+{
+    return words + waitForEver;
+}
+
+// ldi r<reg>, value (r16 to r31)
+quint16 ldi(int reg, quint8 value)
+{
+    return quint16(0xe000 | (value & 0xf0) << 4 | (reg - 16) << 4 | (value & 0x0f));
+}
+
+// ldi r30, lo8(z); ldi r31, hi8(z): the Z pointer.
+QVector<quint16> loadZ(quint16 z)
+{
+    return {ldi(30, z & 0xff), ldi(31, z >> 8)};
+}
+
+// ldi r16, command; out SPMCSR, r16; spm: SPMEN with PGERS erases a page, with PGWRT writes
+// the page buffer into one.
+QVector<quint16> spm(quint8 command)
+{
+    return {ldi(16, command), 0xbf07, 0x95e8};
+}
+constexpr quint8 erasePage = 0x03;
+constexpr quint8 writePage = 0x05;
+
+// ldi r16, value; out RAMPZ, r16: the Mega's high byte of ELPM's and SPM's address.
+QVector<quint16> setRampz(quint8 value)
+{
+    return {ldi(16, value), 0xbf0b};
+}
+
+// elpm r24, Z
+const QVector<quint16> elpm{0x9186};
+// ldi r16, 0xff; mov r0, r16: on a core without RAMPZ, simavr takes r0 for it.
+const QVector<quint16> fillR0{ldi(16, 0xff), 0x2e00};
+
 // The simulator of the run tree on a firmware file with the given text, told to run.
 class SimulatorRun
 {
@@ -80,7 +117,7 @@ private:
 } // namespace
 
 // The simulator on its own, on hand-assembled firmware and hand-made files: what it refuses
-// to run and how it ends.
+// to run, which firmware it stops, and how it ends.
 class TestSimulator : public QObject
 {
     Q_OBJECT
@@ -90,6 +127,10 @@ private slots:
     void damagedFileIsRefusedWithOneLine();
     void filesAsToolchainsWriteThemRun_data();
     void filesAsToolchainsWriteThemRun();
+    void firmwareReachingBeyondItsFlashIsStoppedAsCrashed_data();
+    void firmwareReachingBeyondItsFlashIsStoppedAsCrashed();
+    void firmwareWithinItsFlashRunsOn_data();
+    void firmwareWithinItsFlashRunsOn();
     void closedInputEndsTheSimulatorCleanly();
 };
 
@@ -176,6 +217,61 @@ void TestSimulator::filesAsToolchainsWriteThemRun()
     SimulatorRun run(text, mcu);
     QCOMPARE(run.next(QStringLiteral("ready")).value("mcu").toString(), mcu);
     QVERIFY(run.runsFor(100000));
+}
+
+void TestSimulator::firmwareReachingBeyondItsFlashIsStoppedAsCrashed_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QVector<quint16>>("words");
+    QTest::newRow("SPM erases a page beyond the Uno's 32 KiB")
+            << "atmega328p" << firmware(loadZ(0xff00) + spm(erasePage));
+    QTest::newRow("SPM writes a page beyond the Uno's 32 KiB")
+            << "atmega328p" << firmware(loadZ(0x8000) + spm(writePage));
+    QTest::newRow("SPM erases from the Uno's last byte on")
+            << "atmega328p" << firmware(loadZ(0x7ffe) + spm(erasePage));
+    QTest::newRow("ELPM with RAMPZ 0xff on the Mega")
+            << "atmega2560" << firmware(setRampz(0xff) + loadZ(0) + elpm);
+    QTest::newRow("SPM erases from the Mega's last byte on")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xfffe) + spm(erasePage));
+}
+
+void TestSimulator::firmwareReachingBeyondItsFlashIsStoppedAsCrashed()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QVector<quint16>, words);
+    SimulatorRun run(intelHex(words), mcu);
+    const QJsonObject halted = run.next(QStringLiteral("halted"));
+    QCOMPARE(halted.value("crashed").toBool(), true);
+    QVERIFY2(halted.value("reason").toString().contains("beyond the end of the flash"),
+             qPrintable(halted.value("reason").toString()));
+    // The simulator itself goes on: reset and stop still work.
+    QVERIFY(!run.next(QStringLiteral("frame")).isEmpty());
+    QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+void TestSimulator::firmwareWithinItsFlashRunsOn_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QVector<quint16>>("words");
+    QTest::newRow("SPM erases the Uno's last page")
+            << "atmega328p" << firmware(loadZ(0x7f80) + spm(erasePage));
+    QTest::newRow("SPM writes the Mega's last page")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xff00) + spm(writePage));
+    QTest::newRow("ELPM from the Mega's last byte")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xffff) + elpm);
+    // Not an instruction of the Uno's core, but simavr runs it, with r0 above Z.
+    QTest::newRow("ELPM on the Uno, 16 MiB away")
+            << "atmega328p" << firmware(fillR0 + loadZ(0xffff) + elpm);
+}
+
+void TestSimulator::firmwareWithinItsFlashRunsOn()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QVector<quint16>, words);
+    SimulatorRun run(intelHex(words), mcu);
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    QVERIFY2(run.runsFor(100000), qPrintable(run.events().join(' ')));
+    QCOMPARE(run.process().state(), QProcess::Running);
 }
 
 // The program kills its simulator, so only a closed input lets the sanitizers see how the
