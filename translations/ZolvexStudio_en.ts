@@ -208,6 +208,10 @@
         <source>Программа платы остановилась.</source>
         <translation>The board's program has stopped.</translation>
     </message>
+    <message>
+        <source>Плата не отвечает</source>
+        <translation>The board does not respond</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>

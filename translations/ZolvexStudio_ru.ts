@@ -208,6 +208,10 @@
         <source>Программа платы остановилась.</source>
         <translation>Программа платы остановилась.</translation>
     </message>
+    <message>
+        <source>Плата не отвечает</source>
+        <translation>Плата не отвечает</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>

@@ -19,6 +19,8 @@ const char simulatorProgram[] = "zolvex-simulator";
 constexpr qint64 largestSketch = 1 << 20;
 // A frame of the biggest board is a few kilobytes.
 constexpr int longestReport = 1 << 20;
+// Reports come about thirty times a second; a second without one is not a slow frame.
+constexpr int longestSilenceMs = 1000;
 // What the sonar sees until the user moves it.
 constexpr int defaultDistanceCm = 100;
 
@@ -72,6 +74,9 @@ VirtualBoard::VirtualBoard(const QString &appFolderPath, QObject *parent)
     , m_handOver(new FirmwareHandOver(m_folder.path(), this))
 {
     connect(m_handOver, &FirmwareHandOver::offered, this, &VirtualBoard::take);
+    m_silence.setSingleShot(true);
+    m_silence.setInterval(longestSilenceMs);
+    connect(&m_silence, &QTimer::timeout, this, &VirtualBoard::unresponsive);
 }
 
 VirtualBoard::~VirtualBoard()
@@ -183,6 +188,7 @@ void VirtualBoard::endSimulator()
     m_process->endTree();
     m_process->deleteLater();
     m_process = nullptr;
+    m_silence.stop();
     m_state = State::Off;
 }
 
@@ -230,10 +236,12 @@ void VirtualBoard::handle(const QJsonObject &event)
     using namespace SimulatorReport;
     const QString kind = event.value(QLatin1String(Key::event)).toString();
     if (kind == QLatin1String(Event::frame)) {
+        m_silence.start();
         emit reported(BoardReport::fromJson(event));
     } else if (kind == QLatin1String(Event::ready)) {
         m_pins = BoardPins::fromJson(event);
         m_state = State::Running;
+        m_silence.start();
         m_handOver->accept();
         emit started();
     } else if (kind == QLatin1String(Event::halted)) {

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -63,6 +64,9 @@ signals:
     void reported(const BoardReport &report);
     // The firmware stopped for good (a crash, or sleep with interrupts off).
     void halted(bool crashed, const QString &reason);
+    // The running simulator has reported nothing for a while: it is stopped or hangs. Its
+    // next report shows that it answers again.
+    void unresponsive();
     void stopped();
     void failed(const QString &message);
 
@@ -93,4 +97,5 @@ private:
     QMap<int, bool> m_levels;
     QMap<int, int> m_analog;
     QMap<int, int> m_distances;
+    QTimer m_silence;
 };

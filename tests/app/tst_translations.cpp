@@ -143,6 +143,7 @@ void TestTranslations::englishPairs_data()
     pair("BoardWindow", "Запустить", "Start");
     pair("BoardWindow", "Работает", "Running");
     pair("BoardWindow", "Работает · %1 с", "Running · %1 s");
+    pair("BoardWindow", "Плата не отвечает", "The board does not respond");
     pair("BoardWindow",
          "Программа платы сломалась и остановилась: %1",
          "The board's program crashed and stopped: %1");

@@ -1,6 +1,7 @@
 #include "FirmwareClient.h"
 #include "IntelHexText.h"
 
+#include "Processes.h"
 #include "app/Translations.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
@@ -9,8 +10,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTranslator>
 #include <QtTest>
+
+#include <csignal>
 
 #include <memory>
 
@@ -27,8 +31,8 @@ const QVector<quint16> eraseBeyondFlash{0xe0e0, 0xefff, 0xe003, 0xbf07, 0x95e8};
 } // namespace
 
 // The board's window over the real simulator of the run tree, with firmware made by hand and
-// handed over as the toolchain does: what the user is shown when a firmware or its file is at
-// fault.
+// handed over as the toolchain does: what the user is shown when a firmware, its file or the
+// simulator is at fault.
 class TestBoardWindowFaults : public QObject
 {
     Q_OBJECT
@@ -40,9 +44,11 @@ private slots:
     void damagedFileIsRefusedInTheUsersLanguage_data();
     void damagedFileIsRefusedInTheUsersLanguage();
     void firmwareReachingBeyondItsFlashIsShownCrashed();
+    void silentSimulatorIsShownNotResponding();
 
 private:
     QJsonObject handOver(const QByteArray &hexText);
+    qint64 simulator() const;
 
     std::unique_ptr<TestEnvironment> m_home;
     ScriptedDialogs *m_dialogs = nullptr;
@@ -52,6 +58,7 @@ private:
 
 void TestBoardWindowFaults::initTestCase()
 {
+    qRegisterMetaType<BoardReport>();
     registerTranslationResources();
 }
 
@@ -77,6 +84,16 @@ QJsonObject TestBoardWindowFaults::handOver(const QByteArray &hexText)
     return handOverFirmware(m_board->handOverAddress(),
                             firmwareRequest(m_home->filePath(QStringLiteral("sketch.ino.hex")),
                                             m_home->filePath(QStringLiteral("sketch.ino"))));
+}
+
+// The simulator that this process started.
+qint64 TestBoardWindowFaults::simulator() const
+{
+    for (const qint64 pid : runningProcesses({"zolvex-simulator", "--firmware"})) {
+        if (parentOf(pid) == QCoreApplication::applicationPid())
+            return pid;
+    }
+    return -1;
 }
 
 void TestBoardWindowFaults::damagedFileIsRefusedInTheUsersLanguage_data()
@@ -122,6 +139,49 @@ void TestBoardWindowFaults::firmwareReachingBeyondItsFlashIsShownCrashed()
     QCOMPARE(m_board->state(), VirtualBoard::State::Halted);
     QVERIFY(m_window->resetButton().isEnabled());
     QCOMPARE(m_dialogs->boxes.size(), 0);
+}
+
+// The one test that waits for the silence to last.
+void TestBoardWindowFaults::silentSimulatorIsShownNotResponding()
+{
+    QSignalSpy reported(m_board.get(), &VirtualBoard::reported);
+    const auto lastTimeUs = [&reported] {
+        return reported.isEmpty() ? -1
+                                  : reported.constLast().constFirst().value<BoardReport>().timeUs;
+    };
+    QCOMPARE(handOver(intelHex(waitForEver)), (QJsonObject{{"ok", true}}));
+    // Long enough for a reset to show.
+    QTRY_VERIFY_WITH_TIMEOUT(lastTimeUs() > 1000000, timeoutMs);
+    QVERIFY(m_window->status().text().startsWith(QStringLiteral("Работает")));
+    const qint64 pid = simulator();
+    QVERIFY(pid > 0);
+    ::kill(pid_t(pid), SIGSTOP);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->status().text(), QStringLiteral("Плата не отвечает"), 3000);
+    // A reset pressed meanwhile reaches the board once it answers again.
+    QVERIFY(m_window->resetButton().isEnabled());
+    QTest::mouseClick(&m_window->resetButton(), Qt::LeftButton);
+    reported.clear();
+    ::kill(pid_t(pid), SIGCONT);
+    QTRY_VERIFY(m_window->status().text().startsWith(QStringLiteral("Работает")));
+    QTRY_VERIFY2(lastTimeUs() >= 0 && lastTimeUs() < 1000000,
+                 qPrintable(QString::number(lastTimeUs())));
+
+    // A board switched off says nothing more.
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    QTRY_VERIFY(!processRuns(pid));
+    QTest::qWait(1500);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Плата выключена"));
+
+    // Nor does switching off wait for a board that does not answer.
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    QTRY_VERIFY(m_window->status().text().startsWith(QStringLiteral("Работает")));
+    const qint64 second = simulator();
+    QVERIFY(second > 0 && second != pid);
+    ::kill(pid_t(second), SIGSTOP);
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->status().text(), QStringLiteral("Плата не отвечает"), 3000);
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Плата выключена"));
+    QTRY_VERIFY(!processRuns(second));
 }
 
 QTEST_MAIN(TestBoardWindowFaults)
