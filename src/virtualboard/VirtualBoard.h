@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardFolder.h"
 #include "BoardPins.h"
 #include "BoardReport.h"
 #include "BoardWiring.h"
@@ -12,7 +13,6 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -85,7 +85,7 @@ private:
     QString flashPath() const;
 
     QString m_appFolderPath;
-    QTemporaryDir m_folder;
+    BoardFolder m_folder;
     VirtualSerialLine m_line;
     FirmwareHandOver *m_handOver;
     QPointer<SimulatorProcess> m_process;
