@@ -1,8 +1,8 @@
 #include "Microcontroller.h"
 
 #include <simavr/avr_ioport.h>
-#include <simavr/sim_hex.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -86,32 +86,22 @@ std::unique_ptr<Microcontroller> Microcontroller::make(const PinMap &map)
 Microcontroller::Microcontroller(avr_t *avr, const PinMap &map)
     : m_avr(avr)
     , m_map(map)
+    , m_flashGuard(avr)
 {}
 
 Microcontroller::~Microcontroller()
 {
     avr_terminate(m_avr);
+    // avr_terminate frees what the core holds but not the core, which avr_make_mcu_by_name
+    // allocated with malloc for this object.
+    std::free(m_avr);
 }
 
-bool Microcontroller::load(const std::string &hexPath, std::string &error)
+void Microcontroller::load(const std::vector<uint8_t> &image)
 {
-    ihex_chunk_p chunks = nullptr;
-    const int count = read_ihex_chunks(hexPath.c_str(), &chunks);
-    if (count <= 0) {
-        error = "the firmware file cannot be read as Intel HEX: " + hexPath;
-        if (chunks)
-            free_ihex_chunks(chunks);
-        return false;
-    }
-    bool fits = true;
-    for (int i = 0; i < count && fits; ++i)
-        fits = uint64_t(chunks[i].baseaddr) + chunks[i].size <= uint64_t(m_avr->flashend) + 1;
-    for (int i = 0; i < count && fits; ++i)
-        avr_loadcode(m_avr, chunks[i].data, chunks[i].size, chunks[i].baseaddr);
-    free_ihex_chunks(chunks);
-    if (!fits)
-        error = "the firmware does not fit into the flash of the " + m_map.mcu;
-    return fits;
+    std::copy(image.begin(),
+              image.begin() + std::min(image.size(), size_t(flashSize())),
+              m_avr->flash);
 }
 
 void Microcontroller::reset()

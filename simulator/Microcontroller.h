@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FlashGuard.h"
 #include "PinMap.h"
 
 #include <simavr/sim_avr.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct avr_irq_t;
 
@@ -23,8 +25,9 @@ public:
     Microcontroller(const Microcontroller &) = delete;
     Microcontroller &operator=(const Microcontroller &) = delete;
 
-    // Puts an Intel HEX file into the flash; on failure answers why.
-    bool load(const std::string &hexPath, std::string &error);
+    uint32_t flashSize() const { return m_avr->flashend + 1; }
+    // Puts an image of the whole flash into it.
+    void load(const std::vector<uint8_t> &image);
     // The reset line: the firmware starts again, the pins are inputs again.
     void reset();
     // Runs instructions until the clock reaches `cycle` or the firmware halts.
@@ -47,4 +50,5 @@ private:
 
     avr_t *m_avr;
     const PinMap &m_map;
+    FlashGuard m_flashGuard;
 };

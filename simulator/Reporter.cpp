@@ -106,6 +106,15 @@ void Reporter::error(const std::string &message)
     write(Line(Event::error).add(Key::message, quoted(message)).text());
 }
 
+void Reporter::refused(const FirmwareFile::Refusal &refusal)
+{
+    write(Line(Event::error)
+                  .add(Key::message, quoted(refusal.text))
+                  .add(Key::problem, quoted(refusal.kind))
+                  .add(Key::line, std::to_string(refusal.line))
+                  .text());
+}
+
 void Reporter::frame(const Frame &frame)
 {
     write(Line(Event::frame)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareFile.h"
 #include "virtualboard/SimulatorReport.h"
 
 #include <cstdio>
@@ -27,6 +28,7 @@ public:
 
     void ready(const PinMap &map);
     void error(const std::string &message);
+    void refused(const FirmwareFile::Refusal &refusal);
     void frame(const Frame &frame);
     void halted(bool crashed, const std::string &reason);
 

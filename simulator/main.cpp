@@ -3,6 +3,7 @@
 // clock, bridges UART 0 to a pseudo-terminal and reports the pins to the program that
 // started it (see Simulator.h and Reporter.h). It ends when that program closes its input.
 
+#include "FirmwareFile.h"
 #include "Microcontroller.h"
 #include "Options.h"
 #include "PinMap.h"
@@ -29,11 +30,12 @@ int main(int argc, char **argv)
         reporter.error("the simulator does not model the " + options.mcu);
         return 1;
     }
-    std::string error;
-    if (!mcu->load(options.firmware, error)) {
-        reporter.error(error);
+    FirmwareFile firmware;
+    if (!firmware.read(options.firmware, mcu->flashSize())) {
+        reporter.refused(firmware.refusal());
         return 1;
     }
+    mcu->load(firmware.image());
     Simulator simulator(*mcu, options.serialFd, reporter);
     reporter.ready(*map);
     return simulator.run();

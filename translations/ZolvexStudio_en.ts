@@ -208,6 +208,10 @@
         <source>Программа платы остановилась.</source>
         <translation>The board's program has stopped.</translation>
     </message>
+    <message>
+        <source>Плата не отвечает</source>
+        <translation>The board does not respond</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>
@@ -670,6 +674,30 @@ To connect again, close and reopen the terminal tab.</translation>
     <message>
         <source>прошивка %1 не читается</source>
         <translation>the firmware %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>файл прошивки не читается</source>
+        <translation>the firmware file cannot be read</translation>
+    </message>
+    <message>
+        <source>строка %1 файла прошивки — не запись Intel HEX</source>
+        <translation>line %1 of the firmware file is not an Intel HEX record</translation>
+    </message>
+    <message>
+        <source>в строке %1 файла прошивки не столько байтов, сколько указано в записи</source>
+        <translation>line %1 of the firmware file does not hold as many bytes as its record says</translation>
+    </message>
+    <message>
+        <source>в строке %1 файла прошивки неверная контрольная сумма</source>
+        <translation>line %1 of the firmware file has a wrong checksum</translation>
+    </message>
+    <message>
+        <source>строка %1 файла прошивки пишет за конец флеш-памяти платы</source>
+        <translation>line %1 of the firmware file writes beyond the end of the board's flash</translation>
+    </message>
+    <message>
+        <source>файл прошивки оборван: в нём нет записи конца файла</source>
+        <translation>the firmware file is cut short: it has no end-of-file record</translation>
     </message>
 </context>
 <context>

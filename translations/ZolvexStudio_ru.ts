@@ -208,6 +208,10 @@
         <source>Программа платы остановилась.</source>
         <translation>Программа платы остановилась.</translation>
     </message>
+    <message>
+        <source>Плата не отвечает</source>
+        <translation>Плата не отвечает</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>
@@ -672,6 +676,30 @@
     <message>
         <source>прошивка %1 не читается</source>
         <translation>прошивка %1 не читается</translation>
+    </message>
+    <message>
+        <source>файл прошивки не читается</source>
+        <translation>файл прошивки не читается</translation>
+    </message>
+    <message>
+        <source>строка %1 файла прошивки — не запись Intel HEX</source>
+        <translation>строка %1 файла прошивки — не запись Intel HEX</translation>
+    </message>
+    <message>
+        <source>в строке %1 файла прошивки не столько байтов, сколько указано в записи</source>
+        <translation>в строке %1 файла прошивки не столько байтов, сколько указано в записи</translation>
+    </message>
+    <message>
+        <source>в строке %1 файла прошивки неверная контрольная сумма</source>
+        <translation>в строке %1 файла прошивки неверная контрольная сумма</translation>
+    </message>
+    <message>
+        <source>строка %1 файла прошивки пишет за конец флеш-памяти платы</source>
+        <translation>строка %1 файла прошивки пишет за конец флеш-памяти платы</translation>
+    </message>
+    <message>
+        <source>файл прошивки оборван: в нём нет записи конца файла</source>
+        <translation>файл прошивки оборван: в нём нет записи конца файла</translation>
     </message>
 </context>
 <context>

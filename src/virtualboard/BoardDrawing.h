@@ -31,6 +31,9 @@ public:
     // Where the switch of a pin is drawn, in widget coordinates; empty when it has none.
     QRect switchArea(int pin) const;
     QRect resetButtonArea() const;
+    // The board as drawn, in its own units, and the way from those to widget coordinates.
+    const BoardGeometry &geometry() const { return m_geometry; }
+    QTransform toWidget() const;
 
 signals:
     void levelChosen(int pin, bool high);
@@ -44,7 +47,6 @@ protected:
 private:
     enum class Indicator { None, Serial, Light, Switch };
 
-    QTransform toWidget() const;
     QRectF toWidget(const QRectF &units) const;
     Indicator indicatorOf(const PinSpot &spot) const;
     int switchAt(const QPoint &position) const;

@@ -69,6 +69,7 @@ void BoardWindow::connectBoard()
     connect(&m_board, &VirtualBoard::started, this, &BoardWindow::boardStarted);
     connect(&m_board, &VirtualBoard::reported, this, &BoardWindow::showReport);
     connect(&m_board, &VirtualBoard::halted, this, &BoardWindow::boardHalted);
+    connect(&m_board, &VirtualBoard::unresponsive, this, &BoardWindow::boardUnresponsive);
     connect(&m_board, &VirtualBoard::stopped, this, &BoardWindow::boardStopped);
     connect(&m_board, &VirtualBoard::failed, this, &BoardWindow::showFailure);
     connect(m_resetButton, &QPushButton::clicked, &m_board, &VirtualBoard::reset);
@@ -124,6 +125,13 @@ void BoardWindow::boardHalted(bool crashed, const QString &reason)
     m_halted = true;
     m_status->setText(crashed ? tr("Программа платы сломалась и остановилась: %1").arg(reason)
                               : tr("Программа платы остановилась."));
+}
+
+void BoardWindow::boardUnresponsive()
+{
+    // The reason a firmware stopped stays on show.
+    if (!m_halted)
+        m_status->setText(tr("Плата не отвечает"));
 }
 
 void BoardWindow::boardStopped()

@@ -41,6 +41,7 @@ private:
     void addDeviceCards();
     void showReport(const BoardReport &report);
     void boardHalted(bool crashed, const QString &reason);
+    void boardUnresponsive();
     void boardStopped();
     void showFailure(const QString &message);
     void togglePower();

@@ -8,7 +8,9 @@
 // the simulator is built without Qt.
 //   ready   the firmware is in the flash: "mcu", "pins" (how many), "analog_first",
 //           "analog_inputs", "pwm" (the pins with hardware PWM)
-//   error   it cannot be run: "message"; the simulator ends
+//   error   it cannot be run: "message"; the simulator ends. When the firmware file is
+//           refused, also "problem" (one of Problem below) and "line" (from 1; 0 when the
+//           file as a whole is at fault)
 //   frame   what happened since the last frame: "time_us" since the reset, "state"
 //           ("running" or "halted"), "tx" and "rx" (bytes), "pins" (per pin, the fields of a
 //           PinReading in its field order), "steppers" (steps)
@@ -30,6 +32,8 @@ constexpr char analogFirst[] = "analog_first";
 constexpr char analogInputs[] = "analog_inputs";
 constexpr char pwm[] = "pwm";
 constexpr char message[] = "message";
+constexpr char problem[] = "problem";
+constexpr char line[] = "line";
 constexpr char timeUs[] = "time_us";
 constexpr char state[] = "state";
 constexpr char sent[] = "tx";
@@ -44,6 +48,21 @@ namespace State {
 constexpr char running[] = "running";
 constexpr char halted[] = "halted";
 } // namespace State
+
+// What is wrong with a firmware file that the simulator refuses.
+namespace Problem {
+// It cannot be opened or read.
+constexpr char unreadable[] = "unreadable";
+// A line is not an Intel HEX record of a kind the toolchain writes.
+constexpr char notRecord[] = "not_record";
+// A record says it holds more or fewer bytes than its line does.
+constexpr char length[] = "length";
+constexpr char checksum[] = "checksum";
+// A record puts bytes beyond the end of the flash.
+constexpr char beyondFlash[] = "beyond_flash";
+// The file ends without its end record: it was cut short.
+constexpr char noEnd[] = "no_end";
+} // namespace Problem
 
 } // namespace SimulatorReport
 

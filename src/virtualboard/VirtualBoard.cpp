@@ -19,8 +19,36 @@ const char simulatorProgram[] = "zolvex-simulator";
 constexpr qint64 largestSketch = 1 << 20;
 // A frame of the biggest board is a few kilobytes.
 constexpr int longestReport = 1 << 20;
+// Reports come about thirty times a second; a second without one is not a slow frame.
+constexpr int longestSilenceMs = 1000;
 // What the sonar sees until the user moves it.
 constexpr int defaultDistanceCm = 100;
+
+// What the simulator finds wrong with a firmware file, in the user's language; %1 is the
+// line it is on.
+struct Refusal
+{
+    const char *problem;
+    const char *text;
+};
+const Refusal refusals[] = {
+        {SimulatorReport::Problem::unreadable,
+         QT_TRANSLATE_NOOP("VirtualBoard", "файл прошивки не читается")},
+        {SimulatorReport::Problem::notRecord,
+         QT_TRANSLATE_NOOP("VirtualBoard", "строка %1 файла прошивки — не запись Intel HEX")},
+        {SimulatorReport::Problem::length,
+         QT_TRANSLATE_NOOP(
+                 "VirtualBoard",
+                 "в строке %1 файла прошивки не столько байтов, сколько указано в записи")},
+        {SimulatorReport::Problem::checksum,
+         QT_TRANSLATE_NOOP("VirtualBoard",
+                           "в строке %1 файла прошивки неверная контрольная сумма")},
+        {SimulatorReport::Problem::beyondFlash,
+         QT_TRANSLATE_NOOP("VirtualBoard",
+                           "строка %1 файла прошивки пишет за конец флеш-памяти платы")},
+        {SimulatorReport::Problem::noEnd,
+         QT_TRANSLATE_NOOP("VirtualBoard", "файл прошивки оборван: в нём нет записи конца файла")},
+};
 
 QString sketchText(const QString &path)
 {
@@ -46,6 +74,9 @@ VirtualBoard::VirtualBoard(const QString &appFolderPath, QObject *parent)
     , m_handOver(new FirmwareHandOver(m_folder.path(), this))
 {
     connect(m_handOver, &FirmwareHandOver::offered, this, &VirtualBoard::take);
+    m_silence.setSingleShot(true);
+    m_silence.setInterval(longestSilenceMs);
+    connect(&m_silence, &QTimer::timeout, this, &VirtualBoard::unresponsive);
 }
 
 VirtualBoard::~VirtualBoard()
@@ -157,6 +188,7 @@ void VirtualBoard::endSimulator()
     m_process->endTree();
     m_process->deleteLater();
     m_process = nullptr;
+    m_silence.stop();
     m_state = State::Off;
 }
 
@@ -204,10 +236,12 @@ void VirtualBoard::handle(const QJsonObject &event)
     using namespace SimulatorReport;
     const QString kind = event.value(QLatin1String(Key::event)).toString();
     if (kind == QLatin1String(Event::frame)) {
+        m_silence.start();
         emit reported(BoardReport::fromJson(event));
     } else if (kind == QLatin1String(Event::ready)) {
         m_pins = BoardPins::fromJson(event);
         m_state = State::Running;
+        m_silence.start();
         m_handOver->accept();
         emit started();
     } else if (kind == QLatin1String(Event::halted)) {
@@ -215,10 +249,24 @@ void VirtualBoard::handle(const QJsonObject &event)
         emit halted(event.value(QLatin1String(Key::crashed)).toBool(),
                     event.value(QLatin1String(Key::reason)).toString());
     } else if (kind == QLatin1String(Event::error)) {
-        const QString reason = event.value(QLatin1String(Key::message)).toString();
-        m_handOver->refuse(reason);
-        stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(reason));
+        m_handOver->refuse(event.value(QLatin1String(Key::message)).toString());
+        stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(refusal(event)));
     }
+}
+
+// The simulator names what it finds wrong with a firmware file; anything else it says as is.
+QString VirtualBoard::refusal(const QJsonObject &error) const
+{
+    using namespace SimulatorReport;
+    const QString problem = error.value(QLatin1String(Key::problem)).toString();
+    for (const Refusal &known : refusals) {
+        if (problem == QLatin1String(known.problem)) {
+            const QString text = tr(known.text);
+            const int line = error.value(QLatin1String(Key::line)).toInt();
+            return text.contains(QLatin1String("%1")) ? text.arg(line) : text;
+        }
+    }
+    return error.value(QLatin1String(Key::message)).toString();
 }
 
 void VirtualBoard::simulatorEnded(int exitCode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoardFolder.h"
 #include "BoardPins.h"
 #include "BoardReport.h"
 #include "BoardWiring.h"
@@ -12,7 +13,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QString>
-#include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
@@ -63,6 +64,9 @@ signals:
     void reported(const BoardReport &report);
     // The firmware stopped for good (a crash, or sleep with interrupts off).
     void halted(bool crashed, const QString &reason);
+    // The running simulator has reported nothing for a while: it is stopped or hangs. Its
+    // next report shows that it answers again.
+    void unresponsive();
     void stopped();
     void failed(const QString &message);
 
@@ -74,13 +78,14 @@ private:
     QByteArray setUpCommands() const;
     void readOutput();
     void handle(const QJsonObject &event);
+    QString refusal(const QJsonObject &error) const;
     void simulatorEnded(int exitCode);
     void simulatorFailedToStart();
     void stopWith(const QString &message);
     QString flashPath() const;
 
     QString m_appFolderPath;
-    QTemporaryDir m_folder;
+    BoardFolder m_folder;
     VirtualSerialLine m_line;
     FirmwareHandOver *m_handOver;
     QPointer<SimulatorProcess> m_process;
@@ -92,4 +97,5 @@ private:
     QMap<int, bool> m_levels;
     QMap<int, int> m_analog;
     QMap<int, int> m_distances;
+    QTimer m_silence;
 };

@@ -149,6 +149,7 @@ void TestTranslations::englishPairs_data()
     pair("BoardWindow", "Запустить", "Start");
     pair("BoardWindow", "Работает", "Running");
     pair("BoardWindow", "Работает · %1 с", "Running · %1 s");
+    pair("BoardWindow", "Плата не отвечает", "The board does not respond");
     pair("BoardWindow",
          "Программа платы сломалась и остановилась: %1",
          "The board's program crashed and stopped: %1");
@@ -173,6 +174,22 @@ void TestTranslations::englishPairs_data()
     pair("VirtualBoard",
          "Виртуальная плата не может запустить программу: %1",
          "The virtual board cannot run the program: %1");
+    pair("VirtualBoard", "файл прошивки не читается", "the firmware file cannot be read");
+    pair("VirtualBoard",
+         "строка %1 файла прошивки — не запись Intel HEX",
+         "line %1 of the firmware file is not an Intel HEX record");
+    pair("VirtualBoard",
+         "в строке %1 файла прошивки не столько байтов, сколько указано в записи",
+         "line %1 of the firmware file does not hold as many bytes as its record says");
+    pair("VirtualBoard",
+         "в строке %1 файла прошивки неверная контрольная сумма",
+         "line %1 of the firmware file has a wrong checksum");
+    pair("VirtualBoard",
+         "строка %1 файла прошивки пишет за конец флеш-памяти платы",
+         "line %1 of the firmware file writes beyond the end of the board's flash");
+    pair("VirtualBoard",
+         "файл прошивки оборван: в нём нет записи конца файла",
+         "the firmware file is cut short: it has no end-of-file record");
     pair("VirtualBoard",
          "Виртуальная плата не может принять программу: %1",
          "The virtual board cannot take the program: %1");

@@ -1,0 +1,292 @@
+#include "IntelHexText.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr int timeoutMs = 10000;
+
+// Hand-assembled instructions. Every firmware here ends waiting for ever with interrupts on
+// (sei; rjmp .-2), which simavr does not take for a firmware that has finished.
+const QVector<quint16> waitForEver{0x9478, 0xcfff};
+
+QVector<quint16> firmware(const QVector<quint16> &words)
+{
+    return words + waitForEver;
+}
+
+// ldi r<reg>, value (r16 to r31)
+quint16 ldi(int reg, quint8 value)
+{
+    return quint16(0xe000 | (value & 0xf0) << 4 | (reg - 16) << 4 | (value & 0x0f));
+}
+
+// ldi r30, lo8(z); ldi r31, hi8(z): the Z pointer.
+QVector<quint16> loadZ(quint16 z)
+{
+    return {ldi(30, z & 0xff), ldi(31, z >> 8)};
+}
+
+// ldi r16, command; out SPMCSR, r16; spm: SPMEN with PGERS erases a page, with PGWRT writes
+// the page buffer into one.
+QVector<quint16> spm(quint8 command)
+{
+    return {ldi(16, command), 0xbf07, 0x95e8};
+}
+constexpr quint8 erasePage = 0x03;
+constexpr quint8 writePage = 0x05;
+
+// ldi r16, value; out RAMPZ, r16: the Mega's high byte of ELPM's and SPM's address.
+QVector<quint16> setRampz(quint8 value)
+{
+    return {ldi(16, value), 0xbf0b};
+}
+
+// elpm r24, Z
+const QVector<quint16> elpm{0x9186};
+// ldi r16, 0xff; mov r0, r16: on a core without RAMPZ, simavr takes r0 for it.
+const QVector<quint16> fillR0{ldi(16, 0xff), 0x2e00};
+
+// The simulator of the run tree on a firmware file with the given text, told to run.
+class SimulatorRun
+{
+public:
+    SimulatorRun(const QByteArray &hexText, const QString &mcu)
+    {
+        const QString path = m_folder.filePath(QStringLiteral("firmware.hex"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(hexText);
+        file.close();
+        m_process.start(QStringLiteral(ZOLVEX_RUN_DIR "/zolvex-simulator"),
+                        {QStringLiteral("--mcu"), mcu, QStringLiteral("--firmware"), path});
+        m_process.write("run\n");
+    }
+    ~SimulatorRun()
+    {
+        m_process.kill();
+        m_process.waitForFinished(timeoutMs);
+    }
+    SimulatorRun(const SimulatorRun &) = delete;
+    SimulatorRun &operator=(const SimulatorRun &) = delete;
+
+    QProcess &process() { return m_process; }
+    // The kinds of every event read so far.
+    const QStringList &events() const { return m_events; }
+
+    // The next event of this kind; empty when the simulator ends or stays silent first.
+    QJsonObject next(const QString &event)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (m_process.canReadLine()) {
+                const QJsonObject line = QJsonDocument::fromJson(m_process.readLine()).object();
+                m_events.append(line.value(QLatin1String("event")).toString());
+                if (m_events.constLast() == event)
+                    return line;
+            }
+            if (m_process.state() == QProcess::NotRunning)
+                return QJsonObject();
+            m_process.waitForReadyRead(50);
+        }
+        return QJsonObject();
+    }
+
+    // Reads frames until the firmware has run this long; false when anything else came.
+    bool runsFor(qint64 microseconds)
+    {
+        for (QJsonObject frame = next(QStringLiteral("frame")); !frame.isEmpty();
+             frame = next(QStringLiteral("frame"))) {
+            if (frame.value(QLatin1String("time_us")).toDouble() >= microseconds)
+                return !m_events.contains(QStringLiteral("halted"));
+        }
+        return false;
+    }
+
+private:
+    QTemporaryDir m_folder;
+    QProcess m_process;
+    QStringList m_events;
+};
+
+} // namespace
+
+// The simulator on its own, on hand-assembled firmware and hand-made files: what it refuses
+// to run, which firmware it stops, and how it ends.
+class TestSimulator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void damagedFileIsRefusedWithOneLine_data();
+    void damagedFileIsRefusedWithOneLine();
+    void filesAsToolchainsWriteThemRun_data();
+    void filesAsToolchainsWriteThemRun();
+    void firmwareReachingBeyondItsFlashIsStoppedAsCrashed_data();
+    void firmwareReachingBeyondItsFlashIsStoppedAsCrashed();
+    void firmwareWithinItsFlashRunsOn_data();
+    void firmwareWithinItsFlashRunsOn();
+    void closedInputEndsTheSimulatorCleanly();
+};
+
+void TestSimulator::damagedFileIsRefusedWithOneLine_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("problem");
+    QTest::addColumn<int>("line");
+    const QByteArray code(48, '\x11');
+    const QByteArray first = hexRecord(0, 0, code.mid(0, 16)) + '\n';
+    const QByteArray second = hexRecord(16, 0, code.mid(16, 16)) + '\n';
+    const QByteArray third = hexRecord(32, 0, code.mid(32, 16)) + '\n';
+    const QByteArray end = hexRecord(0, 1, QByteArray()) + '\n';
+    QByteArray wrongSum = second;
+    wrongSum[wrongSum.size() - 2] = wrongSum.at(wrongSum.size() - 2) == '0' ? '1' : '0';
+    QByteArray claimsMore = first;
+    claimsMore.replace(1, 2, "FF");
+    QTest::newRow("wrong checksum in the middle")
+            << first + wrongSum + third + end << "checksum" << 2;
+    QTest::newRow("record that claims 255 bytes") << claimsMore + end << "length" << 1;
+    QTest::newRow("record that holds more than it claims")
+            << first.left(1) + "0F" + first.mid(3) + end << "length" << 1;
+    QTest::newRow("data beyond the flash")
+            << first + hexRecord(0, 4, QByteArray("\x00\x01", 2)) + '\n' + second + end
+            << "beyond_flash" << 3;
+    QTest::newRow("data across the end of the flash")
+            << hexRecord(0x7ff8, 0, code.left(16)) + '\n' + end << "beyond_flash" << 1;
+    QTest::newRow("cut short") << first + second << "no_end" << 0;
+    QTest::newRow("empty") << QByteArray() << "no_end" << 0;
+    QTest::newRow("not hex digits")
+            << first + ":10001000GG" + second.mid(11) + end << "not_record" << 2;
+    QTest::newRow("no colon") << second.mid(1) + end << "not_record" << 1;
+    QTest::newRow("half a byte") << first.left(first.size() - 2) + '\n' + end << "not_record" << 1;
+    QTest::newRow("unknown record type")
+            << hexRecord(0, 7, code.left(4)) + '\n' + end << "not_record" << 1;
+    QTest::newRow("end record with data") << first + hexRecord(0, 1, "\x01") + '\n'
+                                          << "not_record" << 2;
+    QTest::newRow("line longer than any record")
+            << first + ':' + QByteArray(100000, '0') + '\n' + end << "not_record" << 2;
+    QTest::newRow("zero bytes") << first + QByteArray(40, '\0') + '\n' + end << "not_record" << 2;
+}
+
+void TestSimulator::damagedFileIsRefusedWithOneLine()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, problem);
+    QFETCH(int, line);
+    SimulatorRun run(text, QStringLiteral("atmega328p"));
+    const QJsonObject error = run.next(QStringLiteral("error"));
+    QCOMPARE(error.value("problem").toString(), problem);
+    QCOMPARE(error.value("line").toInt(), line);
+    QVERIFY(!error.value("message").toString().isEmpty());
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    QCOMPARE(run.process().exitCode(), 1);
+    // Nothing of the file ran: the one line is all the simulator said.
+    QVERIFY(run.next(QStringLiteral("frame")).isEmpty());
+    QCOMPARE(run.events(), QStringList{"error"});
+}
+
+void TestSimulator::filesAsToolchainsWriteThemRun_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("mcu");
+    const QByteArray code = intelHex(waitForEver);
+    QTest::newRow("plain") << code << "atmega328p";
+    QByteArray windows = code;
+    QTest::newRow("Windows line breaks") << windows.replace("\n", "\r\n") << "atmega328p";
+    QTest::newRow("without the last line break") << code.chopped(1) << "atmega328p";
+    QTest::newRow("address and start records")
+            << hexRecord(0, 2, QByteArray(2, '\0')) + '\n' + hexRecord(0, 4, QByteArray(2, '\0'))
+                       + '\n' + hexRecord(0, 5, QByteArray(4, '\0')) + '\n' + code
+            << "atmega328p";
+    QTest::newRow("last bytes of the Mega's flash")
+            << hexRecord(0, 4, QByteArray("\x00\x03", 2)) + '\n'
+                       + hexRecord(0xfff0, 0, QByteArray(16, '\xff')) + '\n'
+                       + hexRecord(0, 4, QByteArray(2, '\0')) + '\n' + code
+            << "atmega2560";
+}
+
+void TestSimulator::filesAsToolchainsWriteThemRun()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, mcu);
+    SimulatorRun run(text, mcu);
+    QCOMPARE(run.next(QStringLiteral("ready")).value("mcu").toString(), mcu);
+    QVERIFY(run.runsFor(100000));
+}
+
+void TestSimulator::firmwareReachingBeyondItsFlashIsStoppedAsCrashed_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QVector<quint16>>("words");
+    QTest::newRow("SPM erases a page beyond the Uno's 32 KiB")
+            << "atmega328p" << firmware(loadZ(0xff00) + spm(erasePage));
+    QTest::newRow("SPM writes a page beyond the Uno's 32 KiB")
+            << "atmega328p" << firmware(loadZ(0x8000) + spm(writePage));
+    QTest::newRow("SPM erases from the Uno's last byte on")
+            << "atmega328p" << firmware(loadZ(0x7ffe) + spm(erasePage));
+    QTest::newRow("ELPM with RAMPZ 0xff on the Mega")
+            << "atmega2560" << firmware(setRampz(0xff) + loadZ(0) + elpm);
+    QTest::newRow("SPM erases from the Mega's last byte on")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xfffe) + spm(erasePage));
+}
+
+void TestSimulator::firmwareReachingBeyondItsFlashIsStoppedAsCrashed()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QVector<quint16>, words);
+    SimulatorRun run(intelHex(words), mcu);
+    const QJsonObject halted = run.next(QStringLiteral("halted"));
+    QCOMPARE(halted.value("crashed").toBool(), true);
+    QVERIFY2(halted.value("reason").toString().contains("beyond the end of the flash"),
+             qPrintable(halted.value("reason").toString()));
+    // The simulator itself goes on: reset and stop still work.
+    QVERIFY(!run.next(QStringLiteral("frame")).isEmpty());
+    QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+void TestSimulator::firmwareWithinItsFlashRunsOn_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QVector<quint16>>("words");
+    QTest::newRow("SPM erases the Uno's last page")
+            << "atmega328p" << firmware(loadZ(0x7f80) + spm(erasePage));
+    QTest::newRow("SPM writes the Mega's last page")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xff00) + spm(writePage));
+    QTest::newRow("ELPM from the Mega's last byte")
+            << "atmega2560" << firmware(setRampz(0x03) + loadZ(0xffff) + elpm);
+    // Not an instruction of the Uno's core, but simavr runs it, with r0 above Z.
+    QTest::newRow("ELPM on the Uno, 16 MiB away")
+            << "atmega328p" << firmware(fillR0 + loadZ(0xffff) + elpm);
+}
+
+void TestSimulator::firmwareWithinItsFlashRunsOn()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QVector<quint16>, words);
+    SimulatorRun run(intelHex(words), mcu);
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    QVERIFY2(run.runsFor(100000), qPrintable(run.events().join(' ')));
+    QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+// The program kills its simulator, so only a closed input lets the sanitizers see how the
+// simulator ends: without a leak report, with status 0.
+void TestSimulator::closedInputEndsTheSimulatorCleanly()
+{
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(run.runsFor(10000));
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    const QByteArray errors = run.process().readAllStandardError();
+    QVERIFY2(run.process().exitStatus() == QProcess::NormalExit && run.process().exitCode() == 0,
+             errors.constData());
+    QVERIFY2(!errors.contains("Sanitizer"), errors.constData());
+}
+
+QTEST_MAIN(TestSimulator)
+#include "tst_simulator.moc"
