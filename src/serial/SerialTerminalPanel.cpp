@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCharFormat>
 #include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -147,9 +148,6 @@ void SerialTerminalPanel::showReceived(const QByteArray &data)
         m_showTimer->start();
 }
 
-// New text always goes to the end, wherever the user has clicked into the output. The view
-// follows it while the user was near the end before it came; more than that may come at
-// once. The scroll bar counts lines.
 void SerialTerminalPanel::showPending()
 {
     const QString text = m_decoder->toUnicode(m_pending);
@@ -157,6 +155,14 @@ void SerialTerminalPanel::showPending()
     if (text.isEmpty())
         return;
     m_plot->addText(text);
+    append(m_lines.wrap(text), QTextCharFormat());
+}
+
+// New text always goes to the end, wherever the user has clicked into the output. The view
+// follows it while the user was near the end before it came; more than that may come at
+// once. The scroll bar counts lines.
+void SerialTerminalPanel::append(const QString &text, const QTextCharFormat &format)
+{
     QTextDocument *document = m_output->document();
     QScrollBar *scrollBar = m_output->verticalScrollBar();
     m_savedScroll = scrollBar->value();
@@ -165,7 +171,7 @@ void SerialTerminalPanel::showPending()
     const int lines = document->blockCount() + text.count(QLatin1Char('\n'));
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(text, format);
     // The oldest lines beyond the history went; what the user reads stays in view.
     scrollBar->setValue(follow ? scrollBar->maximum()
                                : m_savedScroll - (lines - document->blockCount()));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineWrapper.h"
 #include "core/UI_Panel.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTextCharFormat;
 class QTextDecoder;
 class QTimer;
 class SerialPlot;
@@ -27,6 +29,9 @@ class SerialTerminalPanel : public UI_Panel
 public:
     // The output keeps the last this many lines.
     static constexpr int historyLines = 10000;
+    // A longer line is shown as lines of this many characters, so that what arrives costs
+    // the same however long the board's line has grown.
+    static constexpr int longestLine = 1024;
     // What arrives is shown this often at the most.
     static constexpr int showIntervalMs = 30;
 
@@ -62,6 +67,8 @@ private:
     void createWidgets();
     void openPort();
     void reportLostPort();
+    // Adds to the end of the output, which follows while the user is near the end.
+    void append(const QString &text, const QTextCharFormat &format);
 
     const BoardChoice &m_choice;
     SerialPortManager *m_portManager;
@@ -73,6 +80,7 @@ private:
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_pending;
+    LineWrapper m_lines{longestLine};
     QTimer *m_showTimer;
     int m_savedScroll = 0;
 };

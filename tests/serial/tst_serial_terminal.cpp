@@ -112,6 +112,7 @@ private slots:
     void pauseFreezesThePictureWhileDataArrive();
     void frozenScaleKeepsTheValueAxis();
     void lineCutOffByReopeningIsNotJoinedToTheNext();
+    void lineWithoutEndIsShownInLinesOfTheLongest();
 
 private:
     void makeWindow(const QStringList &ports);
@@ -526,6 +527,28 @@ void TestSerialTerminal::lineCutOffByReopeningIsNotJoinedToTheNext()
     clickPanelTab(*m_manager, TerminalTab);
     receive("counter:5\n");
     QCOMPARE(labels(plot().data()), QStringList{"counter"});
+}
+
+// A board that never prints a line end: the text area gets lines it can lay out at every
+// arrival without going through all that came before.
+void TestSerialTerminal::lineWithoutEndIsShownInLinesOfTheLongest()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    constexpr int longest = SerialTerminalPanel::longestLine;
+    const QByteArray sent(10 * longest + 5, 'x');
+    for (int at = 0; at < sent.size(); at += 100)
+        receive(sent.mid(at, 100));
+    QTextDocument &document = *terminal().output().document();
+    QCOMPARE(document.blockCount(), 11);
+    for (QTextBlock block = document.firstBlock(); block != document.lastBlock();
+         block = block.next())
+        QCOMPARE(block.length() - 1, longest);
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("xxxxx"));
+    // A line end starts the count again.
+    receive("\n" + QByteArray(longest, 'y') + "\nz");
+    QCOMPARE(document.lastBlock().previous().text(), QString(longest, QLatin1Char('y')));
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("z"));
 }
 
 QTEST_MAIN(TestSerialTerminal)
