@@ -670,6 +670,10 @@ To join the group, run this command in a terminal:
 sudo usermod -aG %2 %3
 then log out and log in again.</translation>
     </message>
+    <message>
+        <source>Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</source>
+        <translation>The port is not open; the line was not sent. Choose the port in the launch tab, then close and reopen the terminal tab.</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>

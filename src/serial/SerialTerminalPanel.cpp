@@ -25,6 +25,8 @@ namespace {
 
 // The view follows new text while it is this many pixels from the end or closer.
 constexpr int followDistance = 200;
+// The terminal's own lines are grey, apart from the board's black.
+constexpr QRgb noticeColour = 0x707070;
 
 std::unique_ptr<QTextDecoder> utf8Decoder()
 {
@@ -177,7 +179,26 @@ void SerialTerminalPanel::append(const QString &text, const QTextCharFormat &for
                                : m_savedScroll - (lines - document->blockCount()));
 }
 
+// The notice answers something the user did, so it is brought into view.
+void SerialTerminalPanel::showNotice(const QString &notice)
+{
+    showPending();
+    const QString lineEnd(QLatin1Char('\n'));
+    QTextCharFormat format;
+    format.setForeground(QColor(noticeColour));
+    format.setFontItalic(true);
+    append(m_lines.wrap((m_lines.lineLength() > 0 ? lineEnd : QString()) + notice + lineEnd),
+           format);
+    m_outputArea->setCurrentWidget(m_output);
+    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+}
+
 void SerialTerminalPanel::send()
 {
+    if (!m_portManager->isOpen()) {
+        showNotice(translate("Порт не открыт, строка не отправлена. Выберите порт во вкладке "
+                             "запуска, затем закройте и снова откройте вкладку терминала."));
+        return;
+    }
     m_portManager->writeData(m_input->text().toUtf8());
 }

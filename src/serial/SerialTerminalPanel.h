@@ -57,6 +57,7 @@ public slots:
     // The show timer's slot: decodes what arrived since it last fired and adds it to the text
     // and to the plot, both kept up whichever of them is in view.
     void showPending();
+    // Sends the typed line; with the port closed the output says that nothing was sent.
     void send();
 
 protected:
@@ -69,6 +70,8 @@ private:
     void reportLostPort();
     // Adds to the end of the output, which follows while the user is near the end.
     void append(const QString &text, const QTextCharFormat &format);
+    // A line of the terminal's own, set apart from what the board sends.
+    void showNotice(const QString &notice);
 
     const BoardChoice &m_choice;
     SerialPortManager *m_portManager;

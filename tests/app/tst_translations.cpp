@@ -115,6 +115,11 @@ void TestTranslations::englishPairs_data()
          "No access to port %1: the port belongs to the group %2, and the user %3 is not in "
          "it.\n\nTo join the group, run this command in a terminal:\nsudo usermod -aG %2 %3\nthen "
          "log out and log in again.");
+    pair("SaveLoadPanel",
+         "Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и "
+         "снова откройте вкладку терминала.",
+         "The port is not open; the line was not sent. Choose the port in the launch tab, then "
+         "close and reopen the terminal tab.");
     pair("SaveLoadPanel", "Текст", "Text");
     pair("SaveLoadPanel", "График", "Plot");
     pair("SaveLoadPanel", "Пауза", "Pause");

@@ -32,6 +32,9 @@ namespace {
 const QString selectPortTitle = QStringLiteral("Сначала выберите номер порта");
 const QString selectPortText
         = QStringLiteral("Чтобы открыть порт, выберите номер порта во вкладке запуска");
+const QString notSentNotice
+        = QStringLiteral("Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, "
+                         "затем закройте и снова откройте вкладку терминала.");
 
 // Typed text as the keyboard delivers it, whatever its letters.
 void type(QWidget *widget, const QString &text)
@@ -113,6 +116,7 @@ private slots:
     void frozenScaleKeepsTheValueAxis();
     void lineCutOffByReopeningIsNotJoinedToTheNext();
     void lineWithoutEndIsShownInLinesOfTheLongest();
+    void sendingWithThePortClosedSaysNothingWasSent();
 
 private:
     void makeWindow(const QStringList &ports);
@@ -549,6 +553,29 @@ void TestSerialTerminal::lineWithoutEndIsShownInLinesOfTheLongest()
     receive("\n" + QByteArray(longest, 'y') + "\nz");
     QCOMPARE(document.lastBlock().previous().text(), QString(longest, QLatin1Char('y')));
     QCOMPARE(document.lastBlock().text(), QStringLiteral("z"));
+}
+
+void TestSerialTerminal::sendingWithThePortClosedSaysNothingWasSent()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("distance:4");
+    m_board->unplug();
+    QTRY_VERIFY(!terminal().portManager().isOpen());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    clickOutputTab(1);
+    QTest::keyClicks(&terminal().input(), "servo 90");
+    QTest::mouseClick(&terminal().sendButton(), Qt::LeftButton);
+    // Said in the output, on a line of its own, and the output is brought into view.
+    QCOMPARE(terminal().outputArea().currentWidget(), &terminal().output());
+    QCOMPARE(terminal().output().toPlainText(), "distance:4\n" + notSentNotice + "\n");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QTest::keyClick(&terminal().input(), Qt::Key_Return);
+    QCOMPARE(terminal().output().toPlainText(),
+             "distance:4\n" + notSentNotice + "\n" + notSentNotice + "\n");
+    QCOMPARE(terminal().input().text(), QStringLiteral("servo 90"));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(plot().data().lineCount(), 0);
 }
 
 QTEST_MAIN(TestSerialTerminal)
