@@ -73,6 +73,18 @@ QStringList labels(const PlotData &data)
     return result;
 }
 
+// The column furthest right that holds the colour; -1 when none does.
+int rightmostOfColour(const QImage &image, const QColor &colour)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == colour)
+                return x;
+        }
+    }
+    return -1;
+}
+
 int pixelsOfColour(const QImage &image, const QColor &colour)
 {
     int count = 0;
@@ -117,6 +129,7 @@ private slots:
     void lineCutOffByReopeningIsNotJoinedToTheNext();
     void lineWithoutEndIsShownInLinesOfTheLongest();
     void sendingWithThePortClosedSaysNothingWasSent();
+    void fewLinesSpanTheWholeLineAxis();
 
 private:
     void makeWindow(const QStringList &ports);
@@ -576,6 +589,18 @@ void TestSerialTerminal::sendingWithThePortClosedSaysNothingWasSent()
     QCOMPARE(terminal().input().text(), QStringLiteral("servo 90"));
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(plot().data().lineCount(), 0);
+}
+
+// A board printing once a second draws across the plot from the first lines on.
+void TestSerialTerminal::fewLinesSpanTheWholeLineAxis()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive(measurements(0, 10));
+    const QImage image = plot().view().grab().toImage();
+    const int right = rightmostOfColour(image, PlotView::seriesColour(0));
+    QVERIFY2(right > image.width() * 9 / 10, qPrintable(QString::number(right)));
 }
 
 QTEST_MAIN(TestSerialTerminal)
