@@ -631,6 +631,10 @@ To connect again, close and reopen the terminal tab.</translation>
         <translation>Virtual board</translation>
     </message>
     <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
         <source>Порт не открыт</source>
         <translation>The port is not open</translation>
     </message>

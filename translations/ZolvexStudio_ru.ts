@@ -633,6 +633,10 @@
         <translation>Виртуальная плата</translation>
     </message>
     <message>
+        <source>Очистить</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
         <source>Порт не открыт</source>
         <translation>Порт не открыт</translation>
     </message>

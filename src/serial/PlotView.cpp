@@ -194,6 +194,13 @@ void PlotView::setScaleFrozen(bool frozen)
     update();
 }
 
+void PlotView::dataCleared()
+{
+    if (m_paused)
+        m_paused = m_live;
+    update();
+}
+
 const PlotData &PlotView::shownData() const
 {
     return m_paused ? *m_paused : m_live;

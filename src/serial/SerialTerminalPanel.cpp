@@ -61,6 +61,7 @@ SerialTerminalPanel::SerialTerminalPanel(Surface *background,
             this,
             &SerialTerminalPanel::reportLostPort);
     connect(m_sendButton, &QPushButton::clicked, this, &SerialTerminalPanel::send);
+    connect(m_clearButton, &QPushButton::clicked, this, &SerialTerminalPanel::clear);
     // As in every serial monitor, Enter sends too.
     connect(m_input, &QLineEdit::returnPressed, this, &SerialTerminalPanel::send);
     layoutWidgets();
@@ -81,6 +82,9 @@ void SerialTerminalPanel::createWidgets()
     outputArea->addTab(m_output, translate("Текст"));
     m_plot = new SerialPlot;
     outputArea->addTab(m_plot, translate("График"));
+    // Beside the tabs, so that one button serves both.
+    m_clearButton = new QPushButton(translate("Очистить"));
+    outputArea->setCornerWidget(m_clearButton, Qt::TopRightCorner);
     m_outputArea = addWidget(std::move(outputArea));
     m_input = addWidget(std::make_unique<QLineEdit>());
     m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
@@ -126,10 +130,11 @@ void SerialTerminalPanel::openPort()
         return;
     }
     // What arrived before is shown as it came; bytes of a character cut off by the last
-    // closing belong to no one.
+    // closing belong to no one. A board restarts when its port is opened, so the plot
+    // starts afresh.
     showPending();
     m_decoder = utf8Decoder();
-    m_plot->startNewLine();
+    m_plot->startAfresh();
     m_portManager->openPort(port);
 }
 
@@ -201,4 +206,13 @@ void SerialTerminalPanel::send()
         return;
     }
     m_portManager->writeData(m_input->text().toUtf8());
+}
+
+// The board goes on with the line it was printing: the plot keeps its beginning.
+void SerialTerminalPanel::clear()
+{
+    showPending();
+    m_output->clear();
+    m_lines.startNewLine();
+    m_plot->clear();
 }

@@ -50,6 +50,8 @@ public:
     SerialPlot &plot() const { return *m_plot; }
     QLineEdit &input() const { return *m_input; }
     QPushButton &sendButton() const { return *m_sendButton; }
+    // Beside the tabs: clears the text and the plot.
+    QPushButton &clearButton() const { return *m_clearButton; }
 
 public slots:
     // What arrived is shown with what else arrives until the show timer fires.
@@ -59,6 +61,8 @@ public slots:
     void showPending();
     // Sends the typed line; with the port closed the output says that nothing was sent.
     void send();
+    // Empties the text and the plot.
+    void clear();
 
 protected:
     // The port is tried once per opening of the panel, and closed with it.
@@ -80,6 +84,7 @@ private:
     SerialPlot *m_plot;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
+    QPushButton *m_clearButton;
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_pending;

@@ -92,6 +92,7 @@ void TestTranslations::englishPairs_data()
          "откройте вкладку терминала.",
          "The connection to the board was lost: port %1 is closed.\n\nTo connect again, close "
          "and reopen the terminal tab.");
+    pair("SaveLoadPanel", "Очистить", "Clear");
     pair("SaveLoadPanel", "Порт не открыт", "The port is not open");
     pair("SaveLoadPanel",
          "Порт %1 занят другой программой: другим монитором порта или загрузкой "

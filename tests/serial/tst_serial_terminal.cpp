@@ -129,6 +129,9 @@ private slots:
     void lineCutOffByReopeningIsNotJoinedToTheNext();
     void lineWithoutEndIsShownInLinesOfTheLongest();
     void sendingWithThePortClosedSaysNothingWasSent();
+    void clearEmptiesTextAndPlot();
+    void lineGoingOnAfterClearIsPlottedWhole();
+    void plotStartsAfreshWhenThePortIsOpenedAgain();
     void fewLinesSpanTheWholeLineAxis();
 
 private:
@@ -203,6 +206,10 @@ void TestSerialTerminal::layout()
     QCOMPARE(terminal().input().geometry(), QRect(x, 640 - 25, inner - button, 25));
     QCOMPARE(terminal().sendButton().geometry(), QRect(x + inner - button, 640 - 25, button, 25));
     QCOMPARE(terminal().sendButton().text(), QStringLiteral("Отправить"));
+    QCOMPARE(terminal().clearButton().text(), QStringLiteral("Очистить"));
+    QVERIFY(terminal().clearButton().isVisible());
+    QVERIFY(terminal().outputArea().geometry().contains(
+            terminal().clearButton().mapTo(m_host.get(), QPoint(0, 0))));
     QCOMPARE(terminal().output().font().family(), QStringLiteral("Courier"));
     QCOMPARE(terminal().output().font().pointSize(), 10);
     QVERIFY(terminal().output().isReadOnly());
@@ -589,6 +596,57 @@ void TestSerialTerminal::sendingWithThePortClosedSaysNothingWasSent()
     QCOMPARE(terminal().input().text(), QStringLiteral("servo 90"));
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(plot().data().lineCount(), 0);
+}
+
+void TestSerialTerminal::clearEmptiesTextAndPlot()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive(measurements(0, 50));
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    receive(measurements(50, 10));
+    QTest::mouseClick(&terminal().clearButton(), Qt::LeftButton);
+    QVERIFY(terminal().output().toPlainText().isEmpty());
+    QVERIFY(plot().data().isEmpty());
+    QCOMPARE(plot().data().lineCount(), 0);
+    // A paused picture goes too.
+    QVERIFY(plot().view().shownData().isEmpty());
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    receive(measurements(60, 3));
+    QCOMPARE(plot().data().lineCount(), 3);
+    QCOMPARE(plot().data().series().back().points().front(), QPointF(1, 60));
+    QCOMPARE(terminal().output().toPlainText(),
+             QString::fromLatin1(measurements(60, 3)).remove(QLatin1Char('\r')));
+    QVERIFY(terminal().portManager().isOpen());
+}
+
+// The board goes on with the line it was printing when the user cleared.
+void TestSerialTerminal::lineGoingOnAfterClearIsPlottedWhole()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("distance:42 coun");
+    QTest::mouseClick(&terminal().clearButton(), Qt::LeftButton);
+    receive("ter:7\n");
+    QCOMPARE(labels(plot().data()), (QStringList{"distance", "counter"}));
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("ter:7\n"));
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenThePortIsOpenedAgain()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("76\n77\n");
+    clickPanelTab(*m_manager, TerminalTab);
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(plot().data().isEmpty());
+    receive("0\n");
+    QCOMPARE(plot().data().lineCount(), 1);
+    const std::deque<QPointF> afresh{{1, 0}};
+    QCOMPARE(plot().data().series().front().points(), afresh);
+    // The text keeps what the board said before.
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("76\n77\n0\n"));
 }
 
 // A board printing once a second draws across the plot from the first lines on.
