@@ -216,3 +216,11 @@ void SerialTerminalPanel::clear()
     m_lines.startNewLine();
     m_plot->clear();
 }
+
+void SerialTerminalPanel::boardRestarted(const QString &device)
+{
+    if (!m_portManager->isOpen() || m_portManager->portName() != device)
+        return;
+    showPending();
+    m_plot->startAfresh();
+}

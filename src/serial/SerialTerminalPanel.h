@@ -63,6 +63,9 @@ public slots:
     void send();
     // Empties the text and the plot.
     void clear();
+    // The board behind `device` runs its program from the start: what the plot shows is of
+    // the run before.
+    void boardRestarted(const QString &device);
 
 protected:
     // The port is tried once per opening of the panel, and closed with it.

@@ -77,6 +77,7 @@ void VirtualBoard::reset()
     if (m_state == State::Running || m_state == State::Halted) {
         send("reset\n");
         m_state = State::Running;
+        emit restarted();
     } else if (m_state == State::Off) {
         powerOn();
     }
@@ -210,6 +211,7 @@ void VirtualBoard::handle(const QJsonObject &event)
         m_state = State::Running;
         m_handOver->accept();
         emit started();
+        emit restarted();
     } else if (kind == QLatin1String(Event::halted)) {
         m_state = State::Halted;
         emit halted(event.value(QLatin1String(Key::crashed)).toBool(),

@@ -14,6 +14,7 @@
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -132,6 +133,8 @@ private slots:
     void clearEmptiesTextAndPlot();
     void lineGoingOnAfterClearIsPlottedWhole();
     void plotStartsAfreshWhenThePortIsOpenedAgain();
+    void plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts_data();
+    void plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts();
     void fewLinesSpanTheWholeLineAxis();
 
 private:
@@ -647,6 +650,35 @@ void TestSerialTerminal::plotStartsAfreshWhenThePortIsOpenedAgain()
     QCOMPARE(plot().data().series().front().points(), afresh);
     // The text keeps what the board said before.
     QCOMPARE(terminal().output().toPlainText(), QStringLiteral("76\n77\n0\n"));
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts_data()
+{
+    QTest::addColumn<bool>("virtualBoardChosen");
+    QTest::newRow("the terminal talks to the virtual board") << true;
+    QTest::newRow("the terminal talks to another board") << false;
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts()
+{
+    QFETCH(bool, virtualBoardChosen);
+    makeWindow({m_board->portName()});
+    RunPanel &run = m_manager->runPanel();
+    run.portSelector().setCurrentIndex(run.portSelector().findData(
+            virtualBoardChosen ? virtualBoardPort() : m_board->portName()));
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(terminal().portManager().isOpen());
+    receive("76\n77\n7");
+    VirtualBoard &board = m_manager->virtualBoard();
+    emit board.restarted();
+    receive("8\n");
+    if (virtualBoardChosen) {
+        const std::deque<QPointF> afresh{{1, 8}};
+        QCOMPARE(plot().data().series().front().points(), afresh);
+    } else {
+        QCOMPARE(plot().data().lineCount(), 3);
+    }
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("76\n77\n78\n"));
 }
 
 // A board printing once a second draws across the plot from the first lines on.
