@@ -2,6 +2,8 @@
 // fast as 115 200 baud allows sends 11 520 bytes a second; they arrive in chunks of 1 to 64
 // bytes, as lines of 20 to 80 characters. Each arrival is handled the way the event loop
 // handles it, repaint included, with the view following the end or scrolled up by the user.
+// A board that never prints a line end is measured over an hour of its output, and after a
+// single 10 MB line, as a pseudo-terminal delivers it at once.
 
 #include "BenchSupport.h"
 
@@ -84,6 +86,16 @@ public:
         }
     }
 
+    void repaintOutput() { terminal().output().viewport()->repaint(); }
+
+    // The window a little larger or smaller, as a resize by the user.
+    void relayout(int run)
+    {
+        const int change = run % 2 ? 40 : -40;
+        m_manager->relayout(m_host.width() + change, m_host.height() + change);
+        QCoreApplication::processEvents();
+    }
+
 private:
     void openTerminal()
     {
@@ -149,6 +161,55 @@ void perChunkAsTheOutputFills(Bench &bench)
     }
 }
 
+// The cost of a second of output without line ends must stay what it was at the start,
+// however long the line has grown: measured at the start, after a minute, ten minutes and
+// an hour of it.
+void endlessLine(Bench &bench)
+{
+    constexpr int measured = 5;
+    const QByteArray second(bytesPerSecond, 'x');
+    bench.fill(0, true);
+    int fed = 0;
+    for (int seconds : {0, 60, 600, 3600}) {
+        for (; fed < seconds; ++fed)
+            bench.show(second, 64);
+        const double ms = medianMs(measured, [&](int) { bench.show(second, 64); });
+        fed += measured;
+        std::printf("endless_line_115200_one_second_after N=%d median_ms=%.3f runs=%d\n",
+                    seconds,
+                    ms,
+                    measured);
+        std::fflush(stdout);
+    }
+}
+
+// A 10 MB line that arrives at once, and what any event costs after it: a repaint of the
+// output and a new layout of the window.
+void tenMegabyteLine(Bench &bench)
+{
+    constexpr int measured = 3;
+    const QByteArray line(10 << 20, 'x');
+    const double arrival = medianMs(
+            measured, [&](int) { bench.show(line, line.size()); }, [&] { bench.fill(0, true); });
+    std::printf("ten_mb_line_at_once N=%d median_ms=%.3f runs=%d\n",
+                int(line.size()),
+                arrival,
+                measured);
+    std::fflush(stdout);
+    const double repaint = medianMs(measured, [&](int) { bench.repaintOutput(); });
+    std::printf("repaint_after_ten_mb_line N=%d median_ms=%.3f runs=%d\n",
+                int(line.size()),
+                repaint,
+                measured);
+    std::fflush(stdout);
+    const double relayout = medianMs(measured, [&](int run) { bench.relayout(run); });
+    std::printf("window_relayout_after_ten_mb_line N=%d median_ms=%.3f runs=%d\n",
+                int(line.size()),
+                relayout,
+                measured);
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -157,5 +218,7 @@ int main(int argc, char *argv[])
     Bench bench;
     oneSecond(bench);
     perChunkAsTheOutputFills(bench);
+    tenMegabyteLine(bench);
+    endlessLine(bench);
     return 0;
 }

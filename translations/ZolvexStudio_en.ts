@@ -652,6 +652,54 @@ To connect again, close and reopen the terminal tab.</translation>
         <source>Виртуальная плата</source>
         <translation>Virtual board</translation>
     </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Порт не открыт</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой: другим монитором порта или загрузкой прошивки.
+
+Закройте её, затем закройте и снова откройте вкладку терминала.</source>
+        <translation>Port %1 is in use by another program: another serial monitor or a firmware upload.
+
+Close it, then close and reopen the terminal tab.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не найден: плата отключена или выбран не тот порт.
+
+Подключите плату, выберите её порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</source>
+        <translation>Port %1 was not found: the board is unplugged or the wrong port is chosen.
+
+Plug the board in, choose its port in the launch tab, then close and reopen the terminal tab.</translation>
+    </message>
+    <message>
+        <source>Не удается открыть порт %1 (%2).
+
+Отключите плату и подключите её снова, затем закройте и снова откройте вкладку терминала.</source>
+        <translation>Port %1 cannot be opened (%2).
+
+Unplug the board and plug it in again, then close and reopen the terminal tab.</translation>
+    </message>
+    <message>
+        <source>Нет доступа к порту %1: порт принадлежит группе %2, а пользователь %3 не входит в неё.
+
+Чтобы войти в группу, выполните в терминале команду
+sudo usermod -aG %2 %3
+а затем выйдите из системы и войдите снова.</source>
+        <translation>No access to port %1: the port belongs to the group %2, and the user %3 is not in it.
+
+To join the group, run this command in a terminal:
+sudo usermod -aG %2 %3
+then log out and log in again.</translation>
+    </message>
+    <message>
+        <source>Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</source>
+        <translation>The port is not open; the line was not sent. Choose the port in the launch tab, then close and reopen the terminal tab.</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>

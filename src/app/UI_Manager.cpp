@@ -233,6 +233,9 @@ void UI_Manager::createVirtualBoard(const QString &appFolderPath)
     m_boardChoice->setVirtualBoardDevice(m_virtualBoard->serialDevice());
     m_runPanel->refreshPorts();
     m_boardWindow = std::make_unique<BoardWindow>(*m_virtualBoard);
+    connect(m_virtualBoard.get(), &VirtualBoard::restarted, m_terminalPanel, [this] {
+        m_terminalPanel->boardRestarted(m_virtualBoard->serialDevice());
+    });
 }
 
 void UI_Manager::relayout(int width, int height)

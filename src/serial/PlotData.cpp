@@ -22,6 +22,11 @@ qint64 PlotData::firstLine() const
     return std::max<qint64>(1, m_lines - capacity + 1);
 }
 
+qint64 PlotData::lastLine() const
+{
+    return std::max(m_lines, firstLine() + 1);
+}
+
 std::pair<double, double> PlotData::valueRange() const
 {
     if (m_series.empty())

@@ -26,6 +26,9 @@ public:
     qint64 lineCount() const { return m_lines; }
     // The oldest line still shown (1 while there are no more lines than the capacity).
     qint64 firstLine() const;
+    // The end of the line axis: the newest line, and never the first, so that the axis has
+    // a length. It spans the lines so far until they fill the plot.
+    qint64 lastLine() const;
     // In the order they appeared.
     const std::vector<PlotSeries> &series() const { return m_series; }
     bool isEmpty() const { return m_series.empty(); }

@@ -32,12 +32,13 @@ struct Mapping
 {
     QRectF area;
     double firstLine;
+    double lastLine;
     double low;
     double high;
 
     double x(double line) const
     {
-        return area.left() + (line - firstLine) / (PlotData::capacity - 1) * area.width();
+        return area.left() + (line - firstLine) / (lastLine - firstLine) * area.width();
     }
     double y(double value) const
     {
@@ -106,14 +107,15 @@ void paintValueAxis(QPainter &painter, const Mapping &map, const AxisTicks &tick
     }
 }
 
-// The marks of the line axis leave room for labels as wide as the widest.
+// The marks of the line axis leave room for labels as wide as the widest, and fall on whole
+// lines.
 void paintLineAxis(QPainter &painter, const Mapping &map, int width)
 {
     const QFontMetrics metrics = painter.fontMetrics();
-    const double lastLine = map.firstLine + PlotData::capacity - 1;
-    const int labelWidth = metrics.horizontalAdvance(tickText(lastLine, 0));
-    const AxisTicks ticks
-            = axisTicks(map.firstLine, lastLine, int(map.area.width()) / (labelWidth + 30));
+    const int labelWidth = metrics.horizontalAdvance(tickText(map.lastLine, 0));
+    const int most = std::min(int(map.area.width()) / (labelWidth + 30),
+                              int(map.lastLine - map.firstLine));
+    const AxisTicks ticks = axisTicks(map.firstLine, map.lastLine, most);
     for (int i = 0; i < ticks.count; ++i) {
         const double x = map.x(ticks.value(i));
         painter.setPen(QColor(gridColour));
@@ -192,6 +194,13 @@ void PlotView::setScaleFrozen(bool frozen)
     update();
 }
 
+void PlotView::dataCleared()
+{
+    if (m_paused)
+        m_paused = m_live;
+    update();
+}
+
 const PlotData &PlotView::shownData() const
 {
     return m_paused ? *m_paused : m_live;
@@ -228,8 +237,11 @@ void PlotView::paintPlot(QPainter &painter)
     const auto [low, high] = valueRange();
     const AxisTicks values = axisTicks(low, high, valueTickCount());
     const int labelWidth = widestLabel(fontMetrics(), values);
-    const Mapping map{
-            plotArea(margin + labelWidth + tickLength), double(data.firstLine()), low, high};
+    const Mapping map{plotArea(margin + labelWidth + tickLength),
+                      double(data.firstLine()),
+                      double(data.lastLine()),
+                      low,
+                      high};
 
     paintLegend(painter, legend(fontMetrics(), data, width()));
     paintValueAxis(painter, map, values);

@@ -23,6 +23,8 @@ public:
     // A frozen value axis keeps the range it has, or the first one the data give it.
     void setScaleFrozen(bool frozen);
     bool isScaleFrozen() const { return m_scaleFrozen; }
+    // The data were cleared: a paused picture goes with them.
+    void dataCleared();
 
     // The live data, or what they were when the plot was paused.
     const PlotData &shownData() const;

@@ -48,7 +48,14 @@ void SerialPlot::addText(const QString &text)
         m_view->update();
 }
 
-void SerialPlot::startNewLine()
+void SerialPlot::clear()
+{
+    m_data = PlotData();
+    m_view->dataCleared();
+}
+
+void SerialPlot::startAfresh()
 {
     m_parser.clear();
+    clear();
 }

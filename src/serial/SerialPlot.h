@@ -20,8 +20,11 @@ public:
 
     // Text as it arrives: the lines it completes go into the plot.
     void addText(const QString &text);
-    // What arrives next starts a new line: the end of the last one was lost.
-    void startNewLine();
+    // Forgets the lines so far; a line not yet ended is still read when it ends.
+    void clear();
+    // The board starts again: the lines so far are forgotten, and what arrives next starts
+    // a new line, the end of the last one being lost.
+    void startAfresh();
 
     const PlotData &data() const { return m_data; }
     PlotView &view() const { return *m_view; }

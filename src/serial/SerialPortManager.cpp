@@ -1,5 +1,6 @@
 #include "SerialPortManager.h"
 
+#include "PortOpenFailure.h"
 #include "core/Dialogs.h"
 
 #include <QDebug>
@@ -29,8 +30,10 @@ bool SerialPortManager::openPort(const QString &portName)
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
     if (!m_port->open(QIODevice::ReadWrite)) {
+        const PortOpenFailure failure(portName, *m_port);
+        qDebug() << "port " << portName << " not opened: " << m_port->errorString();
         Dialogs::instance().message(
-                {QString(), QStringLiteral("Error [COM not open]: ") + m_port->errorString()});
+                {PortOpenFailure::title(), failure.text(), Dialogs::Icon::Warning});
         return false;
     }
     qDebug() << "port " << portName << " opened!";

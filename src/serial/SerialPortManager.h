@@ -16,7 +16,7 @@ public:
     explicit SerialPortManager(QObject *parent = nullptr);
     ~SerialPortManager() override;
 
-    // A port that cannot be opened is shown to the user.
+    // A port that cannot be opened is shown to the user, with what to do about it.
     bool openPort(const QString &portName);
     void closePort();
     void writeData(const QByteArray &data);

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTextCharFormat>
 #include <QTextCodec>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -24,6 +25,8 @@ namespace {
 
 // The view follows new text while it is this many pixels from the end or closer.
 constexpr int followDistance = 200;
+// The terminal's own lines are grey, apart from the board's black.
+constexpr QRgb noticeColour = 0x707070;
 
 std::unique_ptr<QTextDecoder> utf8Decoder()
 {
@@ -58,6 +61,7 @@ SerialTerminalPanel::SerialTerminalPanel(Surface *background,
             this,
             &SerialTerminalPanel::reportLostPort);
     connect(m_sendButton, &QPushButton::clicked, this, &SerialTerminalPanel::send);
+    connect(m_clearButton, &QPushButton::clicked, this, &SerialTerminalPanel::clear);
     // As in every serial monitor, Enter sends too.
     connect(m_input, &QLineEdit::returnPressed, this, &SerialTerminalPanel::send);
     layoutWidgets();
@@ -78,6 +82,9 @@ void SerialTerminalPanel::createWidgets()
     outputArea->addTab(m_output, translate("Текст"));
     m_plot = new SerialPlot;
     outputArea->addTab(m_plot, translate("График"));
+    // Beside the tabs, so that one button serves both.
+    m_clearButton = new QPushButton(translate("Очистить"));
+    outputArea->setCornerWidget(m_clearButton, Qt::TopRightCorner);
     m_outputArea = addWidget(std::move(outputArea));
     m_input = addWidget(std::make_unique<QLineEdit>());
     m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
@@ -123,10 +130,11 @@ void SerialTerminalPanel::openPort()
         return;
     }
     // What arrived before is shown as it came; bytes of a character cut off by the last
-    // closing belong to no one.
+    // closing belong to no one. A board restarts when its port is opened, so the plot
+    // starts afresh.
     showPending();
     m_decoder = utf8Decoder();
-    m_plot->startNewLine();
+    m_plot->startAfresh();
     m_portManager->openPort(port);
 }
 
@@ -147,9 +155,6 @@ void SerialTerminalPanel::showReceived(const QByteArray &data)
         m_showTimer->start();
 }
 
-// New text always goes to the end, wherever the user has clicked into the output. The view
-// follows it while the user was near the end before it came; more than that may come at
-// once. The scroll bar counts lines.
 void SerialTerminalPanel::showPending()
 {
     const QString text = m_decoder->toUnicode(m_pending);
@@ -157,6 +162,14 @@ void SerialTerminalPanel::showPending()
     if (text.isEmpty())
         return;
     m_plot->addText(text);
+    append(m_lines.wrap(text), QTextCharFormat());
+}
+
+// New text always goes to the end, wherever the user has clicked into the output. The view
+// follows it while the user was near the end before it came; more than that may come at
+// once. The scroll bar counts lines.
+void SerialTerminalPanel::append(const QString &text, const QTextCharFormat &format)
+{
     QTextDocument *document = m_output->document();
     QScrollBar *scrollBar = m_output->verticalScrollBar();
     m_savedScroll = scrollBar->value();
@@ -165,13 +178,49 @@ void SerialTerminalPanel::showPending()
     const int lines = document->blockCount() + text.count(QLatin1Char('\n'));
     QTextCursor end(document);
     end.movePosition(QTextCursor::End);
-    end.insertText(text);
+    end.insertText(text, format);
     // The oldest lines beyond the history went; what the user reads stays in view.
     scrollBar->setValue(follow ? scrollBar->maximum()
                                : m_savedScroll - (lines - document->blockCount()));
 }
 
+// The notice answers something the user did, so it is brought into view.
+void SerialTerminalPanel::showNotice(const QString &notice)
+{
+    showPending();
+    const QString lineEnd(QLatin1Char('\n'));
+    QTextCharFormat format;
+    format.setForeground(QColor(noticeColour));
+    format.setFontItalic(true);
+    append(m_lines.wrap((m_lines.lineLength() > 0 ? lineEnd : QString()) + notice + lineEnd),
+           format);
+    m_outputArea->setCurrentWidget(m_output);
+    m_output->verticalScrollBar()->setValue(m_output->verticalScrollBar()->maximum());
+}
+
 void SerialTerminalPanel::send()
 {
+    if (!m_portManager->isOpen()) {
+        showNotice(translate("Порт не открыт, строка не отправлена. Выберите порт во вкладке "
+                             "запуска, затем закройте и снова откройте вкладку терминала."));
+        return;
+    }
     m_portManager->writeData(m_input->text().toUtf8());
+}
+
+// The board goes on with the line it was printing: the plot keeps its beginning.
+void SerialTerminalPanel::clear()
+{
+    showPending();
+    m_output->clear();
+    m_lines.startNewLine();
+    m_plot->clear();
+}
+
+void SerialTerminalPanel::boardRestarted(const QString &device)
+{
+    if (!m_portManager->isOpen() || m_portManager->portName() != device)
+        return;
+    showPending();
+    m_plot->startAfresh();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LineWrapper.h"
 #include "core/UI_Panel.h"
 
 #include <QByteArray>
@@ -12,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTextCharFormat;
 class QTextDecoder;
 class QTimer;
 class SerialPlot;
@@ -27,6 +29,9 @@ class SerialTerminalPanel : public UI_Panel
 public:
     // The output keeps the last this many lines.
     static constexpr int historyLines = 10000;
+    // A longer line is shown as lines of this many characters, so that what arrives costs
+    // the same however long the board's line has grown.
+    static constexpr int longestLine = 1024;
     // What arrives is shown this often at the most.
     static constexpr int showIntervalMs = 30;
 
@@ -45,6 +50,8 @@ public:
     SerialPlot &plot() const { return *m_plot; }
     QLineEdit &input() const { return *m_input; }
     QPushButton &sendButton() const { return *m_sendButton; }
+    // Beside the tabs: clears the text and the plot.
+    QPushButton &clearButton() const { return *m_clearButton; }
 
 public slots:
     // What arrived is shown with what else arrives until the show timer fires.
@@ -52,7 +59,13 @@ public slots:
     // The show timer's slot: decodes what arrived since it last fired and adds it to the text
     // and to the plot, both kept up whichever of them is in view.
     void showPending();
+    // Sends the typed line; with the port closed the output says that nothing was sent.
     void send();
+    // Empties the text and the plot.
+    void clear();
+    // The board behind `device` runs its program from the start: what the plot shows is of
+    // the run before.
+    void boardRestarted(const QString &device);
 
 protected:
     // The port is tried once per opening of the panel, and closed with it.
@@ -62,6 +75,10 @@ private:
     void createWidgets();
     void openPort();
     void reportLostPort();
+    // Adds to the end of the output, which follows while the user is near the end.
+    void append(const QString &text, const QTextCharFormat &format);
+    // A line of the terminal's own, set apart from what the board sends.
+    void showNotice(const QString &notice);
 
     const BoardChoice &m_choice;
     SerialPortManager *m_portManager;
@@ -70,9 +87,11 @@ private:
     SerialPlot *m_plot;
     QLineEdit *m_input;
     QPushButton *m_sendButton;
+    QPushButton *m_clearButton;
     // Kept between arrivals: a character may be split between two of them.
     std::unique_ptr<QTextDecoder> m_decoder;
     QByteArray m_pending;
+    LineWrapper m_lines{longestLine};
     QTimer *m_showTimer;
     int m_savedScroll = 0;
 };

@@ -108,6 +108,7 @@ void VirtualBoard::reset()
     if (m_state == State::Running || m_state == State::Halted) {
         send("reset\n");
         m_state = State::Running;
+        emit restarted();
     } else if (m_state == State::Off) {
         powerOn();
     }
@@ -244,6 +245,7 @@ void VirtualBoard::handle(const QJsonObject &event)
         m_silence.start();
         m_handOver->accept();
         emit started();
+        emit restarted();
     } else if (kind == QLatin1String(Event::halted)) {
         m_state = State::Halted;
         emit halted(event.value(QLatin1String(Key::crashed)).toBool(),

@@ -61,6 +61,9 @@ public slots:
 signals:
     // A firmware runs from its start; pins(), wiring() and boardName() describe it.
     void started();
+    // The firmware runs again from its start: started, or reset by the user. (Opening the
+    // serial line resets it too; whoever opens it knows that.)
+    void restarted();
     void reported(const BoardReport &report);
     // The firmware stopped for good (a crash, or sleep with interrupts off).
     void halted(bool crashed, const QString &reason);

@@ -92,6 +92,35 @@ void TestTranslations::englishPairs_data()
          "откройте вкладку терминала.",
          "The connection to the board was lost: port %1 is closed.\n\nTo connect again, close "
          "and reopen the terminal tab.");
+    pair("SaveLoadPanel", "Очистить", "Clear");
+    pair("SaveLoadPanel", "Порт не открыт", "The port is not open");
+    pair("SaveLoadPanel",
+         "Порт %1 занят другой программой: другим монитором порта или загрузкой "
+         "прошивки.\n\nЗакройте её, затем закройте и снова откройте вкладку терминала.",
+         "Port %1 is in use by another program: another serial monitor or a firmware "
+         "upload.\n\nClose it, then close and reopen the terminal tab.");
+    pair("SaveLoadPanel",
+         "Порт %1 не найден: плата отключена или выбран не тот порт.\n\nПодключите плату, выберите "
+         "её порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.",
+         "Port %1 was not found: the board is unplugged or the wrong port is chosen.\n\nPlug the "
+         "board in, choose its port in the launch tab, then close and reopen the terminal tab.");
+    pair("SaveLoadPanel",
+         "Не удается открыть порт %1 (%2).\n\nОтключите плату и подключите её снова, затем "
+         "закройте и снова откройте вкладку терминала.",
+         "Port %1 cannot be opened (%2).\n\nUnplug the board and plug it in again, then close and "
+         "reopen the terminal tab.");
+    pair("SaveLoadPanel",
+         "Нет доступа к порту %1: порт принадлежит группе %2, а пользователь %3 не входит в "
+         "неё.\n\nЧтобы войти в группу, выполните в терминале команду\nsudo usermod -aG %2 %3\nа "
+         "затем выйдите из системы и войдите снова.",
+         "No access to port %1: the port belongs to the group %2, and the user %3 is not in "
+         "it.\n\nTo join the group, run this command in a terminal:\nsudo usermod -aG %2 %3\nthen "
+         "log out and log in again.");
+    pair("SaveLoadPanel",
+         "Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и "
+         "снова откройте вкладку терминала.",
+         "The port is not open; the line was not sent. Choose the port in the launch tab, then "
+         "close and reopen the terminal tab.");
     pair("SaveLoadPanel", "Текст", "Text");
     pair("SaveLoadPanel", "График", "Plot");
     pair("SaveLoadPanel", "Пауза", "Pause");

@@ -46,6 +46,8 @@ private slots:
     void seriesAreBounded();
     void seriesKeepTheirColoursAndNewOnesTakeAFreeOne();
     void valueRangeCoversTheShownPoints();
+    void lineAxisSpansTheLinesSoFarUntilThePlotIsFull_data();
+    void lineAxisSpansTheLinesSoFarUntilThePlotIsFull();
 };
 
 void TestPlotData::eachLineGivesEachOfItsSeriesOnePoint()
@@ -161,6 +163,32 @@ void TestPlotData::valueRangeCoversTheShownPoints()
     QCOMPARE(data.valueRange(), (std::pair<double, double>(3, 1000)));
     add(data, "a:3 b:9");
     QCOMPARE(data.valueRange(), (std::pair<double, double>(3, 9)));
+}
+
+void TestPlotData::lineAxisSpansTheLinesSoFarUntilThePlotIsFull_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("last");
+    QTest::newRow("none") << 0 << qint64(1) << qint64(2);
+    QTest::newRow("one: the axis still has a length") << 1 << qint64(1) << qint64(2);
+    QTest::newRow("two") << 2 << qint64(1) << qint64(2);
+    QTest::newRow("a board printing once a second, after a minute")
+            << 60 << qint64(1) << qint64(60);
+    QTest::newRow("full") << PlotData::capacity << qint64(1) << qint64(PlotData::capacity);
+    QTest::newRow("scrolling") << PlotData::capacity + 7 << qint64(8)
+                               << qint64(PlotData::capacity + 7);
+}
+
+void TestPlotData::lineAxisSpansTheLinesSoFarUntilThePlotIsFull()
+{
+    QFETCH(int, lines);
+    QFETCH(qint64, first);
+    QFETCH(qint64, last);
+    PlotData data;
+    add(data, "5", lines);
+    QCOMPARE(data.firstLine(), first);
+    QCOMPARE(data.lastLine(), last);
 }
 
 QTEST_MAIN(TestPlotData)

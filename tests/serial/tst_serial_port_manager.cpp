@@ -2,12 +2,28 @@
 
 #include "serial/SerialPortManager.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UnprivilegedUser.h"
 
 #include <QtTest>
 
 #include <fcntl.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
+
+namespace {
+
+const QString notOpenTitle = QStringLiteral("Порт не открыт");
+
+QString userName()
+{
+    const passwd *account = ::getpwuid(::geteuid());
+    return account ? QString::fromLocal8Bit(account->pw_name) : QString();
+}
+
+} // namespace
 
 // The serial port to the board, over a pseudo-terminal.
 class TestSerialPortManager : public QObject
@@ -19,7 +35,9 @@ private slots:
     void opensWithTheBoardsSettings();
     void writesTheBytesAsTheyAre();
     void reportsWhatArrives();
-    void portThatCannotBeOpenedIsShown();
+    void failedOpeningSaysWhatToDo_data();
+    void failedOpeningSaysWhatToDo();
+    void otherFailureGivesTheSystemsReason();
     void closingTwiceIsHarmless();
     void unpluggedPortIsClosedAndReportedOnce();
 
@@ -73,15 +91,71 @@ void TestSerialPortManager::reportsWhatArrives()
     QCOMPARE(arrived.constFirst().constFirst().toByteArray(), QByteArray("t=1\n"));
 }
 
-void TestSerialPortManager::portThatCannotBeOpenedIsShown()
+void TestSerialPortManager::failedOpeningSaysWhatToDo_data()
 {
+    QTest::addColumn<QString>("situation");
+    // %1 the port, %2 the group that owns it, %3 the user.
+    QTest::addColumn<QString>("text");
+    QTest::newRow("missing")
+            << "missing"
+            << "Порт %1 не найден: плата отключена или выбран не тот порт.\n\nПодключите плату, "
+               "выберите её порт во вкладке запуска, затем закройте и снова откройте вкладку "
+               "терминала.";
+    QTest::newRow("held by another program")
+            << "busy"
+            << "Порт %1 занят другой программой: другим монитором порта или загрузкой "
+               "прошивки.\n\nЗакройте её, затем закройте и снова откройте вкладку терминала.";
+    QTest::newRow("no rights to it")
+            << "no access"
+            << "Нет доступа к порту %1: порт принадлежит группе %2, а пользователь %3 не входит "
+               "в неё.\n\nЧтобы войти в группу, выполните в терминале команду\nsudo usermod "
+               "-aG %2 %3\nа затем выйдите из системы и войдите снова.";
+}
+
+void TestSerialPortManager::failedOpeningSaysWhatToDo()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, text);
+    PseudoTerminal board;
+    QString port = board.portName();
+    SerialPortManager holder;
+    std::optional<UnprivilegedUser> user;
+    if (situation == "missing") {
+        port = QStringLiteral("/nonexistent/ttyUSB9");
+    } else if (situation == "busy") {
+        QVERIFY(holder.openPort(port));
+    } else {
+        // Not even its owner may use it, and the test gives up root, which may use anything.
+        QCOMPARE(::chmod(port.toLocal8Bit().constData(), 0), 0);
+        user.emplace();
+        if (!user->active())
+            QSKIP("root could not give up its privileges");
+    }
+    const QString expected = text.replace("%1", port)
+                                     .replace("%2", QFileInfo(port).group())
+                                     .replace("%3", userName());
     SerialPortManager manager;
-    QVERIFY(!manager.openPort(QStringLiteral("/nonexistent/ttyUSB9")));
+    QVERIFY(!manager.openPort(port));
+    user.reset();
     QVERIFY(!manager.isOpen());
     QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY2(m_dialogs->boxes.constFirst().text.startsWith("Error [COM not open]: "),
-             qPrintable(m_dialogs->boxes.constFirst().text));
-    QVERIFY(m_dialogs->boxes.constFirst().text.size() > QString("Error [COM not open]: ").size());
+    QCOMPARE(m_dialogs->boxes.constFirst().title, notOpenTitle);
+    QCOMPARE(m_dialogs->boxes.constFirst().text, expected);
+}
+
+// What is not one of the usual failures is told with the system's own words.
+void TestSerialPortManager::otherFailureGivesTheSystemsReason()
+{
+    SerialPortManager manager;
+    QVERIFY(!manager.openPort(QStringLiteral("/dev/null")));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.constFirst().title, notOpenTitle);
+    const QString text = m_dialogs->boxes.constFirst().text;
+    const QString start = QStringLiteral("Не удается открыть порт /dev/null (");
+    const QString end = QStringLiteral(").\n\nОтключите плату и подключите её снова, затем "
+                                       "закройте и снова откройте вкладку терминала.");
+    QVERIFY2(text.startsWith(start) && text.endsWith(end), qPrintable(text));
+    QVERIFY(text.size() > start.size() + end.size());
 }
 
 void TestSerialPortManager::closingTwiceIsHarmless()

@@ -14,6 +14,7 @@
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "virtualboard/VirtualBoard.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -32,6 +33,9 @@ namespace {
 const QString selectPortTitle = QStringLiteral("Сначала выберите номер порта");
 const QString selectPortText
         = QStringLiteral("Чтобы открыть порт, выберите номер порта во вкладке запуска");
+const QString notSentNotice
+        = QStringLiteral("Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, "
+                         "затем закройте и снова откройте вкладку терминала.");
 
 // Typed text as the keyboard delivers it, whatever its letters.
 void type(QWidget *widget, const QString &text)
@@ -68,6 +72,18 @@ QStringList labels(const PlotData &data)
     for (const PlotSeries &series : data.series())
         result.append(series.label());
     return result;
+}
+
+// The column furthest right that holds the colour; -1 when none does.
+int rightmostOfColour(const QImage &image, const QColor &colour)
+{
+    for (int x = image.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (image.pixelColor(x, y) == colour)
+                return x;
+        }
+    }
+    return -1;
 }
 
 int pixelsOfColour(const QImage &image, const QColor &colour)
@@ -112,6 +128,14 @@ private slots:
     void pauseFreezesThePictureWhileDataArrive();
     void frozenScaleKeepsTheValueAxis();
     void lineCutOffByReopeningIsNotJoinedToTheNext();
+    void lineWithoutEndIsShownInLinesOfTheLongest();
+    void sendingWithThePortClosedSaysNothingWasSent();
+    void clearEmptiesTextAndPlot();
+    void lineGoingOnAfterClearIsPlottedWhole();
+    void plotStartsAfreshWhenThePortIsOpenedAgain();
+    void plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts_data();
+    void plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts();
+    void fewLinesSpanTheWholeLineAxis();
 
 private:
     void makeWindow(const QStringList &ports);
@@ -193,6 +217,10 @@ void TestSerialTerminal::layout()
     QCOMPARE(terminal().input().geometry(), QRect(x, 640 - 25, inner - button, 25));
     QCOMPARE(terminal().sendButton().geometry(), QRect(x + inner - button, 640 - 25, button, 25));
     QCOMPARE(terminal().sendButton().text(), QStringLiteral("Отправить"));
+    QCOMPARE(terminal().clearButton().text(), QStringLiteral("Очистить"));
+    QVERIFY(terminal().clearButton().isVisible());
+    QVERIFY(terminal().outputArea().geometry().contains(
+            terminal().clearButton().mapTo(m_host.get(), QPoint(0, 0))));
     QCOMPARE(terminal().output().font().family(), QStringLiteral("Courier"));
     QCOMPARE(terminal().output().font().pointSize(), 10);
     QVERIFY(terminal().output().isReadOnly());
@@ -536,6 +564,143 @@ void TestSerialTerminal::lineCutOffByReopeningIsNotJoinedToTheNext()
     clickPanelTab(*m_manager, TerminalTab);
     receive("counter:5\n");
     QCOMPARE(labels(plot().data()), QStringList{"counter"});
+}
+
+// A board that never prints a line end: the text area gets lines it can lay out at every
+// arrival without going through all that came before.
+void TestSerialTerminal::lineWithoutEndIsShownInLinesOfTheLongest()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    constexpr int longest = SerialTerminalPanel::longestLine;
+    const QByteArray sent(10 * longest + 5, 'x');
+    for (int at = 0; at < sent.size(); at += 100)
+        receive(sent.mid(at, 100));
+    QTextDocument &document = *terminal().output().document();
+    QCOMPARE(document.blockCount(), 11);
+    for (QTextBlock block = document.firstBlock(); block != document.lastBlock();
+         block = block.next())
+        QCOMPARE(block.length() - 1, longest);
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("xxxxx"));
+    // A line end starts the count again.
+    receive("\n" + QByteArray(longest, 'y') + "\nz");
+    QCOMPARE(document.lastBlock().previous().text(), QString(longest, QLatin1Char('y')));
+    QCOMPARE(document.lastBlock().text(), QStringLiteral("z"));
+}
+
+void TestSerialTerminal::sendingWithThePortClosedSaysNothingWasSent()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("distance:4");
+    m_board->unplug();
+    QTRY_VERIFY(!terminal().portManager().isOpen());
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    clickOutputTab(1);
+    QTest::keyClicks(&terminal().input(), "servo 90");
+    QTest::mouseClick(&terminal().sendButton(), Qt::LeftButton);
+    // Said in the output, on a line of its own, and the output is brought into view.
+    QCOMPARE(terminal().outputArea().currentWidget(), &terminal().output());
+    QCOMPARE(terminal().output().toPlainText(), "distance:4\n" + notSentNotice + "\n");
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QTest::keyClick(&terminal().input(), Qt::Key_Return);
+    QCOMPARE(terminal().output().toPlainText(),
+             "distance:4\n" + notSentNotice + "\n" + notSentNotice + "\n");
+    QCOMPARE(terminal().input().text(), QStringLiteral("servo 90"));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(plot().data().lineCount(), 0);
+}
+
+void TestSerialTerminal::clearEmptiesTextAndPlot()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive(measurements(0, 50));
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    receive(measurements(50, 10));
+    QTest::mouseClick(&terminal().clearButton(), Qt::LeftButton);
+    QVERIFY(terminal().output().toPlainText().isEmpty());
+    QVERIFY(plot().data().isEmpty());
+    QCOMPARE(plot().data().lineCount(), 0);
+    // A paused picture goes too.
+    QVERIFY(plot().view().shownData().isEmpty());
+    QTest::mouseClick(&plot().pauseButton(), Qt::LeftButton);
+    receive(measurements(60, 3));
+    QCOMPARE(plot().data().lineCount(), 3);
+    QCOMPARE(plot().data().series().back().points().front(), QPointF(1, 60));
+    QCOMPARE(terminal().output().toPlainText(),
+             QString::fromLatin1(measurements(60, 3)).remove(QLatin1Char('\r')));
+    QVERIFY(terminal().portManager().isOpen());
+}
+
+// The board goes on with the line it was printing when the user cleared.
+void TestSerialTerminal::lineGoingOnAfterClearIsPlottedWhole()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("distance:42 coun");
+    QTest::mouseClick(&terminal().clearButton(), Qt::LeftButton);
+    receive("ter:7\n");
+    QCOMPARE(labels(plot().data()), (QStringList{"distance", "counter"}));
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("ter:7\n"));
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenThePortIsOpenedAgain()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    receive("76\n77\n");
+    clickPanelTab(*m_manager, TerminalTab);
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(plot().data().isEmpty());
+    receive("0\n");
+    QCOMPARE(plot().data().lineCount(), 1);
+    const std::deque<QPointF> afresh{{1, 0}};
+    QCOMPARE(plot().data().series().front().points(), afresh);
+    // The text keeps what the board said before.
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("76\n77\n0\n"));
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts_data()
+{
+    QTest::addColumn<bool>("virtualBoardChosen");
+    QTest::newRow("the terminal talks to the virtual board") << true;
+    QTest::newRow("the terminal talks to another board") << false;
+}
+
+void TestSerialTerminal::plotStartsAfreshWhenTheVirtualBoardOnThePortRestarts()
+{
+    QFETCH(bool, virtualBoardChosen);
+    makeWindow({m_board->portName()});
+    RunPanel &run = m_manager->runPanel();
+    run.portSelector().setCurrentIndex(run.portSelector().findData(
+            virtualBoardChosen ? virtualBoardPort() : m_board->portName()));
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(terminal().portManager().isOpen());
+    receive("76\n77\n7");
+    VirtualBoard &board = m_manager->virtualBoard();
+    emit board.restarted();
+    receive("8\n");
+    if (virtualBoardChosen) {
+        const std::deque<QPointF> afresh{{1, 8}};
+        QCOMPARE(plot().data().series().front().points(), afresh);
+    } else {
+        QCOMPARE(plot().data().lineCount(), 3);
+    }
+    QCOMPARE(terminal().output().toPlainText(), QStringLiteral("76\n77\n78\n"));
+}
+
+// A board printing once a second draws across the plot from the first lines on.
+void TestSerialTerminal::fewLinesSpanTheWholeLineAxis()
+{
+    makeWindow({m_board->portName()});
+    clickPanelTab(*m_manager, TerminalTab);
+    clickOutputTab(1);
+    receive(measurements(0, 10));
+    const QImage image = plot().view().grab().toImage();
+    const int right = rightmostOfColour(image, PlotView::seriesColour(0));
+    QVERIFY2(right > image.width() * 9 / 10, qPrintable(QString::number(right)));
 }
 
 QTEST_MAIN(TestSerialTerminal)

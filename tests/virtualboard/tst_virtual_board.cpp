@@ -47,6 +47,7 @@ private slots:
     void firmwareRunsFromTheBoardsOwnFlash();
     void wiringAndInputsAreSetBeforeTheFirmwareRuns();
     void inputsAndResetReachTheRunningBoard();
+    void everyStartAndResetIsARestart();
     void serialLineIsTheSimulatorsDescriptor3();
     void reportsArePassedOn();
     void newFirmwareReplacesTheRunningSimulator();
@@ -153,6 +154,23 @@ void TestVirtualBoard::inputsAndResetReachTheRunningBoard()
     QCOMPARE(m_board->analog(5), 1023);
     QCOMPARE(m_board->distance(7), 399);
     QCOMPARE(m_board->distance(12), 100);
+}
+
+// Whoever reads the board's serial line learns that what came before is of another run.
+void TestVirtualBoard::everyStartAndResetIsARestart()
+{
+    QSignalSpy restarted(m_board.get(), &VirtualBoard::restarted);
+    m_board->reset();
+    QCOMPARE(restarted.count(), 0);
+    m_simulator->print(StandInSimulator::ready()).install();
+    QCOMPARE(offer(), (QJsonObject{{"ok", true}}));
+    QCOMPARE(restarted.count(), 1);
+    m_board->reset();
+    QCOMPARE(restarted.count(), 2);
+    m_board->powerOff();
+    QCOMPARE(restarted.count(), 2);
+    m_board->powerOn();
+    QTRY_COMPARE(restarted.count(), 3);
 }
 
 void TestVirtualBoard::serialLineIsTheSimulatorsDescriptor3()
