@@ -257,6 +257,13 @@
     </message>
 </context>
 <context>
+    <name>ExampleIndex</name>
+    <message>
+        <source>ru</source>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>

@@ -67,6 +67,8 @@ void TestTranslations::englishPairs_data()
     pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
     pair("SaveLoadPanel", "Новый", "New");
     pair("SaveLoadPanel", "Новый проект", "New project");
+    // The code under which the example index keeps the texts of the interface's language.
+    pair("ExampleIndex", "ru", "en");
     pair("QMessageBox", "Да", "Yes");
     pair("QMessageBox", "Нет", "No");
     pair("QMessageBox", "Отмена", "Cancel");
