@@ -552,6 +552,24 @@ Restore them?</translation>
         <translation>New project</translation>
     </message>
     <message>
+        <source>Примеры</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Открыть пример</source>
+        <translation>Open example</translation>
+    </message>
+    <message>
+        <source>Выберите пример: он откроется как новая программа.</source>
+        <translation>Choose an example: it opens as a new program.</translation>
+    </message>
+    <message>
+        <source>Примеры не найдены в папке
+%1</source>
+        <translation>No examples were found in the folder
+%1</translation>
+    </message>
+    <message>
         <source>Сохранить</source>
         <translation>Save</translation>
     </message>

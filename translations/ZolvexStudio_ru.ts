@@ -552,6 +552,24 @@
         <translation>Новый проект</translation>
     </message>
     <message>
+        <source>Примеры</source>
+        <translation>Примеры</translation>
+    </message>
+    <message>
+        <source>Открыть пример</source>
+        <translation>Открыть пример</translation>
+    </message>
+    <message>
+        <source>Выберите пример: он откроется как новая программа.</source>
+        <translation>Выберите пример: он откроется как новая программа.</translation>
+    </message>
+    <message>
+        <source>Примеры не найдены в папке
+%1</source>
+        <translation>Примеры не найдены в папке
+%1</translation>
+    </message>
+    <message>
         <source>Сохранить</source>
         <translation>Сохранить</translation>
     </message>

@@ -1,21 +1,30 @@
 #include "SampleSketch.h"
 
+#include "app/MainWindow.h"
+#include "app/Preferences.h"
+#include "app/Translations.h"
+#include "app/UI_Manager.h"
 #include "library/BlocksLibrary.h"
 #include "library/Catalogue.h"
 #include "project/ExampleIndex.h"
+#include "project/SaveLoadPanel.h"
 #include "project/SketchWriter.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
 #include "workspace/Workspace.h"
 
+#include <QPushButton>
 #include <QtTest>
 
-// The example programs that come with the program: their index, their blocks and their
-// sketches.
+// The example programs that come with the program: their index, their blocks, their
+// sketches, and opening them from the save/load panel of the window.
 
 namespace {
 
 const QString sourceFolder = QStringLiteral(ZOLVEX_EXAMPLES);
+const QString baseTitle = QStringLiteral("Zolvex Studio 2.1.4");
 
 QList<ExampleIndex::Example> examples(const QString &language = QStringLiteral("ru"))
 {
@@ -105,12 +114,28 @@ private slots:
     void exampleConvertsWithZvx2ino_data() { addExampleRows(); }
     void exampleConvertsWithZvx2ino();
     void examplesUseEveryPaletteCategory();
+    void examplesButtonListsTheExamples_data();
+    void examplesButtonListsTheExamples();
+    void chosenExampleOpensAsNewProgram();
+    void savingAnExampleAsksForANewPath();
+    void unsavedWorkIsSettledFirst();
+    void cancelledListChangesNothing();
+    void missingExamplesAreReported();
 
 private:
+    // The main window as the program makes it, its examples beside its executable.
+    void openWindow();
+    // A click on the "Примеры" button of the save/load panel, open in the window.
+    void clickExamples(const QString &caption = QStringLiteral("Примеры"));
+    static void clickButton(QWidget &window, const QString &caption);
+    UI_Manager &manager() const { return m_window->uiManager(); }
+    Workspace &workspace() const { return manager().workspace(); }
+
     const TestEnvironment &home() const { return m_session->home(); }
     ScriptedDialogs &dialogs() const { return m_session->dialogs(); }
 
     std::unique_ptr<WindowTestSession> m_session;
+    std::unique_ptr<MainWindow> m_window;
 };
 
 void TestExamples::init()
@@ -121,7 +146,31 @@ void TestExamples::init()
 
 void TestExamples::cleanup()
 {
+    m_window.reset();
     m_session.reset();
+}
+
+void TestExamples::openWindow()
+{
+    m_window = std::make_unique<MainWindow>(QString());
+    clickPanelTab(manager(), SaveLoadTab);
+}
+
+void TestExamples::clickExamples(const QString &caption)
+{
+    m_window->show();
+    clickButton(*m_window, caption);
+}
+
+void TestExamples::clickButton(QWidget &window, const QString &caption)
+{
+    QPushButton *found = nullptr;
+    for (QPushButton *button : window.findChildren<QPushButton *>()) {
+        if (button->text() == caption)
+            found = button;
+    }
+    QVERIFY2(found && found->isVisible(), qPrintable(caption));
+    QTest::mouseClick(found, Qt::LeftButton);
 }
 
 void TestExamples::indexNamesEveryExampleInBothLanguages()
@@ -231,6 +280,132 @@ void TestExamples::examplesUseEveryPaletteCategory()
         QVERIFY2(categoryUsed, qPrintable(QString::number(category)));
     }
     QVERIFY(ownFunction);
+}
+
+void TestExamples::examplesButtonListsTheExamples_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Russian") << "ru"
+                             << "Примеры";
+    QTest::newRow("English") << "en"
+                             << "Examples";
+}
+
+void TestExamples::examplesButtonListsTheExamples()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, caption);
+    registerTranslationResources();
+    QTranslator english;
+    if (language == QLatin1String("en")) {
+        QVERIFY(english.load(QStringLiteral(":Translations/ZolvexStudio_en")));
+        QCoreApplication::installTranslator(&english);
+    }
+    openWindow();
+    clickExamples(caption);
+    QCoreApplication::removeTranslator(&english);
+
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(dialogs().boxes.constFirst().title, caption);
+    QList<Dialogs::Choice> expected;
+    for (const ExampleIndex::Example &example : examples(language))
+        expected.append({example.title, example.description});
+    const QList<Dialogs::Choice> &offered = dialogs().offered.constFirst();
+    QCOMPARE(offered.size(), expected.size());
+    for (int i = 0; i < expected.size(); ++i) {
+        QCOMPARE(offered[i].title, expected[i].title);
+        QCOMPARE(offered[i].description, expected[i].description);
+    }
+}
+
+void TestExamples::chosenExampleOpensAsNewProgram()
+{
+    const ExampleIndex::Example counter = examples().at(2);
+    const QByteArray file = readFile(counter.path);
+    openWindow();
+    dialogs().chosen = {2};
+    clickExamples();
+
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(SketchWriter::projectText(workspace()), file);
+    QVERIFY(!manager().hasProjectPath());
+    QCOMPARE(m_window->windowTitle(), baseTitle);
+    QVERIFY(!workspace().isModified());
+    QVERIFY(!workspace().canUndo());
+    // Nothing to lose: closing asks nothing, and the example stays as it was.
+    QVERIFY(m_window->close());
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(readFile(counter.path), file);
+}
+
+void TestExamples::savingAnExampleAsksForANewPath()
+{
+    const QString example = examples().at(0).path;
+    const QByteArray file = readFile(example);
+    openWindow();
+    dialogs().chosen = {0};
+    clickExamples();
+    workspace().arrangeHeads();
+    QVERIFY(workspace().isModified());
+
+    const QString copy = home().filePath(QStringLiteral("my-blink.zvx"));
+    dialogs().fileNames = QStringList{copy};
+    QVERIFY(manager().save());
+    QCOMPARE(dialogs().boxes.last().title, QString("Сохранить как..."));
+    QCOMPARE(manager().saveLoadPanel().projectPath(), copy);
+    QVERIFY(QFileInfo(copy).isFile());
+    QCOMPARE(readFile(example), file);
+}
+
+void TestExamples::unsavedWorkIsSettledFirst()
+{
+    openWindow();
+    workspace().arrangeHeads(); // the Start head moves from where it was
+    QVERIFY(workspace().isModified());
+    const Block *before = workspace().findStartHead();
+    dialogs().answers = {2}; // "Отмена"
+    dialogs().chosen = {0};
+    clickExamples();
+
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(dialogs().boxes[0].title, QString("Открыть пример"));
+    QCOMPARE(dialogs().boxes[0].text, QString("Сохранить изменения?"));
+    QVERIFY(dialogs().offered.isEmpty());
+    QCOMPARE(workspace().findStartHead(), before);
+    QVERIFY(workspace().isModified());
+
+    dialogs().answers = {1}; // "Нет": the changes go
+    clickExamples();
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(SketchWriter::projectText(workspace()), readFile(examples().at(0).path));
+    QVERIFY(!workspace().isModified());
+}
+
+void TestExamples::cancelledListChangesNothing()
+{
+    openWindow();
+    const Block *before = workspace().findStartHead();
+    clickExamples();
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(workspace().findStartHead(), before);
+    QCOMPARE(workspace().heads().size(), size_t(1));
+}
+
+// A program whose folder holds no examples says where it looked. (The window of the driver
+// names its folder relatively, from wherever the program was started.)
+void TestExamples::missingExamplesAreReported()
+{
+    WindowDriver driver;
+    clickPanelTab(driver.manager(), SaveLoadTab);
+    driver.host().show();
+    QVERIFY(QDir::setCurrent(home().path()));
+    clickButton(driver.host(), QStringLiteral("Примеры"));
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(dialogs().boxes[0].title, QString("Примеры"));
+    QCOMPARE(dialogs().boxes[0].text, QString("Примеры не найдены в папке\n./examples"));
+    QVERIFY(dialogs().offered.isEmpty());
 }
 
 QTEST_MAIN(TestExamples)
