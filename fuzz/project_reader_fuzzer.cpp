@@ -36,6 +36,7 @@ public:
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QColor colour(const QColor &) override { return {}; }
+    int choose(const ChoiceList &) override { return -1; }
 };
 
 // How the bytes are read, chosen by the first byte so that every choice stays valid

@@ -261,6 +261,13 @@
     </message>
 </context>
 <context>
+    <name>ExampleIndex</name>
+    <message>
+        <source>ru</source>
+        <translation>en</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
@@ -565,6 +572,24 @@ Save the project so as not to lose your changes.</translation>
     <message>
         <source>Новый проект</source>
         <translation>New project</translation>
+    </message>
+    <message>
+        <source>Примеры</source>
+        <translation>Examples</translation>
+    </message>
+    <message>
+        <source>Открыть пример</source>
+        <translation>Open example</translation>
+    </message>
+    <message>
+        <source>Выберите пример: он откроется как новая программа.</source>
+        <translation>Choose an example: it opens as a new program.</translation>
+    </message>
+    <message>
+        <source>Примеры не найдены в папке
+%1</source>
+        <translation>No examples were found in the folder
+%1</translation>
     </message>
     <message>
         <source>Сохранить</source>

@@ -261,6 +261,13 @@
     </message>
 </context>
 <context>
+    <name>ExampleIndex</name>
+    <message>
+        <source>ru</source>
+        <translation>ru</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
@@ -565,6 +572,24 @@
     <message>
         <source>Новый проект</source>
         <translation>Новый проект</translation>
+    </message>
+    <message>
+        <source>Примеры</source>
+        <translation>Примеры</translation>
+    </message>
+    <message>
+        <source>Открыть пример</source>
+        <translation>Открыть пример</translation>
+    </message>
+    <message>
+        <source>Выберите пример: он откроется как новая программа.</source>
+        <translation>Выберите пример: он откроется как новая программа.</translation>
+    </message>
+    <message>
+        <source>Примеры не найдены в папке
+%1</source>
+        <translation>Примеры не найдены в папке
+%1</translation>
     </message>
     <message>
         <source>Сохранить</source>

@@ -150,7 +150,8 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
             tab(appFolderPath, "save_icon.png", 35, 4, 80, tr("Файлы проекта")),
             *m_sketchWriter,
             *m_workspace,
-            preferences().lastProjectPath);
+            preferences().lastProjectPath,
+            QDir(appFolderPath).filePath(QStringLiteral("examples")));
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
         m_workspace->forgetHistory();
         m_workspaceView->abandonEdit();

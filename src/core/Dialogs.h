@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,23 @@ public:
         std::optional<QFont> font;
     };
 
+    // One entry of a list to choose from: its name and a line that says more.
+    struct Choice
+    {
+        QString title;
+        QString description;
+    };
+
+    struct ChoiceList
+    {
+        QString title;
+        QString text;
+        QList<Choice> choices;
+        QString acceptCaption;
+        QString cancelCaption;
+        QWidget *parent = nullptr;
+    };
+
     virtual ~Dialogs();
 
     virtual void message(const Message &message) = 0;
@@ -44,6 +62,9 @@ public:
             = 0;
     // Returns an invalid colour when the user cancels.
     virtual QColor colour(const QColor &initial) = 0;
+    // Shows the list with its first entry chosen; returns the index of the entry the user
+    // takes, or -1 when the user cancels.
+    virtual int choose(const ChoiceList &list) = 0;
 
     static Dialogs &instance();
     // Replaces the process-wide implementation and returns the previous one.

@@ -1,9 +1,14 @@
 #include "QtDialogs.h"
 
 #include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,6 +25,32 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
         break;
     }
     return QMessageBox::NoIcon;
+}
+
+// The entries with their descriptions on a line of their own below the titles.
+QListWidget *choiceListWidget(const QList<Dialogs::Choice> &choices, QWidget *parent)
+{
+    auto *list = new QListWidget(parent);
+    list->setWordWrap(true);
+    list->setAlternatingRowColors(true);
+    list->setSpacing(2);
+    for (const Dialogs::Choice &choice : choices) {
+        auto *item
+                = new QListWidgetItem(choice.title + QLatin1Char('\n') + choice.description, list);
+        item->setToolTip(choice.description);
+    }
+    list->setCurrentRow(0);
+    return list;
+}
+
+QDialogButtonBox *acceptOrCancel(QDialog &dialog, const QString &accept, const QString &cancel)
+{
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(accept, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancel, QDialogButtonBox::RejectRole);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    return buttons;
 }
 
 } // namespace
@@ -62,4 +93,21 @@ QString QtDialogs::saveFileName(const QString &caption, const QString &start, co
 QColor QtDialogs::colour(const QColor &initial)
 {
     return QColorDialog::getColor(initial);
+}
+
+int QtDialogs::choose(const ChoiceList &list)
+{
+    QDialog dialog(list.parent);
+    dialog.setWindowTitle(list.title);
+    dialog.resize(560, 480);
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *text = new QLabel(list.text, &dialog);
+    text->setWordWrap(true);
+    layout->addWidget(text);
+    QListWidget *entries = choiceListWidget(list.choices, &dialog);
+    layout->addWidget(entries);
+    layout->addWidget(acceptOrCancel(dialog, list.acceptCaption, list.cancelCaption));
+    // A double click or Enter on an entry takes it at once.
+    QObject::connect(entries, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+    return dialog.exec() == QDialog::Accepted ? entries->currentRow() : -1;
 }

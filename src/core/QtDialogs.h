@@ -16,4 +16,5 @@ public:
     QString
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
+    int choose(const ChoiceList &list) override;
 };

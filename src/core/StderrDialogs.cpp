@@ -31,6 +31,12 @@ QColor StderrDialogs::colour(const QColor &)
     return QColor();
 }
 
+int StderrDialogs::choose(const ChoiceList &list)
+{
+    printLine(list.text.trimmed().isEmpty() ? list.title : list.text);
+    return -1;
+}
+
 QString StderrDialogs::oneLine(const QString &text)
 {
     static const QRegularExpression lineBreak(QStringLiteral("[ \\t]*[\\r\\n]+[ \\t\\r\\n]*"));

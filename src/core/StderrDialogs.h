@@ -18,6 +18,7 @@ public:
     QString
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
+    int choose(const ChoiceList &list) override;
 
     // A box's text as one line: its lines trimmed and joined by single blanks, so that
     // scripts can read one message per line.

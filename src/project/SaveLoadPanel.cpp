@@ -2,13 +2,13 @@
 
 #include "SketchWriter.h"
 #include "core/AppConstants.h"
-#include "core/Dialogs.h"
 #include "core/HomeFolder.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "workspace/Workspace.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QPushButton>
 
 namespace {
@@ -33,21 +33,25 @@ SaveLoadPanel::SaveLoadPanel(Surface *background,
                              const Tab &tab,
                              SketchWriter &writer,
                              Workspace &workspace,
-                             const QString &dialogStart)
+                             const QString &dialogStart,
+                             const QString &examplesFolder)
     : UI_Panel(
             background, host, tab, QColor(162, 215, 215, 255), int(220 * ScaleFactors::current().S))
     , m_dialogStart(dialogStart)
+    , m_examplesFolder(examplesFolder)
     , m_writer(writer)
     , m_workspace(workspace)
     , m_saveButton(makeButton(tr("Сохранить")))
     , m_openButton(makeButton(tr("Открыть")))
     , m_saveAsButton(makeButton(tr("Сохранить как")))
     , m_newButton(makeButton(tr("Новый")))
+    , m_examplesButton(makeButton(tr("Примеры")))
 {
     connect(m_saveButton, &QPushButton::released, this, &SaveLoadPanel::save);
     connect(m_saveAsButton, &QPushButton::released, this, &SaveLoadPanel::saveAs);
     connect(m_openButton, &QPushButton::released, this, &SaveLoadPanel::open);
     connect(m_newButton, &QPushButton::released, this, &SaveLoadPanel::startNew);
+    connect(m_examplesButton, &QPushButton::released, this, &SaveLoadPanel::openExample);
     layoutWidgets();
 }
 
@@ -70,7 +74,9 @@ void SaveLoadPanel::layoutWidgets()
     m_saveAsButton->move(left, top + int(80 * scale));
     m_openButton->move(left, top + int(110 * scale));
     m_newButton->move(left, top + int(140 * scale));
-    for (QPushButton *button : {m_saveButton, m_saveAsButton, m_openButton, m_newButton})
+    m_examplesButton->move(left, top + int(170 * scale));
+    for (QPushButton *button :
+         {m_saveButton, m_saveAsButton, m_openButton, m_newButton, m_examplesButton})
         button->setFixedWidth(buttonWidth);
 }
 
@@ -119,9 +125,45 @@ void SaveLoadPanel::open()
 
 void SaveLoadPanel::openFile(const QString &path)
 {
-    if (!m_writer.loadProject(m_workspace, path))
+    load(path, path);
+}
+
+void SaveLoadPanel::openExample()
+{
+    const QList<ExampleIndex::Example> examples
+            = ExampleIndex(m_examplesFolder, ExampleIndex::interfaceLanguage()).examples();
+    if (examples.isEmpty()) {
+        Dialogs::instance().message({tr("Примеры"),
+                                     tr("Примеры не найдены в папке\n%1")
+                                             .arg(QDir::toNativeSeparators(m_examplesFolder)),
+                                     Dialogs::Icon::Warning});
         return;
-    rememberPath(path);
+    }
+    if (!settleUnsavedWork(tr("Открыть пример")))
+        return;
+    const int chosen = Dialogs::instance().choose(exampleList(examples));
+    if (chosen >= 0)
+        load(examples.at(chosen).path, QString());
+}
+
+Dialogs::ChoiceList SaveLoadPanel::exampleList(const QList<ExampleIndex::Example> &examples) const
+{
+    Dialogs::ChoiceList list{tr("Примеры"),
+                             tr("Выберите пример: он откроется как новая программа."),
+                             {},
+                             tr("Открыть"),
+                             QCoreApplication::translate("QMessageBox", "Отмена"),
+                             host() ? host()->window() : nullptr};
+    for (const ExampleIndex::Example &example : examples)
+        list.choices.append({example.title, example.description});
+    return list;
+}
+
+void SaveLoadPanel::load(const QString &file, const QString &projectPath)
+{
+    if (!m_writer.loadProject(m_workspace, file))
+        return;
+    rememberPath(projectPath);
     emit codeLoadComplete();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ExampleIndex.h"
+#include "core/Dialogs.h"
 #include "core/UI_Panel.h"
 
 #include <QString>
@@ -8,8 +10,9 @@ class QPushButton;
 class SketchWriter;
 class Workspace;
 
-// The side panel that starts, opens and saves projects, and keeps the path of the current
-// one. File dialogs start at `dialogStart` (the home folder when it is empty).
+// The side panel that starts, opens and saves projects, opens the examples of
+// `examplesFolder` as new programs, and keeps the path of the current project. File
+// dialogs start at `dialogStart` (the home folder when it is empty).
 class SaveLoadPanel : public UI_Panel
 {
     Q_OBJECT
@@ -20,7 +23,8 @@ public:
                   const Tab &tab,
                   SketchWriter &writer,
                   Workspace &workspace,
-                  const QString &dialogStart);
+                  const QString &dialogStart,
+                  const QString &examplesFolder);
 
     void layoutWidgets() override;
 
@@ -33,6 +37,9 @@ public:
     void open();
     // Opens a known path; a file that cannot be read changes nothing.
     void openFile(const QString &path);
+    // Lets the user choose an example, once unsaved work is settled, and opens it as a new
+    // program without a path, so that saving never writes the example itself.
+    void openExample();
     // Opens work kept in a recovery copy as unsaved changes to `projectPath` (a new
     // project when it is empty); the project file stays as it is until the user saves.
     bool restore(const QString &copyPath, const QString &projectPath);
@@ -54,14 +61,19 @@ private:
     // The project now lives at `path`; whoever shows or remembers it is told.
     void rememberPath(const QString &path);
     QPushButton *makeButton(const QString &caption);
+    Dialogs::ChoiceList exampleList(const QList<ExampleIndex::Example> &examples) const;
+    // Replaces the program with the one in `file`, which then lives at `projectPath`.
+    void load(const QString &file, const QString &projectPath);
     bool write(const QString &path);
 
     QString m_projectPath;
     const QString m_dialogStart;
+    const QString m_examplesFolder;
     SketchWriter &m_writer;
     Workspace &m_workspace;
     QPushButton *m_saveButton;
     QPushButton *m_openButton;
     QPushButton *m_saveAsButton;
     QPushButton *m_newButton;
+    QPushButton *m_examplesButton;
 };

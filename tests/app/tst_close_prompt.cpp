@@ -5,7 +5,7 @@
 #include "library/BlocksLibrary.h"
 #include "project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestEnvironment.h"
+#include "support/WindowTestSession.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -39,30 +39,28 @@ private:
     // "edit", "undo", "empty" (every block deleted) or "save".
     void change(MainWindow &window, const QString &action);
 
-    std::unique_ptr<TestEnvironment> m_home;
-    ScriptedDialogs *m_dialogs = nullptr;
-    QString m_startFolder;
+    const TestEnvironment &home() const { return m_session->home(); }
+    ScriptedDialogs &dialogs() const { return m_session->dialogs(); }
+
+    std::unique_ptr<WindowTestSession> m_session;
 };
 
 void TestClosePrompt::init()
 {
-    m_home.reset(); // the previous home restores HOME before the next one sets it
-    m_home = std::make_unique<TestEnvironment>();
-    m_dialogs = ScriptedDialogs::install();
-    preferences() = Preferences();
-    m_startFolder = QDir::currentPath();
+    m_session.reset(); // the previous home restores HOME before the next one sets it
+    m_session = std::make_unique<WindowTestSession>();
 }
 
 void TestClosePrompt::cleanup()
 {
-    QDir::setCurrent(m_startFolder);
+    m_session.reset();
 }
 
 QString TestClosePrompt::savedProject() const
 {
-    const QString path = m_home->filePath("saved.zvx");
-    m_home->writeFile("saved.zvx",
-                      R"({"heads": [[{"ObjectType": 4, "SignatureString": "void: Старт      ",
+    const QString path = home().filePath("saved.zvx");
+    home().writeFile("saved.zvx",
+                     R"({"heads": [[{"ObjectType": 4, "SignatureString": "void: Старт      ",
                                       "Position_x": 100, "Position_y": 100}]]})");
     return path;
 }
@@ -105,13 +103,13 @@ void TestClosePrompt::whenTheWindowAsks()
     for (const QString &action : actions)
         change(window, action);
 
-    m_dialogs->answers = {Cancel};
+    dialogs().answers = {Cancel};
     const bool closed = window.close();
     QCOMPARE(closed, !asks);
-    QCOMPARE(m_dialogs->boxes.size(), asks ? 1 : 0);
+    QCOMPARE(dialogs().boxes.size(), asks ? 1 : 0);
     if (asks) {
-        QCOMPARE(m_dialogs->boxes[0].title, QString("Хотите выйти из программы?"));
-        QCOMPARE(m_dialogs->boxes[0].text, QString("Сохранить изменения?"));
+        QCOMPARE(dialogs().boxes[0].title, QString("Хотите выйти из программы?"));
+        QCOMPARE(dialogs().boxes[0].text, QString("Сохранить изменения?"));
     }
 }
 
@@ -138,12 +136,12 @@ void TestClosePrompt::answers()
     QFETCH(QStringList, boxTexts);
     MainWindow window("");
     change(window, "edit");
-    m_dialogs->answers = {answer};
+    dialogs().answers = {answer};
     if (!saveAs.isEmpty())
-        m_dialogs->fileNames = QStringList{m_home->filePath(saveAs)};
+        dialogs().fileNames = QStringList{home().filePath(saveAs)};
     QCOMPARE(window.close(), closed);
-    QCOMPARE(m_dialogs->texts(), boxTexts);
-    QCOMPARE(QFileInfo::exists(m_home->filePath("prog.zvx")), !saveAs.isEmpty());
+    QCOMPARE(dialogs().texts(), boxTexts);
+    QCOMPARE(QFileInfo::exists(home().filePath("prog.zvx")), !saveAs.isEmpty());
 }
 
 void TestClosePrompt::newProjectSettlesTheOldOne_data()
@@ -174,18 +172,18 @@ void TestClosePrompt::newProjectSettlesTheOldOne()
         change(window, "edit");
         QVERIFY(workspace.library().createVariable("x", 1, Qt::red));
     }
-    m_dialogs->answers = {answer};
+    dialogs().answers = {answer};
     if (!saveAs.isEmpty())
-        m_dialogs->fileNames = QStringList{m_home->filePath(saveAs)};
+        dialogs().fileNames = QStringList{home().filePath(saveAs)};
     const Block *before = workspace.findStartHead();
 
     window.newShortcut();
-    QCOMPARE(m_dialogs->boxes.size(), boxes);
+    QCOMPARE(dialogs().boxes.size(), boxes);
     if (boxes > 0) {
-        QCOMPARE(m_dialogs->boxes[0].title, QString("Новый проект"));
-        QCOMPARE(m_dialogs->boxes[0].text, QString("Сохранить изменения?"));
+        QCOMPARE(dialogs().boxes[0].title, QString("Новый проект"));
+        QCOMPARE(dialogs().boxes[0].text, QString("Сохранить изменения?"));
     }
-    QCOMPARE(QFileInfo::exists(m_home->filePath("prog.zvx")), !saveAs.isEmpty());
+    QCOMPARE(QFileInfo::exists(home().filePath("prog.zvx")), !saveAs.isEmpty());
     if (!started) {
         QCOMPARE(workspace.findStartHead(), before);
         QVERIFY(workspace.isModified());
@@ -206,10 +204,10 @@ void TestClosePrompt::openAsksBeforeReplacingUnsavedWork()
 {
     MainWindow window("");
     change(window, "edit");
-    m_dialogs->answers = {Cancel};
+    dialogs().answers = {Cancel};
     window.openShortcut();
-    QCOMPARE(m_dialogs->texts(), QStringList{"Сохранить изменения?"});
-    QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
+    QCOMPARE(dialogs().texts(), QStringList{"Сохранить изменения?"});
+    QCOMPARE(dialogs().boxes[0].title, QString("Открыть проект"));
     QVERIFY(window.uiManager().workspace().isModified());
 }
 
@@ -217,7 +215,7 @@ void TestClosePrompt::shortcutsReachTheManager()
 {
     MainWindow window("");
     window.saveShortcut();
-    QCOMPARE(m_dialogs->boxes.size(), 2); // the save-as dialog, then "no file chosen"
+    QCOMPARE(dialogs().boxes.size(), 2); // the save-as dialog, then "no file chosen"
     QTest::ignoreMessage(QtDebugMsg, "UNDO shortcut");
     window.undoShortcut();
 

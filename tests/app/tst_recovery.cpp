@@ -11,6 +11,7 @@
 #include "support/TestPrograms.h"
 #include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
+#include "support/WindowTestSession.h"
 #include "workspace/Workspace.h"
 
 #include <QDeadlineTimer>
@@ -89,30 +90,28 @@ private:
     // A program changing the project that then waits to be killed.
     std::unique_ptr<QProcess> startChangedProgram(const QString &sketchPath);
     void kill(QProcess &program);
-    QString project() const { return m_home->filePath("robot.zvx"); }
-    QString recoveryFolder() const { return m_home->userFolder() + "recovery"; }
+    QString project() const { return home().filePath("robot.zvx"); }
+    QString recoveryFolder() const { return home().userFolder() + "recovery"; }
     QStringList copies() const;
     // A copy as a program that ended without cleaning up leaves it.
     void leaveOrphan(const QString &session, const QString &projectPath) const;
 
-    std::unique_ptr<TestEnvironment> m_home;
-    ScriptedDialogs *m_dialogs = nullptr;
-    QString m_startFolder;
+    const TestEnvironment &home() const { return m_session->home(); }
+    ScriptedDialogs &dialogs() const { return m_session->dialogs(); }
+
+    std::unique_ptr<WindowTestSession> m_session;
 };
 
 void TestRecovery::init()
 {
-    m_home.reset(); // the previous home restores HOME before the next one sets it
-    m_home = std::make_unique<TestEnvironment>();
-    m_dialogs = ScriptedDialogs::install();
-    preferences() = Preferences();
-    m_startFolder = QDir::currentPath();
+    m_session.reset(); // the previous home restores HOME before the next one sets it
+    m_session = std::make_unique<WindowTestSession>();
     QVERIFY(QFile::copy(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"), project()));
 }
 
 void TestRecovery::cleanup()
 {
-    QDir::setCurrent(m_startFolder);
+    m_session.reset();
 }
 
 QStringList TestRecovery::copies() const
@@ -154,7 +153,7 @@ void TestRecovery::kill(QProcess &program)
 void TestRecovery::killedProgramOffersItsWorkBack()
 {
     const QByteArray saved = fileBytes(project());
-    const QString sketchPath = m_home->filePath("sketch-before-kill.ino");
+    const QString sketchPath = home().filePath("sketch-before-kill.ino");
     std::unique_ptr<QProcess> killed = startChangedProgram(sketchPath);
     QVERIFY(killed);
     kill(*killed);
@@ -165,11 +164,11 @@ void TestRecovery::killedProgramOffersItsWorkBack()
         QVERIFY(sketchOf(unchanged.manager()) != fileBytes(sketchPath));
     }
 
-    m_dialogs->answers = {Restore};
+    dialogs().answers = {Restore};
     MainWindow window(project());
-    QTRY_COMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(m_dialogs->boxes[0].title, title);
-    QVERIFY(m_dialogs->boxes[0].text.contains(project()));
+    QTRY_COMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(dialogs().boxes[0].title, title);
+    QVERIFY(dialogs().boxes[0].text.contains(project()));
     UI_Manager &manager = window.uiManager();
     QCOMPARE(sketchOf(manager), fileBytes(sketchPath));
     // Unsaved changes to the project it came from; the file itself is as it was.
@@ -203,24 +202,24 @@ void TestRecovery::answers()
     leaveOrphan("4242-1", QString());
     {
         WindowDriver window;
-        m_dialogs->answers = {answer};
+        dialogs().answers = {answer};
         window.manager().offerRecovery(QString(), nullptr);
-        QCOMPARE(m_dialogs->boxes.size(), 1);
-        QVERIFY(m_dialogs->boxes[0].text.contains("новый проект"));
+        QCOMPARE(dialogs().boxes.size(), 1);
+        QVERIFY(dialogs().boxes[0].text.contains("новый проект"));
         QCOMPARE(window.workspace().heads().empty(), !restored);
         QCOMPARE(window.manager().workspaceModified(), restored);
         // Restored as a new project: saving asks for a name.
         QVERIFY(!window.manager().hasProjectPath());
     }
     WindowDriver next;
-    m_dialogs->boxes.clear();
+    dialogs().boxes.clear();
     next.manager().offerRecovery(QString(), nullptr);
-    QCOMPARE(m_dialogs->boxes.size(), offeredAgain ? 1 : 0);
+    QCOMPARE(dialogs().boxes.size(), offeredAgain ? 1 : 0);
 }
 
 void TestRecovery::openedProjectChoosesItsOwnCopy()
 {
-    const QString other = m_home->filePath("other.zvx");
+    const QString other = home().filePath("other.zvx");
     QVERIFY(QFile::copy(project(), other));
     leaveOrphan("4242-1", project());
     QTest::qWait(20); // the other copy is the newer one
@@ -228,19 +227,19 @@ void TestRecovery::openedProjectChoosesItsOwnCopy()
 
     WindowDriver window;
     window.manager().openProject(project());
-    m_dialogs->answers = {Restore};
+    dialogs().answers = {Restore};
     window.manager().offerRecovery(project(), nullptr);
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QVERIFY(m_dialogs->boxes[0].text.contains(project()));
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QVERIFY(dialogs().boxes[0].text.contains(project()));
     QVERIFY(!QFile::exists(recoveryFolder() + "/4242-1.zvx"));
     QVERIFY(QFile::exists(recoveryFolder() + "/4343-1.zvx"));
 
     // Without a project the newest is offered.
     WindowDriver fresh;
-    m_dialogs->answers = {Later};
+    dialogs().answers = {Later};
     fresh.manager().offerRecovery(QString(), nullptr);
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QVERIFY(m_dialogs->boxes[1].text.contains(other));
+    QCOMPARE(dialogs().boxes.size(), 2);
+    QVERIFY(dialogs().boxes[1].text.contains(other));
 }
 
 void TestRecovery::cleanEndsLeaveNoCopy_data()
@@ -281,14 +280,14 @@ void TestRecovery::copyFollowsTheLastChange()
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 10000);
 
     Workspace reread;
-    SketchWriter reader(m_home->path(), "sketch");
+    SketchWriter reader(home().path(), "sketch");
     QVERIFY(reader.loadProject(reread, copy));
     QCOMPARE(SketchWriter::projectText(reread), SketchWriter::projectText(window.workspace()));
 }
 
 void TestRecovery::twoProgramsKeepTheirOwnCopies()
 {
-    std::unique_ptr<QProcess> running = startChangedProgram(m_home->filePath("a.ino"));
+    std::unique_ptr<QProcess> running = startChangedProgram(home().filePath("a.ino"));
     QVERIFY(running);
     const QString runningCopy = recoveryFolder() + "/" + copies().value(0);
     const QByteArray runningWork = fileBytes(runningCopy);
@@ -298,7 +297,7 @@ void TestRecovery::twoProgramsKeepTheirOwnCopies()
         WindowDriver second;
         second.manager().openProject(project());
         second.manager().offerRecovery(QString(), nullptr);
-        QVERIFY(m_dialogs->boxes.isEmpty());
+        QVERIFY(dialogs().boxes.isEmpty());
         pullOutSecondBlock(second);
         QVERIFY(second.manager().recoveryCopy().writeNow());
         QCOMPARE(copies().size(), 2);
@@ -308,9 +307,9 @@ void TestRecovery::twoProgramsKeepTheirOwnCopies()
 
     kill(*running);
     WindowDriver next;
-    m_dialogs->answers = {Later};
+    dialogs().answers = {Later};
     next.manager().offerRecovery(QString(), nullptr);
-    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs().boxes.size(), 1);
     QCOMPARE(fileBytes(runningCopy), runningWork);
 }
 
@@ -351,8 +350,8 @@ void TestRecovery::specialFilesAreIgnored()
     const std::optional<int> result = resultInChild([&] {
         qInstallMessageHandler(keepWarning);
         window.manager().offerRecovery(QString(), nullptr);
-        const bool asked = m_dialogs->boxes.size() == int(offered)
-                           && (!offered || m_dialogs->boxes[0].text.contains("новый проект"));
+        const bool asked = dialogs().boxes.size() == int(offered)
+                           && (!offered || dialogs().boxes[0].text.contains("новый проект"));
         const bool logged = warnings().join('\n').contains(path);
         return int(asked) | int(logged) << 1;
     });
@@ -375,13 +374,13 @@ void TestRecovery::unwritableFolderIsToldOnce()
     QFETCH(bool, fileInTheWay);
     QFETCH(int, error);
     if (fileInTheWay)
-        m_home->writeFile("ZolvexStudio/recovery", "a file where a folder should be");
+        home().writeFile("ZolvexStudio/recovery", "a file where a folder should be");
     WindowDriver window;
     window.manager().openProject(project());
     const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                           | QFileDevice::ExeOwner | QFileDevice::ReadOther
                                           | QFileDevice::ExeOther;
-    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+    for (const QString &folder : {home().path(), home().userFolder(), recoveryFolder()})
         QVERIFY(QFile::setPermissions(folder, open & ~QFileDevice::WriteOwner));
     QList<bool> written;
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -392,13 +391,13 @@ void TestRecovery::unwritableFolderIsToldOnce()
             QSKIP("root could not give up its privileges, so a read-only folder stays writable");
         written << window.manager().recoveryCopy().writeNow();
     }
-    for (const QString &folder : {m_home->path(), m_home->userFolder(), recoveryFolder()})
+    for (const QString &folder : {home().path(), home().userFolder(), recoveryFolder()})
         QVERIFY(QFile::setPermissions(folder, open));
 
     QCOMPARE(written, (QList<bool>{false, false}));
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(m_dialogs->boxes[0].title, QString("Копия для восстановления"));
-    const QString text = m_dialogs->boxes[0].text;
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(dialogs().boxes[0].title, QString("Копия для восстановления"));
+    const QString text = dialogs().boxes[0].text;
     QVERIFY2(text.startsWith("Несохраненная работа не защищена"), qPrintable(text));
     QVERIFY2(text.contains("\n" + QDir::toNativeSeparators(recoveryFolder()) + "\n"),
              qPrintable(text));

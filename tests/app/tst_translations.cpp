@@ -67,6 +67,16 @@ void TestTranslations::englishPairs_data()
     pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
     pair("SaveLoadPanel", "Новый", "New");
     pair("SaveLoadPanel", "Новый проект", "New project");
+    pair("SaveLoadPanel", "Примеры", "Examples");
+    pair("SaveLoadPanel", "Открыть пример", "Open example");
+    pair("SaveLoadPanel",
+         "Выберите пример: он откроется как новая программа.",
+         "Choose an example: it opens as a new program.");
+    pair("SaveLoadPanel",
+         "Примеры не найдены в папке\n%1",
+         "No examples were found in the folder\n%1");
+    // The code under which the example index keeps the texts of the interface's language.
+    pair("ExampleIndex", "ru", "en");
     pair("QMessageBox", "Да", "Yes");
     pair("QMessageBox", "Нет", "No");
     pair("QMessageBox", "Отмена", "Cancel");

@@ -6,14 +6,18 @@
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
 
-QString sampleSketch(const QString &boardName)
+QString projectSketch(const QString &path, const QString &boardName)
 {
     Workspace workspace;
-    if (!SketchWriter(QString(), QString())
-                 .loadProject(workspace, QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx")))
+    if (!SketchWriter(QString(), QString()).loadProject(workspace, path))
         return QString();
     return SketchGenerator().generateSketch(workspace.findStartHead(),
                                             workspace.functionHeaders(),
                                             workspace.library().variables(),
                                             boardDefine(boardName));
+}
+
+QString sampleSketch(const QString &boardName)
+{
+    return projectSketch(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"), boardName);
 }

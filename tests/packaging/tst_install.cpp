@@ -165,6 +165,8 @@ void tst_install::installedFile_data()
     row("lib/zolvex-studio/ZolvexStudio", true);
     row("lib/zolvex-studio/zvx2ino", true);
     row("lib/zolvex-studio/images/code_icon.png", false);
+    row("lib/zolvex-studio/examples/index.json", false);
+    row("lib/zolvex-studio/examples/01-blink.zvx", false);
     row("lib/zolvex-studio/python/python", true);
     row("lib/zolvex-studio/quellix-esp-core-lib/run-platformio.py", false);
     row("lib/zolvex-studio/quellix-esp-core-lib/libraries/Servo/src/Servo.h", false);

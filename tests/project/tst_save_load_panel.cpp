@@ -3,7 +3,7 @@
 #include "app/UI_Manager.h"
 #include "project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestEnvironment.h"
+#include "support/WindowTestSession.h"
 #include "workspace/Workspace.h"
 
 #include <QtTest>
@@ -37,43 +37,41 @@ private slots:
 private:
     SaveLoadPanel &panel() const { return m_window->uiManager().saveLoadPanel(); }
 
-    std::unique_ptr<TestEnvironment> m_home;
-    ScriptedDialogs *m_dialogs = nullptr;
+    const TestEnvironment &home() const { return m_session->home(); }
+    ScriptedDialogs &dialogs() const { return m_session->dialogs(); }
+
+    std::unique_ptr<WindowTestSession> m_session;
     std::unique_ptr<MainWindow> m_window;
-    QString m_startFolder;
 };
 
 void TestSaveLoadPanel::init()
 {
-    m_home.reset(); // the previous home restores HOME before the next one sets it
-    m_home = std::make_unique<TestEnvironment>();
-    m_dialogs = ScriptedDialogs::install();
-    preferences() = Preferences();
-    m_startFolder = QDir::currentPath();
+    m_session.reset(); // the previous home restores HOME before the next one sets it
+    m_session = std::make_unique<WindowTestSession>();
     m_window = std::make_unique<MainWindow>("");
 }
 
 void TestSaveLoadPanel::cleanup()
 {
     m_window.reset();
-    QDir::setCurrent(m_startFolder);
+    m_session.reset();
 }
 
 void TestSaveLoadPanel::saveAsCancelled()
 {
     QVERIFY(!panel().saveAs());
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QCOMPARE(m_dialogs->boxes[0].title, QString("Сохранить как..."));
-    QCOMPARE(m_dialogs->boxes[1].title, QString("Сохранить проект"));
-    QCOMPARE(m_dialogs->boxes[1].text, QString("Файл не выбран!"));
+    QCOMPARE(dialogs().boxes.size(), 2);
+    QCOMPARE(dialogs().boxes[0].title, QString("Сохранить как..."));
+    QCOMPARE(dialogs().boxes[1].title, QString("Сохранить проект"));
+    QCOMPARE(dialogs().boxes[1].text, QString("Файл не выбран!"));
     QCOMPARE(panel().projectPath(), QString());
     QCOMPARE(m_window->windowTitle(), baseTitle);
 }
 
 void TestSaveLoadPanel::saveAsAddsTheExtensionButKeepsTheTypedPath()
 {
-    const QString typed = m_home->filePath("робот");
-    m_dialogs->fileNames = QStringList{typed};
+    const QString typed = home().filePath("робот");
+    dialogs().fileNames = QStringList{typed};
     QVERIFY(panel().saveAs());
     QVERIFY(QFileInfo::exists(typed + ".zvx"));
     QCOMPARE(panel().projectPath(), typed);
@@ -83,98 +81,98 @@ void TestSaveLoadPanel::saveAsAddsTheExtensionButKeepsTheTypedPath()
 
 void TestSaveLoadPanel::firstSaveAsksThenSavesInPlace()
 {
-    const QString path = m_home->filePath("prog.zvx");
-    m_dialogs->fileNames = QStringList{path};
+    const QString path = home().filePath("prog.zvx");
+    dialogs().fileNames = QStringList{path};
     QVERIFY(m_window->uiManager().save());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs().boxes.size(), 1);
 
     QFile::remove(path);
     QVERIFY(m_window->uiManager().save());
-    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(dialogs().boxes.size(), 1);
     QVERIFY(QFileInfo::exists(path));
 }
 
 void TestSaveLoadPanel::openCancelled()
 {
     panel().open();
-    QCOMPARE(m_dialogs->boxes.size(), 2);
-    QCOMPARE(m_dialogs->boxes[0].title, QString("Выберите файл..."));
-    QCOMPARE(m_dialogs->boxes[1].title, QString("Открыть проект"));
-    QCOMPARE(m_dialogs->boxes[1].text, QString("Файл не выбран!"));
+    QCOMPARE(dialogs().boxes.size(), 2);
+    QCOMPARE(dialogs().boxes[0].title, QString("Выберите файл..."));
+    QCOMPARE(dialogs().boxes[1].title, QString("Открыть проект"));
+    QCOMPARE(dialogs().boxes[1].text, QString("Файл не выбран!"));
     QVERIFY(m_window->uiManager().workspace().findStartHead());
 }
 
 void TestSaveLoadPanel::openReplacesTheWorkspace()
 {
-    m_home->writeFile("wifi.zvx", project);
-    m_dialogs->fileNames = QStringList{m_home->filePath("wifi.zvx")};
+    home().writeFile("wifi.zvx", project);
+    dialogs().fileNames = QStringList{home().filePath("wifi.zvx")};
     QSignalSpy loaded(&panel(), &SaveLoadPanel::codeLoadComplete);
     panel().open();
     QCOMPARE(loaded.size(), 1);
     const Workspace &workspace = m_window->uiManager().workspace();
     QCOMPARE(workspace.heads().size(), size_t(1));
     QCOMPARE(workspace.findStartHead(), nullptr);
-    QCOMPARE(panel().projectPath(), m_home->filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + m_home->filePath("wifi.zvx") + "]");
+    QCOMPARE(panel().projectPath(), home().filePath("wifi.zvx"));
+    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
     QVERIFY(!workspace.isModified());
 }
 
 void TestSaveLoadPanel::failedOpenChangesNothing()
 {
-    m_home->writeFile("wifi.zvx", project);
-    panel().openFile(m_home->filePath("wifi.zvx"));
+    home().writeFile("wifi.zvx", project);
+    panel().openFile(home().filePath("wifi.zvx"));
     QSignalSpy loaded(&panel(), &SaveLoadPanel::codeLoadComplete);
-    panel().openFile(m_home->filePath("missing.zvx"));
+    panel().openFile(home().filePath("missing.zvx"));
     QCOMPARE(loaded.size(), 0);
     QCOMPARE(m_window->uiManager().workspace().heads().size(), size_t(1));
-    QCOMPARE(panel().projectPath(), m_home->filePath("wifi.zvx"));
-    QCOMPARE(preferences().lastProjectPath, m_home->filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + m_home->filePath("wifi.zvx") + "]");
-    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(panel().projectPath(), home().filePath("wifi.zvx"));
+    QCOMPARE(preferences().lastProjectPath, home().filePath("wifi.zvx"));
+    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
+    QCOMPARE(dialogs().boxes.size(), 1);
 }
 
 void TestSaveLoadPanel::failedSaveIsNotASave()
 {
-    m_home->writeFile("folder", "a file where a folder should be");
-    m_dialogs->fileNames = QStringList{m_home->filePath("folder/prog.zvx")};
+    home().writeFile("folder", "a file where a folder should be");
+    dialogs().fileNames = QStringList{home().filePath("folder/prog.zvx")};
     QVERIFY(!panel().saveAs());
     QCOMPARE(panel().projectPath(), QString());
-    QCOMPARE(m_dialogs->boxes.last().title, QString("json file open error"));
+    QCOMPARE(dialogs().boxes.last().title, QString("json file open error"));
     // From the close prompt of a changed program, the window stays open.
     m_window->uiManager().workspace().arrangeHeads();
-    m_dialogs->answers = {0};
-    m_dialogs->fileNames = QStringList{m_home->filePath("folder/prog.zvx")};
+    dialogs().answers = {0};
+    dialogs().fileNames = QStringList{home().filePath("folder/prog.zvx")};
     QVERIFY(!m_window->close());
 }
 
 void TestSaveLoadPanel::dialogsStartAtTheLastProjectOfThePreviousRun()
 {
-    m_dialogs->fileNames = QStringList{m_home->filePath("a.zvx")};
+    dialogs().fileNames = QStringList{home().filePath("a.zvx")};
     panel().saveAs();
     panel().open();
-    QCOMPARE(m_dialogs->fileDialogStarts, QStringList({QDir::homePath(), QDir::homePath()}));
+    QCOMPARE(dialogs().fileDialogStarts, QStringList({QDir::homePath(), QDir::homePath()}));
 
     // The next run starts where this one saved, even after saving elsewhere.
     m_window.reset();
     m_window = std::make_unique<MainWindow>("");
-    m_dialogs->fileNames = QStringList{m_home->filePath("b.zvx")};
+    dialogs().fileNames = QStringList{home().filePath("b.zvx")};
     panel().saveAs();
     panel().open();
-    const QString previous = m_home->filePath("a.zvx");
-    QCOMPARE(m_dialogs->fileDialogStarts.mid(2), QStringList({previous, previous}));
+    const QString previous = home().filePath("a.zvx");
+    QCOMPARE(dialogs().fileDialogStarts.mid(2), QStringList({previous, previous}));
 }
 
 void TestSaveLoadPanel::commandLineProjectOpensAtStart()
 {
-    m_home->writeFile("wifi.zvx", project);
-    m_window = std::make_unique<MainWindow>(m_home->filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + m_home->filePath("wifi.zvx") + "]");
+    home().writeFile("wifi.zvx", project);
+    m_window = std::make_unique<MainWindow>(home().filePath("wifi.zvx"));
+    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
     QCOMPARE(m_window->uiManager().workspace().heads().size(), size_t(1));
     QCOMPARE(m_window->uiManager().workspace().findStartHead(), nullptr);
 
-    m_dialogs->boxes.clear();
+    dialogs().boxes.clear();
     QVERIFY(m_window->uiManager().save());
-    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(dialogs().boxes.isEmpty());
 }
 
 QTEST_MAIN(TestSaveLoadPanel)

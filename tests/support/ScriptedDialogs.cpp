@@ -37,6 +37,13 @@ QColor ScriptedDialogs::colour(const QColor &)
     return colours.isEmpty() ? QColor() : colours.takeFirst();
 }
 
+int ScriptedDialogs::choose(const ChoiceList &list)
+{
+    boxes.append({list.title, list.text});
+    offered.append(list.choices);
+    return chosen.isEmpty() ? -1 : chosen.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList result;

@@ -6,7 +6,7 @@
 
 // Stands in for the real dialogs: records every box and answers from prepared lists.
 // Unprepared questions are answered as if the user closed the box; unprepared file
-// dialogs and colour dialogs as if cancelled.
+// dialogs, colour dialogs and lists as if cancelled.
 class ScriptedDialogs : public Dialogs
 {
 public:
@@ -29,6 +29,7 @@ public:
     QString
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
+    int choose(const ChoiceList &list) override;
 
     // Texts of the boxes shown so far, in order.
     QStringList texts() const;
@@ -38,4 +39,7 @@ public:
     QStringList fileNames;
     QStringList fileDialogStarts;
     QList<QColor> colours;
+    // The entries of each list shown, and the indices to take from the lists to come.
+    QList<QList<Choice>> offered;
+    QList<int> chosen;
 };

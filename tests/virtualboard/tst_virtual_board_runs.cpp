@@ -1,12 +1,12 @@
+#include "BoardUnderTest.h"
 #include "BuildSandbox.h"
 #include "FirmwareClient.h"
 #include "Processes.h"
 #include "RunSpy.h"
+#include "SerialReader.h"
 
 #include "firmware/Boards.h"
-#include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
-#include "project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
 #include "virtualboard/AnalogInputs.h"
 #include "virtualboard/BoardWindow.h"
@@ -19,15 +19,11 @@
 #include <QtTest>
 
 #include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <memory>
 
 namespace {
 
-// The first build of a sandbox compiles the Arduino core too.
-constexpr int buildTimeoutMs = 300000;
 constexpr int readTimeoutMs = 10000;
 
 QString sketch(const QString &board, const QString &globals, const QString &setup,
@@ -42,44 +38,6 @@ QString unoSketch(const QString &globals, const QString &setup, const QString &l
 {
     return sketch(QStringLiteral("Arduino Uno"), globals, setup, loop);
 }
-
-// The terminal's side of the virtual board's serial line, read raw.
-class SerialReader
-{
-public:
-    explicit SerialReader(const QString &device)
-        : m_fd(::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
-    {}
-    ~SerialReader()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    SerialReader(const SerialReader &) = delete;
-    SerialReader &operator=(const SerialReader &) = delete;
-
-    bool isOpen() const { return m_fd >= 0; }
-    void send(const QByteArray &bytes) { QVERIFY(::write(m_fd, bytes.constData(), size_t(bytes.size())) == bytes.size()); }
-    // Everything received so far, once it holds `wanted` or the time is up.
-    QByteArray readUntil(const QByteArray &wanted, int timeoutMs = readTimeoutMs)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!m_received.contains(wanted) && timer.elapsed() < timeoutMs) {
-            char buffer[256];
-            ssize_t count;
-            while ((count = ::read(m_fd, buffer, sizeof buffer)) > 0)
-                m_received.append(buffer, int(count));
-            QTest::qWait(10);
-        }
-        return m_received;
-    }
-    void forget() { m_received.clear(); }
-
-private:
-    int m_fd;
-    QByteArray m_received;
-};
 
 } // namespace
 
@@ -115,18 +73,15 @@ private slots:
 
 private:
     // Builds and uploads through the toolchain layer; true when the board runs it.
-    bool run(const QString &sketchText);
-    bool compile(const QString &sketchText);
-    BoardReport nextReport();
+    bool run(const QString &sketchText) { return m_rig->run(sketchText); }
+    bool compile(const QString &sketchText) { return m_rig->compile(sketchText); }
+    BoardReport nextReport() { return m_rig->nextReport(); }
     QList<qint64> simulators() const;
 
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<BuildSandbox> m_sandbox;
     QString m_folder;
-    std::unique_ptr<VirtualBoard> m_board;
-    std::unique_ptr<BoardWindow> m_window;
-    std::unique_ptr<ProgramCompiler> m_compiler;
-    std::unique_ptr<ProgramUploader> m_uploader;
+    std::unique_ptr<BoardUnderTest> m_rig;
 };
 
 void TestVirtualBoardRuns::initTestCase()
@@ -140,54 +95,17 @@ void TestVirtualBoardRuns::initTestCase()
 void TestVirtualBoardRuns::init()
 {
     m_dialogs = ScriptedDialogs::install();
-    m_board = std::make_unique<VirtualBoard>(QStringLiteral(ZOLVEX_RUN_DIR));
-    m_window = std::make_unique<BoardWindow>(*m_board);
-    m_compiler = std::make_unique<ProgramCompiler>(QStringLiteral(ZOLVEX_RUN_DIR));
-    m_uploader = std::make_unique<ProgramUploader>(QStringLiteral(ZOLVEX_RUN_DIR));
-    m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
-                                    m_board->handOverAddress());
+    m_rig = std::make_unique<BoardUnderTest>(QStringLiteral(ZOLVEX_RUN_DIR), m_folder);
 }
 
 void TestVirtualBoardRuns::cleanup()
 {
-    m_uploader.reset();
-    m_compiler.reset();
-    m_window.reset();
-    m_board.reset();
+    m_rig.reset();
 }
 
 void TestVirtualBoardRuns::cleanupTestCase()
 {
     m_sandbox.reset();
-}
-
-bool TestVirtualBoardRuns::compile(const QString &sketchText)
-{
-    if (!SketchWriter(m_folder, QStringLiteral("sketch")).writeSketch(sketchText))
-        return false;
-    RunSpy spy(m_compiler.get());
-    m_compiler->start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 0, 0);
-    return spy.waitForEnd(buildTimeoutMs) && spy.exitCode() == 0;
-}
-
-bool TestVirtualBoardRuns::run(const QString &sketchText)
-{
-    if (!compile(sketchText))
-        return false;
-    QSignalSpy started(m_board.get(), &VirtualBoard::started);
-    RunSpy spy(m_uploader.get());
-    m_uploader->start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 0, 0);
-    // The transfer ends at 100 or, when a busy program reads the size check and the start
-    // marker as one chunk, a little beyond: the uploader counts that text's dots too.
-    return spy.waitForEnd(buildTimeoutMs) && spy.exitCode() == 0 && started.count() == 1
-           && spy.progress().constLast() >= 100;
-}
-
-BoardReport TestVirtualBoardRuns::nextReport()
-{
-    QSignalSpy reported(m_board.get(), &VirtualBoard::reported);
-    return reported.wait(readTimeoutMs) ? reported.constLast().constFirst().value<BoardReport>()
-                                        : BoardReport();
 }
 
 // The simulators of this process's boards: their command line names the board's flash.
@@ -201,14 +119,7 @@ void TestVirtualBoardRuns::blinkTogglesPin13OncePerSimulatedSecond()
     QVERIFY(run(unoSketch({}, "    pinMode(13, OUTPUT);\n",
                           "    digitalWrite(13, HIGH);\n    delay(1000);\n"
                           "    digitalWrite(13, LOW);\n    delay(1000);\n")));
-    QList<qint64> changes;
-    QElapsedTimer timer;
-    timer.start();
-    while (changes.size() < 4 && timer.elapsed() < 8000) {
-        const qint64 changed = nextReport().pin(13).changedUs;
-        if (changed > 0 && !changes.contains(changed))
-            changes.append(changed);
-    }
+    const QList<qint64> changes = m_rig->pinChanges(13, 4, 8000);
     QVERIFY2(changes.size() >= 4, qPrintable(QString::number(changes.size())));
     for (int i = 1; i < changes.size(); ++i) {
         const qint64 interval = changes.at(i) - changes.at(i - 1);
@@ -218,7 +129,7 @@ void TestVirtualBoardRuns::blinkTogglesPin13OncePerSimulatedSecond()
 
 void TestVirtualBoardRuns::russianTextArrivesAsItsExactBytes()
 {
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(terminal.isOpen());
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"Привет, мир!\");\n")));
     const QByteArray expected = QByteArray("Привет, мир!") + "\r\n";
@@ -229,14 +140,14 @@ void TestVirtualBoardRuns::russianTextArrivesAsItsExactBytes()
 
 void TestVirtualBoardRuns::whatTheTerminalSendsReachesTheFirmware()
 {
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"ready\");\n",
                           "    if (Serial.available() > 0) {\n"
                           "        char c = Serial.read();\n"
                           "        Serial.write(c == 'a' ? 'A' : c);\n    }\n")));
     QVERIFY(terminal.readUntil("ready\r\n").endsWith("ready\r\n"));
     terminal.forget();
-    terminal.send("abc ЖЖ");
+    QVERIFY(terminal.send("abc ЖЖ"));
     QCOMPARE(terminal.readUntil("bc ЖЖ"), QByteArray("Abc ЖЖ"));
 }
 
@@ -246,7 +157,7 @@ void TestVirtualBoardRuns::openingThePortRestartsTheBoard()
     // Nobody listened when the board started: what it sent then is lost, as with a board
     // whose port is closed; opening the port restarts it, as an Uno's DTR line does.
     QTest::qWait(500);
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QCOMPARE(terminal.readUntil("start\r\n"), QByteArray("start\r\n"));
     const BoardReport report = nextReport();
     QVERIFY2(report.timeUs < 1000000, qPrintable(QString::number(report.timeUs)));
@@ -284,14 +195,14 @@ void TestVirtualBoardRuns::sonarAnswersWithTheDistanceSet()
 {
     QFETCH(int, trigger);
     QFETCH(int, echo);
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(run(unoSketch("Ultrasonic sonar;\n",
                           QStringLiteral("    Serial.begin(9600);\n    sonar.initPins(%1, %2);\n")
                                   .arg(trigger)
                                   .arg(echo),
                           "    Serial.println(sonar.getDistance());\n    delay(30);\n")));
     for (const int cm : {50, 2, 10, 123, 300, 399, 400}) {
-        m_board->setDistance(trigger, cm);
+        m_rig->board().setDistance(trigger, cm);
         terminal.readUntil("\r\n");
         terminal.forget();
         // A reading taken before the change may still be on its way.
@@ -304,12 +215,12 @@ void TestVirtualBoardRuns::sonarAnswersWithTheDistanceSet()
 
 void TestVirtualBoardRuns::analogReadFollowsTheSlider()
 {
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n",
                           "    Serial.print(analogRead(A0));\n    Serial.print(' ');\n"
                           "    Serial.println(analogRead(A5));\n    delay(20);\n")));
-    QSlider *a0 = m_window->analogInputs().slider(0);
-    QSlider *a5 = m_window->analogInputs().slider(5);
+    QSlider *a0 = m_rig->window().analogInputs().slider(0);
+    QSlider *a5 = m_rig->window().analogInputs().slider(5);
     QVERIFY(a0 && a5);
     for (const int value : {0, 1, 511, 512, 1000, 1023}) {
         a0->setValue(value);
@@ -323,7 +234,7 @@ void TestVirtualBoardRuns::analogReadFollowsTheSlider()
 
 void TestVirtualBoardRuns::switchesDriveDigitalInputs()
 {
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    pinMode(4, INPUT_PULLUP);\n"
                               "    pinMode(5, INPUT);\n",
                           "    Serial.print(digitalRead(4));\n    Serial.println(digitalRead(5));\n"
@@ -331,8 +242,8 @@ void TestVirtualBoardRuns::switchesDriveDigitalInputs()
     // A pulled-up input reads high until something pulls it low.
     QVERIFY(terminal.readUntil("\n10\r\n").contains("\n10\r\n"));
     for (const auto &[four, five] : {std::pair{false, true}, {true, true}, {false, false}}) {
-        m_board->setLevel(4, four);
-        m_board->setLevel(5, five);
+        m_rig->board().setLevel(4, four);
+        m_rig->board().setLevel(5, five);
         terminal.forget();
         const QByteArray line = QByteArray("\n") + (four ? '1' : '0') + (five ? '1' : '0') + "\r\n";
         QVERIFY2(terminal.readUntil(line).contains(line), line.constData());
@@ -356,7 +267,7 @@ void TestVirtualBoardRuns::pwmDutyOfEveryPwmPin()
     for (int i = 0; i < pins.size(); ++i)
         writes += QStringLiteral("    analogWrite(%1, %2);\n").arg(pins.at(i)).arg(10 * i + 20);
     QVERIFY(run(sketch(board, {}, writes)));
-    QCOMPARE(m_board->pins().pwm, QSet<int>(pins.begin(), pins.end()));
+    QCOMPARE(m_rig->board().pins().pwm, QSet<int>(pins.begin(), pins.end()));
     const BoardReport report = nextReport();
     for (int i = 0; i < pins.size(); ++i) {
         const int expected = (10 * i + 20) * 1000 / 255;
@@ -376,7 +287,7 @@ void TestVirtualBoardRuns::stepperStepsAreCounted()
 
 void TestVirtualBoardRuns::crashIsReported()
 {
-    QSignalSpy halted(m_board.get(), &VirtualBoard::halted);
+    QSignalSpy halted(&m_rig->board(), &VirtualBoard::halted);
     // Endless recursion, with work left after each call, overflows the stack.
     QVERIFY(run(unoSketch("volatile char sink;\nvoid deeper() {\n"
                           "    volatile char frame[16];\n    frame[0] = sink;\n    deeper();\n"
@@ -384,13 +295,14 @@ void TestVirtualBoardRuns::crashIsReported()
                           "    deeper();\n")));
     QVERIFY(halted.count() == 1 || halted.wait(readTimeoutMs));
     QCOMPARE(halted.constFirst().constFirst().toBool(), true);
-    QCOMPARE(m_board->state(), VirtualBoard::State::Halted);
-    QVERIFY(m_window->status().text().startsWith(QStringLiteral("Программа платы сломалась")));
+    QCOMPARE(m_rig->board().state(), VirtualBoard::State::Halted);
+    QVERIFY(m_rig->window().status().text().startsWith(
+            QStringLiteral("Программа платы сломалась")));
 }
 
 void TestVirtualBoardRuns::uploadReplacesTheRunningFirmware()
 {
-    SerialReader terminal(m_board->serialDevice());
+    SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n",
                           "    Serial.println(\"first\");\n    delay(50);\n")));
     QVERIFY(terminal.readUntil("first\r\n").contains("first\r\n"));
@@ -410,16 +322,16 @@ void TestVirtualBoardRuns::uploadReplacesTheRunningFirmware()
 void TestVirtualBoardRuns::boardTheSimulatorDoesNotModelFailsTheRun()
 {
     QVERIFY(compile(sketch(QStringLiteral("Arduino Leonardo"), {}, {})));
-    RunSpy spy(m_uploader.get());
-    m_uploader->start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 9, 3);
-    QVERIFY(spy.waitForEnd(buildTimeoutMs));
+    RunSpy spy(&m_rig->uploader());
+    m_rig->uploader().start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 9, 3);
+    QVERIFY(spy.waitForEnd(BoardUnderTest::buildTimeoutMs));
     QVERIFY(spy.exitCode() != 0);
     QCOMPARE(spy.progress().constLast(), 0);
     QCOMPARE(m_dialogs->texts(),
              QStringList{"Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano "
                          "328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в "
                          "списке плат."});
-    QCOMPARE(m_board->state(), VirtualBoard::State::Off);
+    QCOMPARE(m_rig->board().state(), VirtualBoard::State::Off);
     QVERIFY(simulators().isEmpty());
 }
 
@@ -428,8 +340,7 @@ void TestVirtualBoardRuns::closedProgramLeavesNoSimulator()
     QVERIFY(run(unoSketch({}, {}, "    delay(100);\n")));
     const QList<qint64> running = simulators();
     QCOMPARE(running.size(), 1);
-    m_window.reset();
-    m_board.reset();
+    m_rig.reset();
     QTRY_VERIFY_WITH_TIMEOUT(!processRuns(running.constFirst()), 2000);
 }
 
