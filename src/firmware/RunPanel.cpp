@@ -197,6 +197,9 @@ void RunPanel::start(Run run)
     const std::optional<SketchFile> sketch = m_sketch.write();
     if (!sketch)
         return;
+    // The buttons follow changes made after this run started, whenever the state timer
+    // last looked.
+    m_checkedSketch = m_sketch.text();
     if (run == Run::Compile) {
         emit compileStarted();
         m_builder->compiler().start(sketch->folder, sketch->name, port, board, programmer);

@@ -1,5 +1,6 @@
 #include "Processes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -51,4 +52,18 @@ qint64 parentOf(qint64 pid)
     bool isPid = false;
     const qint64 parent = fields.value(1).toLongLong(&isPid);
     return end >= 0 && isPid ? parent : -1;
+}
+
+QList<qint64> ownProcesses(const QList<QByteArray> &words)
+{
+    const qint64 self = QCoreApplication::applicationPid();
+    QList<qint64> own;
+    for (const qint64 pid : runningProcesses(words)) {
+        qint64 ancestor = parentOf(pid);
+        while (ancestor > 1 && ancestor != self)
+            ancestor = parentOf(ancestor);
+        if (ancestor == self)
+            own.append(pid);
+    }
+    return own;
 }

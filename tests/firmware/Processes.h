@@ -11,3 +11,6 @@ bool processRuns(qint64 pid);
 QList<qint64> runningProcesses(const QList<QByteArray> &words);
 // The process that started it, or -1 when it is unknown.
 qint64 parentOf(qint64 pid);
+// Those of runningProcesses(words) that this process started, directly or through others:
+// tests running side by side must not count each other's.
+QList<qint64> ownProcesses(const QList<QByteArray> &words);

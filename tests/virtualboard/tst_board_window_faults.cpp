@@ -89,11 +89,7 @@ QJsonObject TestBoardWindowFaults::handOver(const QByteArray &hexText)
 // The simulator that this process started.
 qint64 TestBoardWindowFaults::simulator() const
 {
-    for (const qint64 pid : runningProcesses({"zolvex-simulator", "--firmware"})) {
-        if (parentOf(pid) == QCoreApplication::applicationPid())
-            return pid;
-    }
-    return -1;
+    return ownProcesses({"zolvex-simulator", "--firmware"}).value(0, -1);
 }
 
 void TestBoardWindowFaults::damagedFileIsRefusedInTheUsersLanguage_data()

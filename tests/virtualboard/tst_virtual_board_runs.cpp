@@ -111,7 +111,7 @@ void TestVirtualBoardRuns::cleanupTestCase()
 // The simulators of this process's boards: their command line names the board's flash.
 QList<qint64> TestVirtualBoardRuns::simulators() const
 {
-    return runningProcesses({"zolvex-simulator", "--firmware"});
+    return ownProcesses({"zolvex-simulator", "--firmware"});
 }
 
 void TestVirtualBoardRuns::blinkTogglesPin13OncePerSimulatedSecond()
