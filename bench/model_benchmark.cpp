@@ -1,12 +1,16 @@
 // Builds synthetic programs of 1 000, 10 000 and 100 000 blocks through the model API and
 // times what the program does with them: the sketch generation that runs on every
-// refresh, saving and loading the project. Prints one line per figure:
+// refresh, the checks before a compile (with the marking of what they find), saving and
+// loading the project. Given the benchmark program generator (model_benchmark
+// make_program.py), it also checks the program of 5 000 statements that it writes.
+// Prints one line per figure:
 //     <figure> N=<n> median_ms=<m> runs=<k>
 // and the memory a load needs, measured in a fresh process:
 //     load_memory N=<n> kib=<k>   (growth of the peak resident size during the load)
 //     loaded_heap N=<n> kib=<k>   (heap still in use by the loaded program afterwards)
 
 #include "blocks/BlockMetrics.h"
+#include "codegen/ProgramCheck.h"
 #include "codegen/SketchGenerator.h"
 #include "core/StderrDialogs.h"
 #include "library/BlocksLibrary.h"
@@ -356,6 +360,27 @@ void benchmarkGeneration(Workspace &workspace, int n)
               }));
 }
 
+// What the UI manager does before a compile, painting aside.
+void benchmarkChecks(Workspace &workspace, int n)
+{
+    printTime("check", n, median([&] { workspace.markProblems(ProgramCheck::run(workspace)); }));
+}
+
+// The program of `statements` statements that the benchmark program generator writes.
+void benchmarkChecksOfWrittenProgram(const QString &generator,
+                                     int statements,
+                                     const QTemporaryDir &folder)
+{
+    const QString path = folder.filePath(QStringLiteral("written%1.zvx").arg(statements));
+    if (QProcess::execute(QStringLiteral("python3"), {generator, QString::number(statements), path})
+        != 0)
+        qFatal("The benchmark program generator failed");
+    Workspace workspace;
+    if (!SketchWriter(QString(), QString()).loadProject(workspace, path))
+        qFatal("The written program cannot be loaded");
+    benchmarkChecks(workspace, statements);
+}
+
 void benchmarkSave(Workspace &workspace, const QString &path, int n)
 {
     const SketchWriter writer{QString(), QString()};
@@ -433,6 +458,7 @@ void benchmark(int n, const QTemporaryDir &folder)
 
     const QString path = folder.filePath(QStringLiteral("program%1.zvx").arg(n));
     benchmarkGeneration(workspace, n);
+    benchmarkChecks(workspace, n);
     benchmarkSave(workspace, path, n);
     benchmarkLoad(path, workspace.heads().size(), n);
     benchmarkLoadMemory(path, n);
@@ -448,6 +474,8 @@ int main(int argc, char **argv)
         return measureLoadMemory(arguments.at(2), arguments.at(3).toInt());
 
     const QTemporaryDir folder;
+    if (arguments.size() == 2)
+        benchmarkChecksOfWrittenProgram(arguments.at(1), 5000, folder);
     for (int n : {1000, 10000, 100000})
         benchmark(n, folder);
     return 0;

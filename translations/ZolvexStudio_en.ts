@@ -486,6 +486,14 @@
         <source>Не удается записать в папку %1</source>
         <translation>Cannot write into the folder %1</translation>
     </message>
+    <message>
+        <source>Внимание:
+
+</source>
+        <translation>Warning:
+
+</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>
@@ -678,6 +686,12 @@ To connect again, close and reopen the terminal tab.</translation>
         <translation>Virtual board</translation>
     </message>
     <message>
+        <source>Проверка программы:
+</source>
+        <translation>Program check:
+</translation>
+    </message>
+    <message>
         <source>Очистить</source>
         <translation>Clear</translation>
     </message>
@@ -790,6 +804,105 @@ then log out and log in again.</translation>
     <message>
         <source>Терминал</source>
         <translation>Terminal</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCheck</name>
+    <message>
+        <source>серво</source>
+        <translation>servo</translation>
+    </message>
+    <message>
+        <source>мотора</source>
+        <translation>motor</translation>
+    </message>
+    <message>
+        <source>шаговика</source>
+        <translation>stepper</translation>
+    </message>
+    <message>
+        <source>сонара</source>
+        <translation>sonar</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>Не указан номер пина. Впишите его в окошко, например 13</source>
+        <translation>The pin number is missing. Type it into the box, for example 13</translation>
+    </message>
+    <message>
+        <source>Окошко пустое. Впишите в него число или вставьте переменную</source>
+        <translation>The box is empty. Type a number into it or put a variable into it</translation>
+    </message>
+    <message>
+        <source>Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»</source>
+        <translation>The condition is missing. Put a comparison block from “Conditions” into the box</translation>
+    </message>
+    <message>
+        <source>Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела «Математика»</source>
+        <translation>There is no variable left of the “=” sign. Put a variable block from “Math” there</translation>
+    </message>
+    <message>
+        <source>Не указано имя метки. Впишите его в окошко, например круг</source>
+        <translation>The label name is missing. Type it into the box, for example lap</translation>
+    </message>
+    <message>
+        <source>Окошко для текста пустое. Впишите в него текст</source>
+        <translation>The text box is empty. Type some text into it</translation>
+    </message>
+    <message>
+        <source>Окошко для символа пустое. Впишите в него одну букву или цифру</source>
+        <translation>The character box is empty. Type one letter or digit into it</translation>
+    </message>
+    <message>
+        <source>Окошко пустое. Впишите в него имя %1 из блока «%2»</source>
+        <translation>The box is empty. Type into it the name of a %1 from a “%2” block</translation>
+    </message>
+    <message>
+        <source>Окошко для имени пустое. Придумайте имя для %1 и впишите его</source>
+        <translation>The name box is empty. Think of a name for the %1 and type it in</translation>
+    </message>
+    <message>
+        <source>«%1» — не число. Впишите число, например 90</source>
+        <translation>“%1” is not a number. Type a number, for example 90</translation>
+    </message>
+    <message>
+        <source>Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как написано имя</source>
+        <translation>There is no variable called %1. Create it in “Math” or check how the name is written</translation>
+    </message>
+    <message>
+        <source>Нет %1 с именем %2: добавьте блок «%3» с этим именем</source>
+        <translation>There is no %1 called %2: add a “%3” block with this name</translation>
+    </message>
+    <message>
+        <source>Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти</source>
+        <translation>There is no label called %1. Put a “Метка” block with this name where the jump should go</translation>
+    </message>
+    <message>
+        <source>В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и знак _ и начинайте с буквы</source>
+        <translation>The name “%1” has signs that a name cannot have. Use only letters, digits and the sign _, and begin with a letter</translation>
+    </message>
+    <message>
+        <source>Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как выход» в начало программы</source>
+        <translation>Pin %1 is not set up as an output: the LED will not light up. Add “Настроить пин %1 как выход” at the start of the program</translation>
+    </message>
+    <message>
+        <source>Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте «Настроить пин %1 как вход» в начало программы</source>
+        <translation>Pin %1 is not set up as an input: the board may read something other than what is on it. Add “Настроить пин %1 как вход” at the start of the program</translation>
+    </message>
+    <message>
+        <source>Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», который даёт ей значение</source>
+        <translation>The variable %1 is used before it is given a value. Put a “=” block that gives it a value above this block</translation>
+    </message>
+    <message>
+        <source>Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на экран» в начало программы</source>
+        <translation>Output to the screen is not switched on, so the board will print nothing. Add “Включить вывод на экран” at the start of the program</translation>
+    </message>
+    <message>
+        <source>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок «Подождать … секунд»</source>
+        <translation>The loop prints without a pause and will flood the terminal with lines. Add a “Delay … seconds” block to the loop</translation>
     </message>
 </context>
 </TS>

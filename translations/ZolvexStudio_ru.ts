@@ -486,6 +486,14 @@
         <source>Не удается записать в папку %1</source>
         <translation>Не удается записать в папку %1</translation>
     </message>
+    <message>
+        <source>Внимание:
+
+</source>
+        <translation>Внимание:
+
+</translation>
+    </message>
 </context>
 <context>
     <name>QPushButton</name>
@@ -680,6 +688,12 @@
         <translation>Виртуальная плата</translation>
     </message>
     <message>
+        <source>Проверка программы:
+</source>
+        <translation>Проверка программы:
+</translation>
+    </message>
+    <message>
         <source>Очистить</source>
         <translation>Очистить</translation>
     </message>
@@ -792,6 +806,105 @@ sudo usermod -aG %2 %3
     <message>
         <source>Терминал</source>
         <translation>Терминал</translation>
+    </message>
+</context>
+<context>
+    <name>ProgramCheck</name>
+    <message>
+        <source>серво</source>
+        <translation>серво</translation>
+    </message>
+    <message>
+        <source>мотора</source>
+        <translation>мотора</translation>
+    </message>
+    <message>
+        <source>шаговика</source>
+        <translation>шаговика</translation>
+    </message>
+    <message>
+        <source>сонара</source>
+        <translation>сонара</translation>
+    </message>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>«%1»: %2</translation>
+    </message>
+    <message>
+        <source>Не указан номер пина. Впишите его в окошко, например 13</source>
+        <translation>Не указан номер пина. Впишите его в окошко, например 13</translation>
+    </message>
+    <message>
+        <source>Окошко пустое. Впишите в него число или вставьте переменную</source>
+        <translation>Окошко пустое. Впишите в него число или вставьте переменную</translation>
+    </message>
+    <message>
+        <source>Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»</source>
+        <translation>Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»</translation>
+    </message>
+    <message>
+        <source>Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела «Математика»</source>
+        <translation>Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела «Математика»</translation>
+    </message>
+    <message>
+        <source>Не указано имя метки. Впишите его в окошко, например круг</source>
+        <translation>Не указано имя метки. Впишите его в окошко, например круг</translation>
+    </message>
+    <message>
+        <source>Окошко для текста пустое. Впишите в него текст</source>
+        <translation>Окошко для текста пустое. Впишите в него текст</translation>
+    </message>
+    <message>
+        <source>Окошко для символа пустое. Впишите в него одну букву или цифру</source>
+        <translation>Окошко для символа пустое. Впишите в него одну букву или цифру</translation>
+    </message>
+    <message>
+        <source>Окошко пустое. Впишите в него имя %1 из блока «%2»</source>
+        <translation>Окошко пустое. Впишите в него имя %1 из блока «%2»</translation>
+    </message>
+    <message>
+        <source>Окошко для имени пустое. Придумайте имя для %1 и впишите его</source>
+        <translation>Окошко для имени пустое. Придумайте имя для %1 и впишите его</translation>
+    </message>
+    <message>
+        <source>«%1» — не число. Впишите число, например 90</source>
+        <translation>«%1» — не число. Впишите число, например 90</translation>
+    </message>
+    <message>
+        <source>Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как написано имя</source>
+        <translation>Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как написано имя</translation>
+    </message>
+    <message>
+        <source>Нет %1 с именем %2: добавьте блок «%3» с этим именем</source>
+        <translation>Нет %1 с именем %2: добавьте блок «%3» с этим именем</translation>
+    </message>
+    <message>
+        <source>Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти</source>
+        <translation>Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти</translation>
+    </message>
+    <message>
+        <source>В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и знак _ и начинайте с буквы</source>
+        <translation>В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и знак _ и начинайте с буквы</translation>
+    </message>
+    <message>
+        <source>Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как выход» в начало программы</source>
+        <translation>Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как выход» в начало программы</translation>
+    </message>
+    <message>
+        <source>Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте «Настроить пин %1 как вход» в начало программы</source>
+        <translation>Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте «Настроить пин %1 как вход» в начало программы</translation>
+    </message>
+    <message>
+        <source>Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», который даёт ей значение</source>
+        <translation>Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», который даёт ей значение</translation>
+    </message>
+    <message>
+        <source>Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на экран» в начало программы</source>
+        <translation>Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на экран» в начало программы</translation>
+    </message>
+    <message>
+        <source>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок «Подождать … секунд»</source>
+        <translation>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок «Подождать … секунд»</translation>
     </message>
 </context>
 </TS>

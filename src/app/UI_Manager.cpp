@@ -5,6 +5,7 @@
 #include "blocks/BlockMetrics.h"
 #include "codegen/CodeBrowserPanel.h"
 #include "codegen/Highlighter.h"
+#include "codegen/ProgramCheck.h"
 #include "codegen/SketchGenerator.h"
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
@@ -212,6 +213,7 @@ void UI_Manager::connectRunPanel(RunPanel &run)
 RunPanel::Sketch UI_Manager::sketchForRuns()
 {
     return {[this] { return m_sketchGenerator->sketch(); },
+            [this] { return checkProgram(); },
             [this]() -> std::optional<RunPanel::SketchFile> {
                 // What is compiled is generated afresh: never a sketch kept from before a
                 // change.
@@ -221,6 +223,20 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
                     return std::nullopt;
                 return RunPanel::SketchFile{m_sketchWriter->folder(), m_sketchWriter->name()};
             }};
+}
+
+RunPanel::Check UI_Manager::checkProgram()
+{
+    const QList<Problem> problems = ProgramCheck::run(*m_workspace);
+    m_workspace->markProblems(problems);
+    m_workspaceView->paintWorkspace();
+    refresh();
+    RunPanel::Check check;
+    for (const Problem &problem : problems) {
+        check.problems.append(ProgramCheck::describe(problem));
+        check.stopsRun |= problem.kind == Problem::Kind::Error;
+    }
+    return check;
 }
 
 // Uploads to the virtual board reach it through the toolchain like any upload; its window

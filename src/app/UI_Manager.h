@@ -110,8 +110,10 @@ private:
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);
     void connectRunPanel(RunPanel &run);
-    // How the run panel reaches the sketch and has it written.
+    // How the run panel reaches the sketch, has the program checked and the sketch written.
     RunPanel::Sketch sketchForRuns();
+    // Checks the program and marks the problems on their blocks.
+    RunPanel::Check checkProgram();
     void createVirtualBoard(const QString &appFolderPath);
     QPoint onOverlay(const QPoint &windowPosition) const;
     QString clipboardPath() const;

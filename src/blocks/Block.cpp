@@ -57,6 +57,7 @@ void Block::init(int objectType,
 {
     codeLine = 0;
     m_error.reset();
+    m_problem.reset();
     m_arguments.clear();
     paramNames.clear();
     owner = nullptr;
@@ -321,6 +322,21 @@ void Block::clearError()
 const SourceCodeError *Block::error() const
 {
     return m_error ? &*m_error : nullptr;
+}
+
+void Block::setProblem(const Problem &problem)
+{
+    m_problem = problem;
+}
+
+void Block::clearProblem()
+{
+    m_problem.reset();
+}
+
+const Problem *Block::problem() const
+{
+    return m_problem ? &*m_problem : nullptr;
 }
 
 void Block::setLineEditText(const QString &text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockView.h"
+#include "Problem.h"
 #include "Variable.h"
 #include "core/SourceCodeError.h"
 
@@ -94,6 +95,16 @@ public:
     Block *slot(int index) const;
 
     Block *lastInChain() const;
+    // Calls fn for this block and for every value block plugged into it, however deep.
+    template<typename Fn>
+    void forEachInTree(const Fn &fn)
+    {
+        fn(*this);
+        for (Argument &argument : m_arguments) {
+            if (argument.value)
+                argument.value->forEachInTree(fn);
+        }
+    }
     // The block of a chain whose argument tree holds this block (itself when it sits in
     // no slot).
     Block *chainBlock();
@@ -111,6 +122,10 @@ public:
     void setError(const SourceCodeError &error);
     void clearError();
     const SourceCodeError *error() const;
+    // What the checks before a compile found on this block.
+    void setProblem(const Problem &problem);
+    void clearProblem();
+    const Problem *problem() const;
 
     void setLineEditText(const QString &text);
 
@@ -185,5 +200,6 @@ private:
     StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;
 
     std::optional<SourceCodeError> m_error;
+    std::optional<Problem> m_problem;
     std::vector<Argument> m_arguments;
 };

@@ -12,6 +12,7 @@
 const QColor BlockPainter::normalOutline(50, 50, 50, 50);
 const QColor BlockPainter::selectedOutline(200, 200, 200, 255);
 const QColor BlockPainter::errorOutline(255, 20, 20, 255);
+const QColor BlockPainter::warningOutline(255, 230, 40, 255);
 const QColor BlockPainter::labelColour(255, 255, 255, 255);
 
 namespace {
@@ -88,6 +89,11 @@ void BlockPainter::drawShape(const Block *block, QPainter &painter)
     int outlineWidth = 1;
     if (block->selected)
         outline = selectedOutline;
+    // A mark wins over the selection, and an error over a warning.
+    if (const Problem *problem = block->problem()) {
+        outline = problem->kind == Problem::Kind::Error ? errorOutline : warningOutline;
+        outlineWidth = 3;
+    }
     if (block->error()) {
         outline = errorOutline;
         outlineWidth = 3;

@@ -43,6 +43,8 @@ public:
     static const QColor normalOutline;
     static const QColor selectedOutline;
     static const QColor errorOutline;
+    // A warning of the checks before a compile: as wide as the error's outline, yellow.
+    static const QColor warningOutline;
     static const QColor labelColour;
 
 private:

@@ -96,6 +96,15 @@ QString trimTrailingSpace(const QString &text)
     return text.left(end);
 }
 
+bool isNumberText(const QString &text)
+{
+    bool number = false;
+    text.toInt(&number, 10);
+    if (!number)
+        text.toDouble(&number);
+    return number;
+}
+
 const QStringList &reservedWords()
 {
     static const QStringList words = {

@@ -194,6 +194,11 @@ void RunPanel::start(Run run)
     const int board = m_choice.boardIndex();
     const int programmer = m_choice.programmerIndex();
     emit choiceUsed();
+    const Check check = m_sketch.check();
+    m_problems = check.problems;
+    showErrors({});
+    if (check.stopsRun)
+        return;
     const std::optional<SketchFile> sketch = m_sketch.write();
     if (!sketch)
         return;
@@ -234,8 +239,15 @@ void RunPanel::showErrors(const QList<SourceCodeError> &errors)
     QString text = translate("Ошибки в программе:\n");
     for (const SourceCodeError &error : errors)
         text += error.toString();
+    if (!m_problems.isEmpty()) {
+        // A blank line between the problems, as between the compiler's errors: the list is
+        // narrow, and each wraps over several lines.
+        const QString problems = translate("Проверка программы:\n")
+                                 + m_problems.join(QStringLiteral("\n\n")) + QLatin1Char('\n');
+        text = errors.isEmpty() ? problems : problems + QLatin1Char('\n') + text;
+    }
     m_errorText->setPlainText(text);
-    m_errorsShown = !errors.isEmpty();
+    m_errorsShown = !m_problems.isEmpty() || !errors.isEmpty();
     layoutWidgets();
 }
 

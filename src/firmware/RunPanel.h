@@ -33,11 +33,20 @@ public:
         QString folder;
         QString name;
     };
-    // The program's sketch, which the layers above generate and write.
+    // What the checks of the program found before a run: a line for each problem, and
+    // whether one of them is an error, which the compiler would refuse.
+    struct Check
+    {
+        QStringList problems;
+        bool stopsRun = false;
+    };
+    // The program's sketch, which the layers above generate, check and write.
     struct Sketch
     {
         // The sketch as last generated; a change of it asks for a new compile.
         std::function<QString()> text;
+        // Checks the program (and marks what it found on its blocks) before every run.
+        std::function<Check()> check;
         // Generates the sketch afresh and writes it for the toolchain; nothing when it could
         // not be written (the user has been told).
         std::function<std::optional<SketchFile>()> write;
@@ -116,7 +125,8 @@ private:
     void start(Run run);
     // Whether the sketch changed since the state timer last looked.
     bool sketchChanged();
-    // Lists the errors below their header and gives the list room when it is not empty.
+    // Lists the problems the checks found and the compiler's errors, each below its
+    // header, and gives the list room when it is not empty.
     void showErrors(const QList<SourceCodeError> &errors);
     void hideErrors();
     void showChoice();
@@ -133,6 +143,8 @@ private:
     const Sketch m_sketch;
     const QString m_rememberedPort;
     QString m_checkedSketch;
+    // What the checks found before the last run.
+    QStringList m_problems;
     PortSource m_portSource;
     ProgramBuilder *m_builder;
     QComboBox *m_boardSelector;

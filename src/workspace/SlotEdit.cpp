@@ -151,11 +151,7 @@ bool SlotEdit::validateNumeric()
         || text.isEmpty())
         return true;
     qDebug() << "nums return type:" << type;
-    bool number = false;
-    text.toInt(&number, 10);
-    if (!number)
-        text.toDouble(&number);
-    if (number)
+    if (isNumberText(text))
         return true;
     markRefused(true);
     Dialogs::instance().message(

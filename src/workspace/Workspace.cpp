@@ -368,6 +368,33 @@ void Workspace::clearErrors()
     m_errorsShown = false;
 }
 
+void Workspace::markProblems(const QList<Problem> &problems)
+{
+    // Every block is looked at: one that left the program with a mark (a deleted stack)
+    // may be back through undo.
+    const auto unmarkTree = [](Block &block) { block.clearProblem(); };
+    for (const StackPtr &head : m_heads)
+        forEachInChain(head.get(), [&](Block *block) { block->forEachInTree(unmarkTree); });
+    for (const Problem &problem : problems) {
+        Block *block = problem.block;
+        Problem mark = problem;
+        if (const Problem *earlier = block->problem()) {
+            mark.message = earlier->message + QLatin1Char('\n') + problem.message;
+            if (earlier->kind == Problem::Kind::Error)
+                mark.kind = Problem::Kind::Error;
+        }
+        block->setProblem(mark);
+    }
+}
+
+void Workspace::unmark(Block *block)
+{
+    for (; block; block = block->inSlot ? block->parent : nullptr) {
+        block->clearError();
+        block->clearProblem();
+    }
+}
+
 Block *Workspace::hitTestList(const BlockList &list, int x, int y)
 {
     for (auto head = list.rbegin(); head != list.rend(); ++head) {
@@ -447,6 +474,7 @@ void Workspace::setSlotTypes(Block *block, const QList<int> &types)
     const QList<int> before = slotTypes(block);
     const auto set = [this, block](const QList<int> &to) {
         applySlotTypes(block, to);
+        unmark(block);
         touch();
     };
     set(types);
@@ -466,12 +494,14 @@ void Workspace::plug(Block *block, Block *target, int index)
         block->argIndex = index;
         if (sharesSlotType(target))
             shareSlotType(target, block->returnType);
+        unmark(target);
     };
     const auto out = [this, block, target, index, headAt, typesBefore] {
         StackPtr value = target->setArg(nullptr, index);
         block->setInSlot(false);
         block->parent = nullptr;
         applySlotTypes(target, typesBefore);
+        unmark(target);
         insertHeadAt(headAt, std::move(value));
     };
     in();
@@ -517,6 +547,7 @@ void Workspace::unplug(Block *block)
         block->parent = nullptr;
         if (sharesSlotType(parent))
             shareSlotType(parent, holdsValue(parent) ? block->returnType : TypeNames::Any);
+        unmark(parent);
         insertHeadAt(headAt, std::move(value));
     };
     const auto in = [this, block, parent, index, headAt, typesBefore] {
@@ -525,6 +556,7 @@ void Workspace::unplug(Block *block)
         block->parent = parent;
         block->argIndex = index;
         applySlotTypes(parent, typesBefore);
+        unmark(parent);
     };
     out();
     record(in, out);
@@ -568,6 +600,7 @@ void Workspace::typeSlotText(Block *slot, const QString &text)
     if (text == slot->lineEditText)
         return;
     slot->setLineEditText(text);
+    unmark(slot->parent);
     touch();
 }
 

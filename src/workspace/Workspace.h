@@ -110,6 +110,10 @@ public:
     void applyErrors(QList<SourceCodeError> &errors);
     void clearErrors();
     bool errorsShown() const { return m_errorsShown; }
+    // Marks each problem the checks found on its block, after taking away the marks of
+    // the last check. A block with several problems tells them all, and is an error when
+    // one of them is.
+    void markProblems(const QList<Problem> &problems);
 
     // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
     // deletion, the arrangement of the stacks, a variable or function made or deleted)
@@ -172,6 +176,9 @@ private:
     Step::Positions headPositions() const;
     void placeHeads(const Step::Positions &positions);
     void forgetReferencesTo(const QSet<const Block *> &blocks);
+    // The block, or one of its slots, changed: its marks, and those of the blocks it is
+    // plugged into, no longer tell of it.
+    static void unmark(Block *block);
 
     BlockList m_heads;
     std::unique_ptr<BlocksLibrary> m_library;

@@ -147,28 +147,37 @@ void WorkspaceView::mouseRelease(int x, int y)
     const Block *dragged = m_gesture.dragged();
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
-    const std::optional<QString> error = click ? errorTextOf(dragged) : std::nullopt;
+    const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
     m_gesture.release(x, y);
     if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
-    else if (error)
-        showError(*error);
+    else if (mark)
+        showMark(*mark);
     m_surfaces.overlay->clearCanvas();
 }
 
-std::optional<QString> WorkspaceView::errorTextOf(const Block *block)
+std::optional<QString> WorkspaceView::markTextOf(const Block *block)
 {
+    const auto translated
+            = [](const char *text) { return QCoreApplication::translate("QMessageBox", text); };
     for (; block; block = block->parent) {
-        if (const SourceCodeError *error = block->error())
-            return error->context + QLatin1Char('\n') + error->message;
+        if (const SourceCodeError *error = block->error()) {
+            return translated("Ошибка в программе:\n\n") + error->context + QLatin1Char('\n')
+                   + error->message;
+        }
+        if (const Problem *problem = block->problem()) {
+            return (problem->kind == Problem::Kind::Error ? translated("Ошибка в программе:\n\n")
+                                                          : translated("Внимание:\n\n"))
+                   + problem->message;
+        }
     }
     return std::nullopt;
 }
 
-void WorkspaceView::showError(const QString &text)
+void WorkspaceView::showMark(const QString &text)
 {
     Dialogs::Message box;
-    box.text = QCoreApplication::translate("QMessageBox", "Ошибка в программе:\n\n") + text;
+    box.text = text;
     box.font = QFont(QStringLiteral("Courier"), 12);
     Dialogs::instance().message(box);
 }

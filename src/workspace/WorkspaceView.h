@@ -72,9 +72,10 @@ private:
     void paintStack(Block *head, QPainter &painter);
     void paintCarried();
     void drawRubberBand();
-    // The error box of a click on `block` or on the statement it belongs to.
-    static std::optional<QString> errorTextOf(const Block *block);
-    static void showError(const QString &text);
+    // The box that a click on `block`, or on a block it is plugged into, shows for a
+    // compiler error or for a problem found by the checks.
+    static std::optional<QString> markTextOf(const Block *block);
+    static void showMark(const QString &text);
 
     Workspace &m_workspace;
     Palette &m_palette;

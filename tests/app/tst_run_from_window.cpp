@@ -4,6 +4,7 @@
 
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
 #include "blocks/BlockPainter.h"
 #include "core/Surface.h"
 #include "firmware/ProgramBuilder.h"
@@ -11,7 +12,9 @@
 #include "firmware/RunPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WindowDriver.h"
 #include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -26,6 +29,12 @@ namespace {
 
 const QByteArray finishedMarker = "upload_script_finished\r\n";
 
+const QString outputOff = QStringLiteral(
+        "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
+        "экран» в начало программы");
+const QString emptyBox
+        = QStringLiteral("Окошко пустое. Впишите в него число или вставьте переменную");
+
 // What the compiler prints for an undeclared name on a line of the sketch in setup().
 QByteArray compilerError(const QString &sketch, int line)
 {
@@ -37,7 +46,8 @@ QByteArray compilerError(const QString &sketch, int line)
 } // namespace
 
 // Compiling and uploading from the run panel of the window, over the stand-in toolchain:
-// the errors reach the blocks, the choices reach the preferences.
+// the checks before a compile and the compiler's errors reach the blocks (outlined, told on
+// a click, gone when the block is corrected), the choices reach the preferences.
 class TestRunFromWindow : public QObject
 {
     Q_OBJECT
@@ -51,20 +61,28 @@ private slots:
     void choicesReachThePreferences();
     void boardChoiceReachesTheSketch();
     void arrangeButtonRepaintsTheWorkspace();
+    void checkErrorStopsTheCompileAndIsToldOnAClick();
+    void checkWarningIsOutlinedApartAndLetsTheCompileRun();
 
 private:
     bool click(QPushButton &button, ToolchainRun &run);
     // The block of the Start chain that stands on a line of its own in the sketch.
     Block *printBlock() const;
-    int redPixelsOf(const Block *block) const;
+    int redPixelsOf(const Block *block) const
+    {
+        return pixelsOf(block, BlockPainter::errorOutline);
+    }
+    int pixelsOf(const Block *block, const QColor &colour) const;
+    // A click on the block's left edge, away from its slots.
+    void clickOn(const Block *block);
     QString log(const char *name) const { return m_sandbox->buildFolder() + QLatin1String(name); }
-    RunPanel &runPanel() const { return m_manager->runPanel(); }
+    UI_Manager &manager() const { return m_window->manager(); }
+    RunPanel &runPanel() const { return manager().runPanel(); }
 
     std::unique_ptr<BuildSandbox> m_sandbox;
     std::unique_ptr<StandInToolchain> m_toolchain;
     ScriptedDialogs *m_dialogs = nullptr;
-    std::unique_ptr<QWidget> m_host;
-    std::unique_ptr<UI_Manager> m_manager;
+    std::unique_ptr<WindowDriver> m_window;
 };
 
 void TestRunFromWindow::init()
@@ -73,24 +91,20 @@ void TestRunFromWindow::init()
     m_sandbox = std::make_unique<BuildSandbox>();
     m_toolchain = std::make_unique<StandInToolchain>(m_sandbox->filePath("program"));
     preferences() = Preferences();
-    m_host = std::make_unique<QWidget>();
-    m_host->resize(1021, 640);
-    m_manager = std::make_unique<UI_Manager>(
-            m_host->size(), m_host.get(), m_toolchain->folder(), nullptr, QRect(0, 0, 1920, 1080));
-    m_host->show();
-    m_manager->openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
-    m_manager->mouseMoved(600, 300);
+    m_window = std::make_unique<WindowDriver>(QSize(1021, 640), m_toolchain->folder());
+    m_window->host().show();
+    manager().openProject(QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx"));
+    manager().mouseMoved(600, 300);
     runPanel().setPortSource([] { return QList<RunPanel::Port>{{"ttyACM0", true}}; });
     runPanel().refreshPorts();
     // The user picks the board, listed first, over whatever the computer offered before.
     runPanel().portSelector().setCurrentIndex(0);
-    clickPanelTab(*m_manager, RunTab);
+    clickPanelTab(manager(), RunTab);
 }
 
 void TestRunFromWindow::cleanup()
 {
-    m_manager.reset();
-    m_host.reset();
+    m_window.reset();
     m_toolchain.reset();
     m_sandbox.reset();
 }
@@ -104,19 +118,24 @@ bool TestRunFromWindow::click(QPushButton &button, ToolchainRun &run)
 
 Block *TestRunFromWindow::printBlock() const
 {
-    Block *start = m_manager->workspace().findStartHead();
+    Block *start = manager().workspace().findStartHead();
     return start && start->next ? start->next->next : nullptr;
 }
 
-int TestRunFromWindow::redPixelsOf(const Block *block) const
+int TestRunFromWindow::pixelsOf(const Block *block, const QColor &colour) const
 {
-    const QImage canvas = m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage();
+    const QImage canvas = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     int count = 0;
     for (int y = block->y; y < block->y + block->height; ++y) {
         for (int x = block->x; x < block->x + block->width; ++x)
-            count += canvas.pixelColor(x, y) == BlockPainter::errorOutline;
+            count += canvas.pixelColor(x, y) == colour;
     }
     return count;
+}
+
+void TestRunFromWindow::clickOn(const Block *block)
+{
+    m_window->clickAt(QPoint(block->x + 3, block->y + block->height / 2));
 }
 
 void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
@@ -191,7 +210,7 @@ void TestRunFromWindow::choicesReachThePreferences()
 void TestRunFromWindow::boardChoiceReachesTheSketch()
 {
     runPanel().boardSelector().setCurrentText("NodeMCU v3");
-    m_manager->refresh();
+    manager().refresh();
     m_toolchain->print("Checking size\r\n").install(log("compile_log.txt"));
     QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
     QFile sketch(log("sketch.ino"));
@@ -201,7 +220,7 @@ void TestRunFromWindow::boardChoiceReachesTheSketch()
 
 void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
 {
-    Workspace &workspace = m_manager->workspace();
+    Workspace &workspace = manager().workspace();
     Block *start = workspace.findStartHead();
     start->x = 400;
     start->y = 300;
@@ -209,15 +228,70 @@ void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
         workspace.appendHead(
                 StackPtr(new Block(8, 300, 400 + i, "void:Включить вывод на экран", "", Qt::red)));
     }
-    m_manager->mouseMoved(600, 300);
-    const QImage before = m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage();
+    manager().mouseMoved(600, 300);
+    const QImage before = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QTest::mouseClick(&runPanel().arrangeButton(), Qt::LeftButton);
     QCOMPARE(QPoint(start->x, start->y), QPoint(50, 50));
     const Block *third = workspace.heads().at(2).get();
     QCOMPARE(QPoint(third->x, third->y), QPoint(450, 50));
-    const QImage after = m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage();
+    const QImage after = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QVERIFY(before.pixelColor(55, 50 + start->height / 2)
             != after.pixelColor(55, 50 + start->height / 2));
+}
+
+void TestRunFromWindow::checkErrorStopsTheCompileAndIsToldOnAClick()
+{
+    // The number in the call of the user's function is rubbed out.
+    Block *call = printBlock()->next;
+    Block *number = call->getArg(0);
+    m_window->clickAt(QPoint(number->x + 2, number->y + 2));
+    ArgLineEdit *editor = manager().workspaceView().slotEditor();
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    m_window->clickAt(QPoint(600, 400));
+    QCOMPARE(number->lineEditText, QString());
+    QCOMPARE(redPixelsOf(call), 0);
+
+    QTest::mouseClick(&runPanel().compileButton(), Qt::LeftButton);
+    QVERIFY(!m_toolchain->started());
+    QVERIFY(!QFile::exists(log("compile_log.txt")));
+    QVERIFY(call->problem());
+    QCOMPARE(call->problem()->kind, Problem::Kind::Error);
+    QVERIFY(redPixelsOf(call) > 0);
+    QVERIFY(pixelsOf(printBlock(), BlockPainter::warningOutline) > 0);
+    QCOMPARE(runPanel().errorText().toPlainText(),
+             "Проверка программы:\n«Напечатать Привет»: " + outputOff
+                     + "\n\n«мигнуть □»: " + emptyBox + "\n");
+    QVERIFY(runPanel().errorText().isVisible());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+
+    clickOn(call);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Ошибка в программе:\n\n" + emptyBox});
+
+    // Correcting the slot takes the outline away at once.
+    m_window->clickAt(QPoint(number->x + 2, number->y + 2));
+    QTest::keyClicks(editor, "3");
+    QCOMPARE(call->problem(), nullptr);
+    m_window->clickAt(QPoint(600, 400));
+    QCOMPARE(redPixelsOf(call), 0);
+    QVERIFY(pixelsOf(printBlock(), BlockPainter::warningOutline) > 0);
+}
+
+void TestRunFromWindow::checkWarningIsOutlinedApartAndLetsTheCompileRun()
+{
+    m_toolchain->print("Checking size\r\n").install(log("compile_log.txt"));
+    QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
+    QVERIFY(m_toolchain->started());
+
+    Block *print = printBlock();
+    QCOMPARE(print->problem()->kind, Problem::Kind::Warning);
+    QVERIFY(pixelsOf(print, BlockPainter::warningOutline) > 0);
+    QCOMPARE(redPixelsOf(print), 0);
+    QCOMPARE(runPanel().errorText().toPlainText(),
+             "Проверка программы:\n«Напечатать Привет»: " + outputOff + "\n");
+
+    clickOn(print);
+    QCOMPARE(m_dialogs->texts(), QStringList{"Внимание:\n\n" + outputOff});
 }
 
 QTEST_MAIN(TestRunFromWindow)

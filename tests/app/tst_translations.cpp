@@ -319,6 +319,85 @@ void TestTranslations::englishPairs_data()
          "Error while creating the function. The function with such signature (name and arguments) "
          "already "
          "exists!");
+    pair("SaveLoadPanel", "Проверка программы:\n", "Program check:\n");
+    pair("QMessageBox", "Внимание:\n\n", "Warning:\n\n");
+    pair("ProgramCheck", "«%1»: %2", "“%1”: %2");
+    pair("ProgramCheck", "серво", "servo");
+    pair("ProgramCheck", "мотора", "motor");
+    pair("ProgramCheck", "шаговика", "stepper");
+    pair("ProgramCheck", "сонара", "sonar");
+    pair("ProgramCheck",
+         "Не указан номер пина. Впишите его в окошко, например 13",
+         "The pin number is missing. Type it into the box, for example 13");
+    pair("ProgramCheck",
+         "Окошко пустое. Впишите в него число или вставьте переменную",
+         "The box is empty. Type a number into it or put a variable into it");
+    pair("ProgramCheck",
+         "Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»",
+         "The condition is missing. Put a comparison block from “Conditions” into the box");
+    pair("ProgramCheck",
+         "Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела "
+         "«Математика»",
+         "There is no variable left of the “=” sign. Put a variable block from “Math” there");
+    pair("ProgramCheck",
+         "Не указано имя метки. Впишите его в окошко, например круг",
+         "The label name is missing. Type it into the box, for example lap");
+    pair("ProgramCheck",
+         "Окошко для текста пустое. Впишите в него текст",
+         "The text box is empty. Type some text into it");
+    pair("ProgramCheck",
+         "Окошко для символа пустое. Впишите в него одну букву или цифру",
+         "The character box is empty. Type one letter or digit into it");
+    pair("ProgramCheck",
+         "Окошко пустое. Впишите в него имя %1 из блока «%2»",
+         "The box is empty. Type into it the name of a %1 from a “%2” block");
+    pair("ProgramCheck",
+         "Окошко для имени пустое. Придумайте имя для %1 и впишите его",
+         "The name box is empty. Think of a name for the %1 and type it in");
+    pair("ProgramCheck",
+         "«%1» — не число. Впишите число, например 90",
+         "“%1” is not a number. Type a number, for example 90");
+    pair("ProgramCheck",
+         "Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как "
+         "написано имя",
+         "There is no variable called %1. Create it in “Math” or check how the name is written");
+    pair("ProgramCheck",
+         "Нет %1 с именем %2: добавьте блок «%3» с этим именем",
+         "There is no %1 called %2: add a “%3” block with this name");
+    pair("ProgramCheck",
+         "Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти",
+         "There is no label called %1. Put a “Метка” block with this name where the jump should "
+         "go");
+    pair("ProgramCheck",
+         "В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и "
+         "знак _ и начинайте с буквы",
+         "The name “%1” has signs that a name cannot have. Use only letters, digits and the sign "
+         "_, and begin with a letter");
+    pair("ProgramCheck",
+         "Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как "
+         "выход» в начало программы",
+         "Pin %1 is not set up as an output: the LED will not light up. Add “Настроить пин %1 как "
+         "выход” at the start of the program");
+    pair("ProgramCheck",
+         "Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте "
+         "«Настроить пин %1 как вход» в начало программы",
+         "Pin %1 is not set up as an input: the board may read something other than what is on "
+         "it. Add “Настроить пин %1 как вход” at the start of the program");
+    pair("ProgramCheck",
+         "Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», "
+         "который даёт ей значение",
+         "The variable %1 is used before it is given a value. Put a “=” block that gives it a "
+         "value above this block");
+    pair("ProgramCheck",
+         "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
+         "экран» в начало программы",
+         "Output to the screen is not switched on, so the board will print nothing. Add "
+         "“Включить вывод на экран” at the start of the program");
+    pair("ProgramCheck",
+         "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
+         "«Подождать … секунд»",
+         "The loop prints without a pause and will flood the terminal with lines. Add a “Delay "
+         "… seconds” block to the loop");
     pair("QComboBox", "Целое число", "Integer");
     pair("QComboBox", "Дробное число", "Floating point");
     pair("QComboBox", "Строка", "String");

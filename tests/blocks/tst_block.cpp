@@ -54,6 +54,7 @@ private slots:
     void objectNameIsTheFirstObjectSlotText();
     void nameComesFromTheFirstLabel();
     void errorIsAnOwnedCopy();
+    void problemIsAnOwnedCopyThatCopiesLeaveBehind();
     void metricsFollowTheTextHeight();
     void scaleChangesFontSizes();
     void labelsAreMeasuredInTheLabelFont();
@@ -408,6 +409,21 @@ void TestBlock::errorIsAnOwnedCopy()
     QCOMPARE(block->error()->message, QString("'y' was not declared"));
     block->clearError();
     QCOMPARE(block->error(), nullptr);
+}
+
+void TestBlock::problemIsAnOwnedCopyThatCopiesLeaveBehind()
+{
+    StackPtr block = makeBlock(Block::Call, "void:Подождать %n секунд", "delay(%n*1000)");
+    {
+        const Problem problem{block.get(), Problem::Kind::Warning, "Подождите"};
+        block->setProblem(problem);
+    }
+    QVERIFY(block->problem());
+    QCOMPARE(block->problem()->kind, Problem::Kind::Warning);
+    QCOMPARE(block->problem()->message, QString("Подождите"));
+    QCOMPARE(Block(*block).problem(), nullptr);
+    block->clearProblem();
+    QCOMPARE(block->problem(), nullptr);
 }
 
 void TestBlock::metricsFollowTheTextHeight()

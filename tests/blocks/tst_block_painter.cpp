@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QtTest>
 
+#include <optional>
+
 using namespace TestPrograms;
 
 namespace {
@@ -23,6 +25,8 @@ struct Canvas
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(std::optional<Problem::Kind>)
 
 class TestBlockPainter : public QObject
 {
@@ -217,23 +221,38 @@ void TestBlockPainter::outlineColours_data()
 {
     QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("error");
+    // What the checks before a compile found: none, or a problem of that kind.
+    QTest::addColumn<std::optional<Problem::Kind>>("problem");
     QTest::addColumn<QColor>("outline");
     QTest::addColumn<int>("penWidth");
-    QTest::newRow("selected") << true << false << QColor(200, 200, 200) << 1;
-    QTest::newRow("error") << false << true << QColor(255, 20, 20) << 3;
-    QTest::newRow("selected with an error") << true << true << QColor(255, 20, 20) << 3;
+    const std::optional<Problem::Kind> none;
+    const std::optional<Problem::Kind> warning = Problem::Kind::Warning;
+    const std::optional<Problem::Kind> problem = Problem::Kind::Error;
+    const QColor red(255, 20, 20);
+    const QColor yellow(255, 230, 40);
+    QTest::newRow("selected") << true << false << none << QColor(200, 200, 200) << 1;
+    QTest::newRow("error") << false << true << none << red << 3;
+    QTest::newRow("selected with an error") << true << true << none << red << 3;
+    QTest::newRow("problem of the checks") << false << false << problem << red << 3;
+    QTest::newRow("warning of the checks") << false << false << warning << yellow << 3;
+    QTest::newRow("selected with a warning") << true << false << warning << yellow << 3;
+    QTest::newRow("compiler error and a warning") << false << true << warning << red << 3;
 }
 
 void TestBlockPainter::outlineColours()
 {
     QFETCH(bool, selected);
     QFETCH(bool, error);
+    QFETCH(std::optional<Problem::Kind>, problem);
     QFETCH(QColor, outline);
     QFETCH(int, penWidth);
+    QCOMPARE(BlockPainter::warningOutline, QColor(255, 230, 40));
     StackPtr block = make(8, "void:Включить вывод на экран");
     block->selected = selected;
     if (error)
         block->setError(SourceCodeError{"sketch.ino", 1, 1, "", "x"});
+    if (problem)
+        block->setProblem({block.get(), *problem, "x"});
     Canvas canvas;
     m_painter.paintStack(block.get(), 100, 100, canvas.painter);
     canvas.painter.end();

@@ -118,6 +118,10 @@ struct Rig
     RunPanel::Sketch sketch()
     {
         return {[this] { return generator.sketch(); },
+                [this] {
+                    ++checks;
+                    return check;
+                },
                 [this]() -> std::optional<RunPanel::SketchFile> {
                     generate();
                     if (!writer.writeSketch(generator.sketch()))
@@ -144,6 +148,9 @@ struct Rig
     SketchWriter writer{sandbox.buildFolder(), QStringLiteral("sketch")};
     ProgramUploader uploader{toolchain.folder()};
     BoardChoice choice;
+    // What the checks of the program find before each run, and how often they ran.
+    RunPanel::Check check;
+    int checks = 0;
     RunPanel panel;
 };
 
@@ -171,6 +178,9 @@ private slots:
     void failedCompileListsAndHandsOnItsErrors();
     void failedUploadListsItsErrors();
     void nextRunHidesTheErrors();
+    void problemsAreListedAndAnErrorStopsTheRun_data();
+    void problemsAreListedAndAnErrorStopsTheRun();
+    void warningsStayListedBesideTheCompilersErrors();
     void noPortReportsAndRunsNothing();
     void sketchThatCannotBeWrittenStartsNothing();
     void secondClickDuringARunIsIgnored();
@@ -413,6 +423,63 @@ void TestRunPanel::nextRunHidesTheErrors()
     QCOMPARE(started.count(), 1);
     QCOMPARE(panel.errorText().size(), QSize(0, 0));
     QVERIFY(spy.waitForEnd(20000));
+    QCOMPARE(panel.errorText().size(), QSize(0, 0));
+}
+
+void TestRunPanel::problemsAreListedAndAnErrorStopsTheRun_data()
+{
+    QTest::addColumn<bool>("upload");
+    QTest::newRow("compile") << false;
+    QTest::newRow("upload") << true;
+}
+
+// The checks run before every compile and upload; an error keeps the toolchain from starting.
+void TestRunPanel::problemsAreListedAndAnErrorStopsTheRun()
+{
+    QFETCH(bool, upload);
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    if (upload) {
+        QVERIFY(compileToSizeCheck());
+        panel.updateButtons();
+    }
+    QCOMPARE(m_rig->checks, upload ? 1 : 0);
+    m_rig->check = {{"«Серво zzz на угол 90»: нет серво", "«Напечатать а»: вывод выключен"}, true};
+    QSignalSpy compileStarted(&panel, &RunPanel::compileStarted);
+    QSignalSpy uploadStarted(&panel, &RunPanel::uploadStarted);
+    const QString log = m_rig->log(upload ? "upload_log.txt" : "compile_log.txt");
+    QFile::remove(log);
+    QTest::mouseClick(upload ? &panel.uploadButton() : &panel.compileButton(), Qt::LeftButton);
+
+    QCOMPARE(m_rig->checks, upload ? 2 : 1);
+    QCOMPARE(compileStarted.count() + uploadStarted.count(), 0);
+    QVERIFY(!QFile::exists(log));
+    QVERIFY(!m_rig->compiler().isRunning() && !m_rig->uploader.isRunning());
+    QCOMPARE(panel.errorText().toPlainText(),
+             QStringLiteral("Проверка программы:\n«Серво zzz на угол 90»: нет серво\n\n"
+                            "«Напечатать а»: вывод выключен\n"));
+    QVERIFY(panel.errorText().width() > 0);
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestRunPanel::warningsStayListedBesideTheCompilersErrors()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    m_rig->check = {{"«Напечатать а»: вывод выключен"}, false};
+    m_rig->toolchain.print(failedBuildOutput())
+            .print(finishedMarker)
+            .install(m_rig->log("compile_log.txt"), 1);
+    QVERIFY(compile());
+    QCOMPARE(panel.errorText().toPlainText(),
+             QStringLiteral("Проверка программы:\n«Напечатать а»: вывод выключен\n\n")
+                     + errorsHeader + undeclaredYShown);
+
+    // Without problems and errors the list goes again.
+    m_rig->check = {};
+    QVERIFY(compileToSizeCheck());
     QCOMPARE(panel.errorText().size(), QSize(0, 0));
 }
 

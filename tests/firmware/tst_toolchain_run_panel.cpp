@@ -3,10 +3,12 @@
 
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
+#include "blocks/TypeNames.h"
 #include "firmware/Boards.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/RunPanel.h"
+#include "library/BlocksLibrary.h"
 #include "serial/SerialTerminalPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
@@ -41,6 +43,7 @@ private slots:
     void cleanup();
     void sampleProgramCompiles();
     void mistakeOutlinesItsBlock();
+    void checksStopAnUndeclaredName();
     void sampleProgramRunsOnTheVirtualBoard();
 
 private:
@@ -95,27 +98,59 @@ void TestToolchainRunPanel::sampleProgramCompiles()
     QCOMPARE(panel().compileProgress().value(), 100);
     QTRY_VERIFY_WITH_TIMEOUT(panel().uploadButton().isEnabled(), 1000);
     QVERIFY(!panel().compileButton().isEnabled());
-    QCOMPARE(panel().errorText().width(), 0);
+    // The sample program prints with the output to the screen off: the checks warn of it,
+    // and the compiler has nothing to list.
+    QCOMPARE(panel().errorText().toPlainText(),
+             QStringLiteral("Проверка программы:\n«Напечатать Привет»: Вывод на экран не включён, "
+                            "и плата ничего не напечатает. Добавьте «Включить вывод на экран» в "
+                            "начало программы\n"));
 }
 
+// The checks before a compile leave the types of values to the compiler.
 void TestToolchainRunPanel::mistakeOutlinesItsBlock()
 {
-    // The call of the user's function gets a name nobody declared.
-    Block *call = m_manager->workspace().findStartHead()->next->next->next;
+    // The call of the user's function gets a text where it takes a number.
+    Workspace &workspace = m_manager->workspace();
+    QVERIFY(workspace.library().createVariable("текст", TypeNames::String, Qt::darkYellow));
+    Block *call = workspace.findStartHead()->next->next->next;
     QVERIFY(call);
-    m_manager->workspace().setSlotText(call->getArg(0), QStringLiteral("abc"));
+    Block *text = workspace.appendHead(
+            StackPtr(new Block(*workspace.library().category(BlocksLibrary::Math).blocks.back())));
+    QCOMPARE(text->signature, QStringLiteral("String:текст"));
+    workspace.plug(text, call, 0);
     QVERIFY(compile());
 
     QCOMPARE(m_dialogs->texts(),
              QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
     QVERIFY(call->error());
-    QCOMPARE(call->error()->message, QStringLiteral("'abc' was not declared in this scope"));
+    QCOMPARE(call->error()->message,
+             QStringLiteral("cannot convert 'String' to 'int' for argument '1' to 'void "
+                            "mignut(int)'"));
     QVERIFY(!call->prev->error());
     QVERIFY(panel().errorText().width() > 0);
-    QVERIFY(panel().errorText().toPlainText().startsWith(
+    QVERIFY(panel().errorText().toPlainText().contains(
             QStringLiteral("Ошибки в программе:\nLine:%1, column: ").arg(call->codeLine)));
     QCOMPARE(panel().compileProgress().value(), 0);
     QVERIFY(!panel().uploadButton().isEnabled());
+}
+
+// A name that no variable has never reaches the compiler.
+void TestToolchainRunPanel::checksStopAnUndeclaredName()
+{
+    Block *call = m_manager->workspace().findStartHead()->next->next->next;
+    m_manager->workspace().setSlotText(call->getArg(0), QStringLiteral("abc"));
+    m_manager->mouseMoved(600, 300);
+    QTest::mouseClick(&panel().compileButton(), Qt::LeftButton);
+
+    QVERIFY(!panel().programBuilder().compiler().isRunning());
+    QVERIFY(!QFile::exists(m_sandbox->buildFolder() + QStringLiteral("compile_log.txt")));
+    QVERIFY(m_dialogs->boxes.isEmpty());
+    QVERIFY(call->problem());
+    QCOMPARE(call->problem()->message,
+             QStringLiteral("Нет переменной с именем abc. Создайте её в разделе «Математика» или "
+                            "проверьте, как написано имя"));
+    QCOMPARE(call->error(), nullptr);
+    QVERIFY(panel().errorText().toPlainText().contains(QStringLiteral("«мигнуть abc»: ")));
 }
 
 void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()

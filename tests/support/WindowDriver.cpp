@@ -8,12 +8,12 @@
 
 #include <QMouseEvent>
 
-WindowDriver::WindowDriver(const QSize &window)
+WindowDriver::WindowDriver(const QSize &window, const QString &appFolder)
 {
     m_host.resize(window);
     ArgLineEdit::setRenderer(this);
     m_manager = std::make_unique<UI_Manager>(
-            window, &m_host, QString(), this, QRect(0, 0, 1920, 1080));
+            window, &m_host, appFolder, this, QRect(0, 0, 1920, 1080));
 }
 
 WindowDriver::~WindowDriver()

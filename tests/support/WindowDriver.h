@@ -20,7 +20,9 @@ class Workspace;
 class WindowDriver : public RendererInterface
 {
 public:
-    explicit WindowDriver(const QSize &window = QSize(1100, 700));
+    // The program's folder, where it finds its toolchain, is `appFolder`.
+    explicit WindowDriver(const QSize &window = QSize(1100, 700),
+                          const QString &appFolder = QString());
     ~WindowDriver() override;
 
     UI_Manager &manager() const { return *m_manager; }

@@ -3,6 +3,7 @@
 #include "firmware/Boards.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
+#include "support/FaultyPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestPrograms.h"
@@ -143,6 +144,9 @@ private slots:
     void messagesWhileReadingGoToStderrOneLineEach_data();
     void messagesWhileReadingGoToStderrOneLineEach();
     void matchesWhatTheProgramGeneratesForItsSavedProject();
+    void checkTellsEachProblemOnALine_data();
+    void checkTellsEachProblemOnALine();
+    void checkFindsNothingInSoundPrograms();
     void linksNoWidgets();
 };
 
@@ -208,6 +212,13 @@ void TestZvx2ino::exitStatusTellsWhatWentWrong_data()
     QTest::newRow("output is a hard link to the project")
             << QStringList{"--output", "hard.zvx", "program.zvx"} << 2
             << QStringList{"zvx2ino: the output hard.zvx is the project file itself", tryHelp};
+    QTest::newRow("check") << QStringList{"--check", "program.zvx"} << 0 << QStringList();
+    QTest::newRow("check with an output")
+            << QStringList{"--check", "-o", "sketch.ino", "program.zvx"} << 2
+            << QStringList{"zvx2ino: --check writes no sketch: it does not go with --output",
+                           tryHelp};
+    QTest::newRow("check of a missing file") << QStringList{"--check", "nothing.zvx"} << 1
+                                             << QStringList{cannotOpen + "nothing.zvx "};
     QTest::newRow("output folder missing")
             << QStringList{"-o", "missing/sketch.ino", "program.zvx"} << 1
             << QStringList{"zvx2ino: cannot write missing/sketch.ino: "};
@@ -275,7 +286,10 @@ void TestZvx2ino::versionAndHelpGoToStandardOutput_data()
                            "-h, --help",
                            "--board <NAME>",
                            "\"Arduino Uno\"",
-                           "-o, --output <OUT>"};
+                           "-o, --output <OUT>",
+                           "--check",
+                           "Exit status:",
+                           "  3  --check found at least one error"};
     QTest::newRow("--help") << "--help" << QByteArray() << help;
     QTest::newRow("-h") << "-h" << QByteArray() << help;
 }
@@ -525,6 +539,65 @@ void TestZvx2ino::matchesWhatTheProgramGeneratesForItsSavedProject()
     QCOMPARE(result.exitCode, 0);
     QCOMPARE(result.err, QByteArray());
     QCOMPARE(result.out, shown);
+}
+
+void TestZvx2ino::checkTellsEachProblemOnALine_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<bool>("english");
+    const QList<FaultyPrograms::Program> programs = FaultyPrograms::programs();
+    for (int i = 0; i < programs.size(); ++i) {
+        QTest::addRow("%s", qPrintable(programs.at(i).name)) << i << false;
+        QTest::addRow("%s, English", qPrintable(programs.at(i).name)) << i << true;
+    }
+}
+
+// A teacher checks the projects of a class: one line per problem, and an exit status that
+// tells whether the compiler would refuse the project.
+void TestZvx2ino::checkTellsEachProblemOnALine()
+{
+    QFETCH(int, program);
+    QFETCH(bool, english);
+    ScriptedDialogs::install();
+    const FaultyPrograms::Program faulty = FaultyPrograms::programs().at(program);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    setUiLanguage(folder.path(), english ? "English" : "Russian");
+    Workspace workspace;
+    faulty.build(workspace);
+    QVERIFY(SketchWriter(folder.path(), "sketch").saveProject(workspace, folder.filePath("p.zvx")));
+
+    QByteArray expected;
+    bool errors = false;
+    for (const FaultyPrograms::Expected &problem : faulty.problems) {
+        const bool error = problem.kind == Problem::Kind::Error;
+        errors |= error;
+        const QString line
+                = english ? QStringLiteral("“%1”: %2").arg(problem.block, problem.english)
+                          : QStringLiteral("«%1»: %2").arg(problem.block, problem.russian);
+        expected += (error ? "error: " : "warning: ") + line.toUtf8() + "\n";
+    }
+    const Result result = run(folder.path(), {"--check", "p.zvx"});
+    QCOMPARE(QString::fromUtf8(result.err), QString());
+    QCOMPARE(QString::fromUtf8(result.out), QString::fromUtf8(expected));
+    QCOMPARE(result.exitCode, errors ? 3 : 0);
+}
+
+void TestZvx2ino::checkFindsNothingInSoundPrograms()
+{
+    ScriptedDialogs::install();
+    for (const FaultyPrograms::Program &sound : FaultyPrograms::soundPrograms()) {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        Workspace workspace;
+        sound.build(workspace);
+        QVERIFY(SketchWriter(folder.path(), "sketch")
+                        .saveProject(workspace, folder.filePath("p.zvx")));
+        const Result result = run(folder.path(), {"--check", "p.zvx"});
+        QCOMPARE(result.err, QByteArray());
+        QCOMPARE(result.out, QByteArray());
+        QCOMPARE(result.exitCode, 0);
+    }
 }
 
 void TestZvx2ino::linksNoWidgets()

@@ -1,0 +1,30 @@
+#include "BlockText.h"
+
+#include "Block.h"
+
+namespace {
+
+const QChar emptySlot(0x25A1); // □, like the empty white field the slot is drawn as
+
+QString slotText(const Block &argument)
+{
+    if (argument.objectType != Block::SlotPlaceholder)
+        return shownText(argument);
+    return argument.lineEditText.isEmpty() ? QString(emptySlot) : argument.lineEditText;
+}
+
+} // namespace
+
+QString shownText(const Block &block)
+{
+    QString text;
+    int slot = 0;
+    for (const QString &label : block.labels) {
+        // Slots stand in the labels as empty pieces.
+        if (!label.isEmpty())
+            text += label;
+        else if (const Block *argument = block.getArg(slot++))
+            text += QLatin1Char(' ') + slotText(*argument) + QLatin1Char(' ');
+    }
+    return text.simplified();
+}
