@@ -277,8 +277,8 @@
 <context>
     <name>ProgramCompiler</name>
     <message>
-        <source>Загрузка невозможна. В программе были найдены ошибки.</source>
-        <translation>Uploading  is not possible. Errors were found in the program.</translation>
+        <source>Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены на блоках красным.</source>
+        <translation>Compiling failed: the program has errors. They are listed below the buttons and marked red on the blocks.</translation>
     </message>
     <message>
         <source>Не удается открыть файл лога: </source>
@@ -416,6 +416,16 @@
 </context>
 <context>
     <name>QMessageBox</name>
+    <message>
+        <source>
+
+Сообщение компилятора:
+</source>
+        <translation>
+
+The compiler's message:
+</translation>
+    </message>
     <message>
         <source>Да</source>
         <translation>Yes</translation>
@@ -569,6 +579,14 @@ Save the project so as not to lose your changes.</translation>
 </context>
 <context>
     <name>SaveLoadPanel</name>
+    <message>
+        <source>Программа изменилась после проверки: список ниже может говорить о блоках, которых уже нет. Запустите компиляцию снова.
+
+</source>
+        <translation>The program has changed since this list was made: it may tell of blocks that are gone. Compile again.
+
+</translation>
+    </message>
     <message>
         <source>Сохранить изменения?</source>
         <translation>Save changes?</translation>
@@ -903,6 +921,65 @@ then log out and log in again.</translation>
     <message>
         <source>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок «Подождать … секунд»</source>
         <translation>The loop prints without a pause and will flood the terminal with lines. Add a “Delay … seconds” block to the loop</translation>
+    </message>
+</context>
+<context>
+    <name>CompilerMessages</name>
+    <message>
+        <source>«%1»: %2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+    <message>
+        <source>В окошко для объекта вставлено не то: нужен серво, мотор, шаговик или сонар, настроенный блоком «Настроить …», а не переменная или число</source>
+        <translation>The object box holds the wrong thing: it needs a servo, motor, stepper or sonar set up with its “Set up …” block, not a variable or a number</translation>
+    </message>
+    <message>
+        <source>Эти значения нельзя сложить или сравнить друг с другом, например текст и число. Используйте значения одного вида</source>
+        <translation>These values cannot be added or compared, such as text and a number. Use values of one kind</translation>
+    </message>
+    <message>
+        <source>Функция в окошке ничего не возвращает, а блок ждёт от неё значения. Вставьте в окошко значение или функцию, которая возвращает результат</source>
+        <translation>The function in the box returns nothing, but the block expects a value from it. Put in a value or a function that returns a result</translation>
+    </message>
+    <message>
+        <source>Метки %1 в этой части программы нет. Добавьте блок метки с этим именем или исправьте имя</source>
+        <translation>There is no label %1 in this part of the program. Add a label block with this name or correct the name</translation>
+    </message>
+    <message>
+        <source>Слева в блоке присваивания должна стоять переменная. Вставьте туда переменную из палитры</source>
+        <translation>The left side of an assignment block must be a variable. Put a variable from the palette there</translation>
+    </message>
+    <message>
+        <source>Компилятор не может прочитать блок: в окошке лишний текст, например два числа через пробел. Оставьте в каждом окошке одно значение</source>
+        <translation>The compiler cannot read the block: a box holds something extra, such as two numbers with a blank between them. Leave one value in each box</translation>
+    </message>
+    <message>
+        <source>Это имя в программе занято дважды: две переменные или функции названы одинаково, или имя совпадает со встроенным. Переименуйте одну из них</source>
+        <translation>This name is used twice in the program: two variables or functions have the same name, or the name is a built-in one. Rename one of them</translation>
+    </message>
+    <message>
+        <source>Функция получает больше значений, чем у неё параметров. Возьмите блок функции из палитры заново</source>
+        <translation>The function gets more values than it has parameters. Take the function's block from the palette again</translation>
+    </message>
+    <message>
+        <source>Функция получает меньше значений, чем у неё параметров. Заполните все окошки блока</source>
+        <translation>The function gets fewer values than it has parameters. Fill in every box of the block</translation>
+    </message>
+    <message>
+        <source>В окошко вставлено значение не того вида, например текст там, где нужно число. Вставьте значение того вида, которого ждёт окошко</source>
+        <translation>A value of the wrong kind is in a box, such as text where a number is needed. Put in a value of the kind the box expects</translation>
+    </message>
+    <message>
+        <source>В окошке блока есть буквы или знаки, которых компилятор не понимает, например русские буквы в имени. Вставьте переменную из палитры или напишите текст в кавычках</source>
+        <translation>A box of the block holds letters or signs that the compiler does not understand, such as Russian letters in a name. Put in a variable from the palette or write the text in quotes</translation>
+    </message>
+    <message>
+        <source>В блоке не хватает значения. Заполните все пустые окошки блока</source>
+        <translation>A value is missing in the block. Fill in every empty box of the block</translation>
+    </message>
+    <message>
+        <source>В программе нет ничего с именем %1. Создайте переменную с этим именем или настройте объект блоком «Настроить …», либо исправьте имя в блоке</source>
+        <translation>There is nothing named %1 in the program. Make a variable with this name or set the object up with its “Set up …” block, or correct the name in the block</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,7 @@
 #include "Preferences.h"
 #include "blocks/BlockMetrics.h"
 #include "codegen/CodeBrowserPanel.h"
+#include "codegen/CompilerMessages.h"
 #include "codegen/Highlighter.h"
 #include "codegen/ProgramCheck.h"
 #include "codegen/SketchGenerator.h"
@@ -214,6 +215,9 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
 {
     return {[this] { return m_sketchGenerator->sketch(); },
             [this] { return checkProgram(); },
+            [this](QList<SourceCodeError> &errors) {
+                CompilerMessages::explain(errors, *m_workspace);
+            },
             [this]() -> std::optional<RunPanel::SketchFile> {
                 // What is compiled is generated afresh: never a sketch kept from before a
                 // change.

@@ -10,6 +10,9 @@ struct SourceCodeError
     int column = 0;
     QString context;
     QString message;
+    // The compiler's message in plain words for the student, naming the block of the line;
+    // empty when no rule explains it.
+    QString explanation;
 
     QString toString() const;
 };

@@ -51,7 +51,8 @@ void ProgramCompiler::handleOutput(const QByteArray &chunk)
         m_state = Failed;
         m_progress = 0;
         qDebug() << chunk;
-        message = tr("Загрузка невозможна. В программе были найдены ошибки.");
+        message = tr("Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками "
+                     "и отмечены на блоках красным.");
     }
     if (m_state == Failed) {
         reportFailure(chunk, message);

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSerialPortInfo>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -65,6 +66,15 @@ std::unique_ptr<QComboBox> selector(const QStringList &names, const QString &cho
     box->addItems(names);
     box->setCurrentText(chosen);
     return box;
+}
+
+// The compiler's own text under a plain sentence: there for the teacher, quieter.
+QTextCharFormat compilerTextFormat()
+{
+    QTextCharFormat format;
+    format.setForeground(Qt::darkGray);
+    format.setFontPointSize(std::max(6, int(8 * ScaleFactors::current().s)));
+    return format;
 }
 
 } // namespace
@@ -168,7 +178,7 @@ void RunPanel::layoutWidgets()
     place(m_uploadProgress, left + 2, 265);
     place(m_arrangeButton, left, 330);
 
-    const int errorTop = top + int(360 * scale.S);
+    const int errorTop = m_arrangeButton->y() + m_arrangeButton->height() + int(10 * scale.S);
     m_errorText->move(left, errorTop);
     if (m_errorsShown)
         m_errorText->setFixedSize(width, std::max(0, size().height() - 5 - errorTop));
@@ -197,14 +207,14 @@ void RunPanel::start(Run run)
     const Check check = m_sketch.check();
     m_problems = check.problems;
     showErrors({});
+    // The buttons and the list follow changes made after this run started, whenever the
+    // state timer last looked.
+    m_checkedSketch = m_sketch.text();
     if (check.stopsRun)
         return;
     const std::optional<SketchFile> sketch = m_sketch.write();
     if (!sketch)
         return;
-    // The buttons follow changes made after this run started, whenever the state timer
-    // last looked.
-    m_checkedSketch = m_sketch.text();
     if (run == Run::Compile) {
         emit compileStarted();
         m_builder->compiler().start(sketch->folder, sketch->name, port, board, programmer);
@@ -221,6 +231,7 @@ void RunPanel::compileFinished(int errorCode)
     if (errorCode != 0)
         m_compileProgress->setValue(0);
     QList<SourceCodeError> &errors = m_builder->compiler().errors();
+    m_sketch.explain(errors);
     showErrors(errors);
     emit compileFinishedSignal(errorCode, errors);
 }
@@ -230,25 +241,59 @@ void RunPanel::uploadFinished(int errorCode)
     if (errorCode != 0)
         m_uploadProgress->setValue(0);
     QList<SourceCodeError> &errors = m_uploader.errors();
+    m_sketch.explain(errors);
     showErrors(errors);
     emit uploadFinishedSignal(errorCode, errors);
 }
 
+// An explained error shows its plain sentence, then the compiler's own text smaller and in
+// grey for whoever wants it; an error no rule explains shows the compiler's text alone.
 void RunPanel::showErrors(const QList<SourceCodeError> &errors)
 {
-    QString text = translate("Ошибки в программе:\n");
-    for (const SourceCodeError &error : errors)
-        text += error.toString();
+    m_errorText->clear();
+    m_listOutOfDate = false;
+    QTextCursor cursor(m_errorText->document());
+    const QTextCharFormat plain;
     if (!m_problems.isEmpty()) {
         // A blank line between the problems, as between the compiler's errors: the list is
         // narrow, and each wraps over several lines.
-        const QString problems = translate("Проверка программы:\n")
-                                 + m_problems.join(QStringLiteral("\n\n")) + QLatin1Char('\n');
-        text = errors.isEmpty() ? problems : problems + QLatin1Char('\n') + text;
+        cursor.insertText(translate("Проверка программы:\n")
+                                  + m_problems.join(QStringLiteral("\n\n")) + QLatin1Char('\n'),
+                          plain);
+        if (!errors.isEmpty())
+            cursor.insertText(QStringLiteral("\n"), plain);
     }
-    m_errorText->setPlainText(text);
+    if (!errors.isEmpty() || m_problems.isEmpty())
+        cursor.insertText(translate("Ошибки в программе:\n"), plain);
+    for (const SourceCodeError &error : errors) {
+        if (error.explanation.isEmpty()) {
+            cursor.insertText(error.toString(), plain);
+        } else {
+            cursor.insertText(error.explanation + QLatin1Char('\n'), plain);
+            cursor.insertText(error.toString(), compilerTextFormat());
+        }
+    }
     m_errorsShown = !m_problems.isEmpty() || !errors.isEmpty();
     layoutWidgets();
+}
+
+// The list stays for reference, greyed, under a line that says it is from before the change.
+void RunPanel::markListOutOfDate()
+{
+    if (!m_errorsShown || m_listOutOfDate)
+        return;
+    m_listOutOfDate = true;
+    QTextCursor cursor(m_errorText->document());
+    cursor.select(QTextCursor::Document);
+    QTextCharFormat grey;
+    grey.setForeground(Qt::gray);
+    cursor.mergeCharFormat(grey);
+    cursor.movePosition(QTextCursor::Start);
+    QTextCharFormat notice;
+    notice.setFontItalic(true);
+    cursor.insertText(translate("Программа изменилась после проверки: список ниже может говорить "
+                                "о блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
+                      notice);
 }
 
 void RunPanel::hideErrors()
@@ -277,6 +322,7 @@ void RunPanel::updateButtons()
         }
     }
     if (sketchChanged()) {
+        markListOutOfDate();
         if (m_uploadButton->isEnabled()) {
             m_uploadButton->setEnabled(false);
             m_uploadProgress->setValue(0);

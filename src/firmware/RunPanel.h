@@ -47,6 +47,8 @@ public:
         std::function<QString()> text;
         // Checks the program (and marks what it found on its blocks) before every run.
         std::function<Check()> check;
+        // Puts plain words on the compiler's errors that blocks caused.
+        std::function<void(QList<SourceCodeError> &)> explain;
         // Generates the sketch afresh and writes it for the toolchain; nothing when it could
         // not be written (the user has been told).
         std::function<std::optional<SketchFile>()> write;
@@ -128,6 +130,8 @@ private:
     // Lists the problems the checks found and the compiler's errors, each below its
     // header, and gives the list room when it is not empty.
     void showErrors(const QList<SourceCodeError> &errors);
+    // The program changed since the list was made: it may tell of blocks that are gone.
+    void markListOutOfDate();
     void hideErrors();
     void showChoice();
     // The computer's ports without "AMA", sorted, and after them the virtual board if there
@@ -145,6 +149,7 @@ private:
     QString m_checkedSketch;
     // What the checks found before the last run.
     QStringList m_problems;
+    bool m_listOutOfDate = false;
     PortSource m_portSource;
     ProgramBuilder *m_builder;
     QComboBox *m_boardSelector;

@@ -162,8 +162,12 @@ std::optional<QString> WorkspaceView::markTextOf(const Block *block)
             = [](const char *text) { return QCoreApplication::translate("QMessageBox", text); };
     for (; block; block = block->parent) {
         if (const SourceCodeError *error = block->error()) {
-            return translated("Ошибка в программе:\n\n") + error->context + QLatin1Char('\n')
-                   + error->message;
+            const QString compiler = error->context + QLatin1Char('\n') + error->message;
+            return translated("Ошибка в программе:\n\n")
+                   + (error->explanation.isEmpty()
+                              ? compiler
+                              : error->explanation + translated("\n\nСообщение компилятора:\n")
+                                        + compiler);
         }
         if (const Problem *problem = block->problem()) {
             return (problem->kind == Problem::Kind::Error ? translated("Ошибка в программе:\n\n")

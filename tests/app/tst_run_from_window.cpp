@@ -63,6 +63,7 @@ private slots:
     void arrangeButtonRepaintsTheWorkspace();
     void checkErrorStopsTheCompileAndIsToldOnAClick();
     void checkWarningIsOutlinedApartAndLetsTheCompileRun();
+    void changedProgramPutsTheListOutOfDate();
 
 private:
     bool click(QPushButton &button, ToolchainRun &run);
@@ -153,9 +154,30 @@ void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
     QCOMPARE(guilty->error()->message, QStringLiteral("'x' was not declared in this scope"));
     QVERIFY(!guilty->prev->error());
     QVERIFY(redPixelsOf(guilty) > 0);
-    QVERIFY(runPanel().errorText().toPlainText().contains("'x' was not declared in this scope"));
     QCOMPARE(m_dialogs->texts(),
-             QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
+             QStringList{"Компиляция не удалась: в программе есть ошибки. Они перечислены под "
+                         "кнопками и отмечены на блоках красным."});
+
+    // The list says it in plain words first; the compiler's own text follows, quieter.
+    const QString plain = "«Напечатать Привет»: В программе нет ничего с именем x. Создайте "
+                          "переменную с этим именем или настройте объект блоком «Настроить …», "
+                          "либо исправьте имя в блоке";
+    const QString listed = runPanel().errorText().toPlainText();
+    QVERIFY(listed.indexOf(plain) >= 0);
+    QVERIFY(listed.indexOf(plain) < listed.indexOf("'x' was not declared in this scope"));
+    const QTextDocument &list = *runPanel().errorText().document();
+    QTextCursor compilerLine = list.find(QStringLiteral("'x' was not declared in this scope"));
+    QCOMPARE(compilerLine.charFormat().foreground().color(), QColor(Qt::darkGray));
+    QVERIFY(list.find(plain).charFormat().foreground().color() != QColor(Qt::darkGray));
+    // The list stands below the buttons, not over them.
+    QVERIFY(runPanel().errorText().geometry().top()
+            > runPanel().arrangeButton().geometry().bottom());
+
+    clickOn(guilty);
+    const QString told = m_dialogs->texts().constLast();
+    QVERIFY2(told.startsWith("Ошибка в программе:\n\n" + plain + "\n\nСообщение компилятора:\n"),
+             qPrintable(told));
+    QVERIFY(told.endsWith("'x' was not declared in this scope"));
 
     // The next compile takes the marks away as it starts.
     m_toolchain->print("Checking size\r\n").install(log("compile_log.txt"));
@@ -292,6 +314,41 @@ void TestRunFromWindow::checkWarningIsOutlinedApartAndLetsTheCompileRun()
 
     clickOn(print);
     QCOMPARE(m_dialogs->texts(), QStringList{"Внимание:\n\n" + outputOff});
+}
+
+// A change after the compile takes the mark off the changed block and greys the list, which
+// may now tell of blocks that are gone.
+void TestRunFromWindow::changedProgramPutsTheListOutOfDate()
+{
+    Block *guilty = printBlock();
+    m_toolchain->print(compilerError(log("sketch.ino"), guilty->codeLine) + "exit status 1\r\n")
+            .print(finishedMarker)
+            .install(log("compile_log.txt"), 1);
+    QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
+    QVERIFY(guilty->error());
+    runPanel().updateButtons();
+    const QString before = runPanel().errorText().toPlainText();
+    QVERIFY(!before.contains("Программа изменилась"));
+
+    Block *text = guilty->getArg(0);
+    m_window->clickAt(QPoint(text->x + 2, text->y + 2));
+    QTest::keyClicks(manager().workspaceView().slotEditor(), "!");
+    m_window->clickAt(QPoint(600, 400));
+    QCOMPARE(guilty->error(), nullptr);
+    QCOMPARE(redPixelsOf(guilty), 0);
+
+    runPanel().updateButtons();
+    const QString after = runPanel().errorText().toPlainText();
+    QVERIFY2(after.startsWith("Программа изменилась после проверки: список ниже может говорить о "
+                              "блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
+             qPrintable(after));
+    QVERIFY(after.endsWith(before));
+    const QTextDocument &list = *runPanel().errorText().document();
+    QCOMPARE(list.find(QStringLiteral("Проверка программы")).charFormat().foreground().color(),
+             QColor(Qt::gray));
+    // Looked at again, the list is not told twice.
+    runPanel().updateButtons();
+    QCOMPARE(runPanel().errorText().toPlainText(), after);
 }
 
 QTEST_MAIN(TestRunFromWindow)

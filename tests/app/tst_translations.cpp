@@ -141,8 +141,10 @@ void TestTranslations::englishPairs_data()
          "The plot appears here. Let the board print numbers, one line per measurement: “42” or "
          "“distance: 42, counter: 7”.");
     pair("ProgramCompiler",
-         "Загрузка невозможна. В программе были найдены ошибки.",
-         "Uploading  is not possible. Errors were found in the program.");
+         "Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены "
+         "на блоках красным.",
+         "Compiling failed: the program has errors. They are listed below the buttons and marked "
+         "red on the blocks.");
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader",

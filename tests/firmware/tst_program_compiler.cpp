@@ -16,7 +16,9 @@ namespace {
 const QString noPortTitle = QStringLiteral("Загрузка невозможна");
 const QString noPortText
         = QStringLiteral("COM порты не обнаружены. Проверьте подключение платы к компьютеру.");
-const QString errorsFound = QStringLiteral("Загрузка невозможна. В программе были найдены ошибки.");
+const QString errorsFound
+        = QStringLiteral("Компиляция не удалась: в программе есть ошибки. Они перечислены под "
+                         "кнопками и отмечены на блоках красным.");
 const QByteArray finishedMarker = "upload_script_finished\r\n";
 
 // Notes, each time a box is shown, what the run has done by then.

@@ -122,6 +122,8 @@ struct Rig
                     ++checks;
                     return check;
                 },
+                // The compiler's errors in plain words are the layers above's to give.
+                [](QList<SourceCodeError> &) {},
                 [this]() -> std::optional<RunPanel::SketchFile> {
                     generate();
                     if (!writer.writeSketch(generator.sketch()))
@@ -746,7 +748,7 @@ void TestRunPanel::layout_data()
     QTest::newRow("upload") << "upload" << QRect(x, 210, 160, 50);
     QTest::newRow("upload progress") << "upload progress" << QRect(x + 2, 265, 160, 25);
     QTest::newRow("arrange") << "arrange" << QRect(x, 330, 160, 50);
-    QTest::newRow("hidden errors") << "errors" << QRect(x, 360, 0, 0);
+    QTest::newRow("hidden errors") << "errors" << QRect(x, 390, 0, 0);
 }
 
 void TestRunPanel::layout()
@@ -783,7 +785,7 @@ void TestRunPanel::errorTextFillsThePanelBelowTheButtons()
             .print(finishedMarker)
             .install(m_rig->log("compile_log.txt"), 1);
     QVERIFY(compile());
-    QCOMPARE(panel.errorText().geometry(), QRect(panelX + 56, 360, 160, panelHeight - 5 - 360));
+    QCOMPARE(panel.errorText().geometry(), QRect(panelX + 56, 390, 160, panelHeight - 5 - 390));
     // A wider panel widens every widget.
     panel.setWidth(300);
     panel.layoutWidgets();

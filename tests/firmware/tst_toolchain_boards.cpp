@@ -51,7 +51,8 @@ void TestToolchainBoards::sampleProgramCompiles()
         QCOMPARE(spy.exitCode(), 1);
         QVERIFY(!compiler.sizeCheckReached());
         QCOMPARE(dialogs->texts(),
-                 QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
+                 QStringList{"Компиляция не удалась: в программе есть ошибки. Они перечислены под "
+                             "кнопками и отмечены на блоках красным."});
         return;
     }
     QCOMPARE(spy.exitCode(), 0);

@@ -178,7 +178,8 @@ void TestToolchainBuild::compilerErrorReachesItsBlock()
     QCOMPARE(spy.progress().constLast(), 0);
     QVERIFY(!compiler.sizeCheckReached());
     QCOMPARE(m_dialogs->texts(),
-             QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
+             QStringList{"Компиляция не удалась: в программе есть ошибки. Они перечислены под "
+                         "кнопками и отмечены на блоках красным."});
     QCOMPARE(compiler.errors().size(), 1);
     const SourceCodeError error = compiler.errors().constFirst();
     QCOMPARE(error.fileName, folder + QStringLiteral("sketch.ino"));

@@ -121,15 +121,20 @@ void TestToolchainRunPanel::mistakeOutlinesItsBlock()
     QVERIFY(compile());
 
     QCOMPARE(m_dialogs->texts(),
-             QStringList{"Загрузка невозможна. В программе были найдены ошибки."});
+             QStringList{"Компиляция не удалась: в программе есть ошибки. Они перечислены под "
+                         "кнопками и отмечены на блоках красным."});
     QVERIFY(call->error());
     QCOMPARE(call->error()->message,
              QStringLiteral("cannot convert 'String' to 'int' for argument '1' to 'void "
                             "mignut(int)'"));
     QVERIFY(!call->prev->error());
     QVERIFY(panel().errorText().width() > 0);
+    // In plain words first, naming the block; then the compiler's own.
     QVERIFY(panel().errorText().toPlainText().contains(
-            QStringLiteral("Ошибки в программе:\nLine:%1, column: ").arg(call->codeLine)));
+            QStringLiteral("Ошибки в программе:\n«мигнуть текст»: В окошко вставлено значение не "
+                           "того вида, например текст там, где нужно число. Вставьте значение "
+                           "того вида, которого ждёт окошко\nLine:%1, column: ")
+                    .arg(call->codeLine)));
     QCOMPARE(panel().compileProgress().value(), 0);
     QVERIFY(!panel().uploadButton().isEnabled());
 }
