@@ -292,6 +292,62 @@
 <context>
     <name>ProgramUploader</name>
     <message>
+        <source>Микроконтроллер платы (подпись %1) не подходит к плате «%2».
+
+Проверьте, какая плата подключена, и выберите её в списке плат.</source>
+        <translation>The board's microcontroller (signature %1) does not fit the board “%2”.
+
+Check which board is connected and choose it in the list of boards.</translation>
+    </message>
+    <message>
+        <source>На плате микроконтроллер %1, а выбрана плата «%2».
+
+Выберите в списке плат %3 и загрузите программу снова.</source>
+        <translation>The board has an %1 microcontroller, but “%2” is chosen.
+
+Choose %3 in the list of boards and upload the program again.</translation>
+    </message>
+    <message>
+        <source>
+
+Загрузчик не ответил ни на скорости 57 600, ни на 115 200 бод: на плате может не быть загрузчика Arduino.</source>
+        <translation>
+
+The bootloader answered neither at 57 600 nor at 115 200 baud: the board may have no Arduino bootloader.</translation>
+    </message>
+    <message>
+        <source>Плата на порту %1 не отвечает.
+
+Проверьте, что выбран порт этой платы и что в списке плат выбрана именно она (сейчас «%2»). Если всё верно, нажмите на плате кнопку сброса и загрузите программу снова.</source>
+        <translation>The board on port %1 does not answer.
+
+Check that this board's port is chosen and that the list of boards shows this very board (now “%2”). If all is right, press the board's reset button and upload the program again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 не найден: плата отключена или выбран не тот порт.
+
+Подключите плату, выберите её порт в списке и загрузите программу снова.</source>
+        <translation>Port %1 was not found: the board is unplugged or the wrong port is chosen.
+
+Plug the board in, choose its port in the list and upload the program again.</translation>
+    </message>
+    <message>
+        <source>Порт %1 занят другой программой: монитором порта или загрузкой из другой программы.
+
+Закройте её и загрузите программу снова.</source>
+        <translation>Port %1 is in use by another program: a serial monitor or an upload from another program.
+
+Close it and upload the program again.</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
         <source>Не удается открыть файл лога: </source>
         <translation>Cannot open the log file: </translation>
     </message>
@@ -310,10 +366,6 @@
     <message>
         <source>Произошла ошибка при загрузке вашей программы в плату</source>
         <translation>An error occurred when uploading your program to the board</translation>
-    </message>
-    <message>
-        <source>Программатор не отвечает. Проверьте правильность выбранной платы или порта</source>
-        <translation>The programmer does not respond. Check that the selected board or port is correct</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</source>

@@ -4,6 +4,7 @@
 #include "UI_Manager.h"
 #include "blocks/ArgLineEdit.h"
 #include "core/AppConstants.h"
+#include "firmware/RunPanel.h"
 #include "project/SaveLoadPanel.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
@@ -121,6 +122,9 @@ void MainWindow::createShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_S), &MainWindow::saveShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_N), &MainWindow::newShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_O), &MainWindow::openShortcut);
+    // The keys of the desktop Arduino tools: verify and upload.
+    add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::compileShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_U), &MainWindow::uploadShortcut);
 }
 
 void MainWindow::copyShortcut()
@@ -156,6 +160,16 @@ void MainWindow::saveShortcut()
 void MainWindow::newShortcut()
 {
     m_uiManager->saveLoadPanel().startNew();
+}
+
+void MainWindow::compileShortcut()
+{
+    m_uiManager->runPanel().compile();
+}
+
+void MainWindow::uploadShortcut()
+{
+    m_uiManager->runPanel().upload();
 }
 
 void MainWindow::openShortcut()

@@ -39,6 +39,8 @@ public slots:
     void saveShortcut();
     void newShortcut();
     void openShortcut();
+    void compileShortcut();
+    void uploadShortcut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -190,6 +190,11 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
             tab(appFolderPath, "terminal_icon.png", 38, 2, 200, tr("Терминал")),
             *m_boardChoice);
     m_terminalPanel = m_strip->add(std::move(terminal));
+    // The terminal's hold on the board's port would make an upload fail.
+    connect(m_runPanel, &RunPanel::uploadStarted, m_terminalPanel, &SerialTerminalPanel::lendPort);
+    connect(m_runPanel, &RunPanel::uploadFinishedSignal, m_terminalPanel, [this] {
+        m_terminalPanel->takePortBack();
+    });
 }
 
 void UI_Manager::connectRunPanel(RunPanel &run)

@@ -1,5 +1,9 @@
 #include "ProgramUploader.h"
 
+#include "UploadFailure.h"
+
+#include <QRegularExpression>
+
 namespace {
 
 // The toolchain prints this many progress symbols over a whole transfer.
@@ -27,6 +31,7 @@ void ProgramUploader::start(const QString &buildFolder,
                             int)
 {
     m_rebuildFactor = 1.0f;
+    m_signature.clear();
     if (!openRun(buildFolder, sketchName, port, boardIndex))
         return;
     m_progress = 0;
@@ -93,13 +98,13 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
     };
     if (chunk.contains("avrdude: can't open input file"))
         fail(tr("Программатор не может найти файл прошивки"));
-    if (chunk.contains("can't open device"))
-        fail(tr("Не удается подключиться к плате"));
+    if (const std::optional<QString> failure = portOrChipFailure(QString::fromUtf8(chunk)))
+        fail(*failure);
     if (chunk.contains(tr("Произошла ошибка при загрузке вашей программы в плату").toUtf8()))
         fail(QString());
     if (chunk.contains("programmer is not responding")
         || chunk.contains("espcomm_upload_mem failed")) {
-        fail(tr("Программатор не отвечает. Проверьте правильность выбранной платы или порта"));
+        fail(UploadFailure::noAnswer(port(), boardIndex()));
         endProcessTree();
     }
     if (chunk.contains("mavespota error:-1") || chunk.contains("mavespota error:-2"))
@@ -119,4 +124,22 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
     else if (chunk.contains("error code:"))
         fail(tr("Произошла ошибка при загрузке прошивки. Попробуйте еще раз."));
     return message;
+}
+
+std::optional<QString> ProgramUploader::portOrChipFailure(const QString &text)
+{
+    static const QRegularExpression refusal(
+            QStringLiteral("can't open device \"([^\"]*)\": ([^\r\n]*)"));
+    if (const QRegularExpressionMatch match = refusal.match(text); match.hasMatch())
+        return UploadFailure::portRefused(port(), match.captured(1), match.captured(2));
+    if (text.contains(QLatin1String("can't open device")))
+        return UploadFailure::portRefused(port(), QString(), QString());
+    // The signature comes a line before the complaint about it.
+    static const QRegularExpression signature(QStringLiteral("device signature = 0x([0-9a-f]{6})"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (const QRegularExpressionMatch match = signature.match(text); match.hasMatch())
+        m_signature = match.captured(1);
+    if (text.contains(QLatin1String("expected signature for"), Qt::CaseInsensitive))
+        return UploadFailure::otherChip(m_signature, boardIndex());
+    return std::nullopt;
 }

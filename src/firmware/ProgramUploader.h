@@ -2,6 +2,8 @@
 
 #include "ToolchainRun.h"
 
+#include <optional>
+
 // Sends the last compiled program to the board: runs the toolchain with the target
 // "upload", turns the transfer's progress symbols into progress and tells the user what
 // went wrong when the toolchain prints a known failure.
@@ -31,6 +33,8 @@ private:
     void countSymbols(const QByteArray &chunk);
     // Tests the chunk against the known failures; answers the message to show, if any.
     QString failureMessage(const QByteArray &chunk);
+    // avrdude could not open the port, or found another chip than the board's.
+    std::optional<QString> portOrChipFailure(const QString &text);
 
     int m_state = Counting;
     int m_symbolCount = 0;
@@ -38,4 +42,6 @@ private:
     int m_progressBase = 0;
     float m_symbolScale = 0;
     float m_rebuildFactor = 1.0f;
+    // The chip's signature as avrdude read it in this run.
+    QString m_signature;
 };

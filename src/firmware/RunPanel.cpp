@@ -126,8 +126,8 @@ void RunPanel::connectRuns()
     connect(&compiler, &ToolchainRun::uploadFinished, this, &RunPanel::compileFinished);
     connect(&m_uploader, &ToolchainRun::progressUpdated, m_uploadProgress, &QProgressBar::setValue);
     connect(&m_uploader, &ToolchainRun::uploadFinished, this, &RunPanel::uploadFinished);
-    connect(m_compileButton, &QPushButton::released, this, [this] { start(Run::Compile); });
-    connect(m_uploadButton, &QPushButton::released, this, [this] { start(Run::Upload); });
+    connect(m_compileButton, &QPushButton::released, this, &RunPanel::compile);
+    connect(m_uploadButton, &QPushButton::released, this, &RunPanel::upload);
     connect(m_arrangeButton, &QPushButton::released, this, &RunPanel::arrangeRequested);
 }
 
@@ -184,6 +184,18 @@ void RunPanel::layoutWidgets()
         m_errorText->setFixedSize(width, std::max(0, size().height() - 5 - errorTop));
     else
         m_errorText->setFixedSize(0, 0);
+}
+
+void RunPanel::compile()
+{
+    if (m_compileButton->isEnabled())
+        start(Run::Compile);
+}
+
+void RunPanel::upload()
+{
+    if (m_uploadButton->isEnabled())
+        start(Run::Upload);
 }
 
 void RunPanel::setPortSource(PortSource source)

@@ -83,6 +83,9 @@ public:
 
     // The ports come from the computer unless a test names them.
     void setPortSource(PortSource source);
+    // As a click on the button does; nothing while the button is greyed.
+    void compile();
+    void upload();
 
     ProgramBuilder &programBuilder() const { return *m_builder; }
     QComboBox &boardSelector() const { return *m_boardSelector; }

@@ -78,6 +78,8 @@ protected:
     // The build folder followed directly by the sketch file's name.
     QString sketchPath() const;
     int boardIndex() const { return m_boardIndex; }
+    // The port as the user chose it.
+    QString port() const { return m_port; }
     void appendOutput(const QByteArray &text);
 
 private:

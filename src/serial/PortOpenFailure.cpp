@@ -1,33 +1,16 @@
 #include "PortOpenFailure.h"
 
+#include "core/PortAccess.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QSerialPort>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
 QString translate(const char *text)
 {
     return QCoreApplication::translate("SaveLoadPanel", text);
-}
-
-// By the rights this process has now, not those it started with.
-bool mayReadAndWrite(const QString &device)
-{
-#ifdef Q_OS_UNIX
-    return ::faccessat(AT_FDCWD, QFile::encodeName(device).constData(), R_OK | W_OK, AT_EACCESS)
-           == 0;
-#else
-    Q_UNUSED(device)
-    return true;
-#endif
 }
 
 // Qt calls a port that another program holds a permission error too; a port that the user
@@ -38,27 +21,11 @@ PortOpenFailure::Kind kindOf(QSerialPort::SerialPortError error, const QString &
     case QSerialPort::DeviceNotFoundError:
         return PortOpenFailure::Kind::Missing;
     case QSerialPort::PermissionError:
-        return mayReadAndWrite(device) ? PortOpenFailure::Kind::Busy
-                                       : PortOpenFailure::Kind::NoAccess;
+        return PortAccess::mayReadAndWrite(device) ? PortOpenFailure::Kind::Busy
+                                                   : PortOpenFailure::Kind::NoAccess;
     default:
         return PortOpenFailure::Kind::Other;
     }
-}
-
-QString userName()
-{
-#ifdef Q_OS_UNIX
-    if (const passwd *account = ::getpwuid(::geteuid()))
-        return QString::fromLocal8Bit(account->pw_name);
-#endif
-    return qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-}
-
-// Serial ports belong to the group dialout on Debian and most other systems.
-QString owningGroup(const QString &device)
-{
-    const QString group = QFileInfo(device).group();
-    return group.isEmpty() ? QStringLiteral("dialout") : group;
 }
 
 } // namespace
@@ -99,11 +66,7 @@ QString PortOpenFailure::text() const
             .arg(m_portName, m_systemText);
 }
 
-// Membership of a group counts from the next login on.
 QString PortOpenFailure::noAccessText() const
 {
-    return translate("Нет доступа к порту %1: порт принадлежит группе %2, а пользователь %3 не "
-                     "входит в неё.\n\nЧтобы войти в группу, выполните в терминале команду\nsudo "
-                     "usermod -aG %2 %3\nа затем выйдите из системы и войдите снова.")
-            .arg(m_portName, owningGroup(m_device), userName());
+    return PortAccess::noAccessText(m_portName, m_device);
 }

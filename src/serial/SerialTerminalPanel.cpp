@@ -7,6 +7,7 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "firmware/BoardChoice.h"
+#include "firmware/Boards.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -215,6 +217,21 @@ void SerialTerminalPanel::clear()
     m_output->clear();
     m_lines.startNewLine();
     m_plot->clear();
+}
+
+void SerialTerminalPanel::lendPort()
+{
+    if (!m_portManager->isOpen() || m_choice.port() == virtualBoardPort())
+        return;
+    m_portManager->closePort();
+    m_portLent = true;
+}
+
+// The board starts its new program as the port opens again.
+void SerialTerminalPanel::takePortBack()
+{
+    if (std::exchange(m_portLent, false) && isOpen())
+        openPort();
 }
 
 void SerialTerminalPanel::boardRestarted(const QString &device)

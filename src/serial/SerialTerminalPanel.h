@@ -66,6 +66,10 @@ public slots:
     // The board behind `device` runs its program from the start: what the plot shows is of
     // the run before.
     void boardRestarted(const QString &device);
+    // An upload needs the board's port: the terminal lets go of it, and takes it again when
+    // the upload has ended. The virtual board takes its programs another way.
+    void lendPort();
+    void takePortBack();
 
 protected:
     // The port is tried once per opening of the panel, and closed with it.
@@ -94,4 +98,5 @@ private:
     LineWrapper m_lines{longestLine};
     QTimer *m_showTimer;
     int m_savedScroll = 0;
+    bool m_portLent = false;
 };

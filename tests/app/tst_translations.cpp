@@ -157,8 +157,20 @@ void TestTranslations::englishPairs_data()
          "Произошла ошибка при загрузке вашей программы в плату",
          "An error occurred when uploading your program to the board");
     pair("ProgramUploader",
-         "Программатор не отвечает. Проверьте правильность выбранной платы или порта",
-         "The programmer does not respond. Check that the selected board or port is correct");
+         "Плата на порту %1 не отвечает.\n\nПроверьте, что выбран порт этой платы и что в списке "
+         "плат выбрана именно она (сейчас «%2»). Если всё верно, нажмите на плате кнопку сброса "
+         "и загрузите программу снова.",
+         "The board on port %1 does not answer.\n\nCheck that this board's port is chosen and "
+         "that the list of boards shows this very board (now “%2”). If all is right, press the "
+         "board's reset button and upload the program again.");
+    pair("ProgramUploader",
+         "На плате микроконтроллер %1, а выбрана плата «%2».\n\nВыберите в списке плат %3 и "
+         "загрузите программу снова.",
+         "The board has an %1 microcontroller, but “%2” is chosen.\n\nChoose %3 in the list of "
+         "boards and upload the program again.");
+    pair("CompilerMessages",
+         "В блоке не хватает значения. Заполните все пустые окошки блока",
+         "A value is missing in the block. Fill in every empty box of the block");
     pair("ProgramUploader",
          "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
          "An error occurred while loading the firmware. Try again.");

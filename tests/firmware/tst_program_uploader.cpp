@@ -3,6 +3,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
+#include "core/PortAccess.h"
 #include "firmware/ProgramUploader.h"
 #include "support/ScriptedDialogs.h"
 
@@ -20,7 +21,9 @@ const QByteArray englishFailureLine = "An error occurred when uploading your pro
 const QString missingFirmware = QStringLiteral("Программатор не может найти файл прошивки");
 const QString cannotConnect = QStringLiteral("Не удается подключиться к плате");
 const QString notResponding = QStringLiteral(
-        "Программатор не отвечает. Проверьте правильность выбранной платы или порта");
+        "Плата на порту ttyACM0 не отвечает.\n\nПроверьте, что выбран порт этой платы и что в "
+        "списке плат выбрана именно она (сейчас «Arduino Uno»). Если всё верно, нажмите на "
+        "плате кнопку сброса и загрузите программу снова.");
 const QString groundStation = QStringLiteral(
         "Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation "
         "запущена и попробуйте снова.");
@@ -82,6 +85,8 @@ private slots:
     void progress();
     void failureTable_data();
     void failureTable();
+    void boardProblemsAreExplained_data();
+    void boardProblemsAreExplained();
     void failedRunIsNotTestedAgain();
     void englishInterface_data();
     void englishInterface();
@@ -297,6 +302,73 @@ void TestProgramUploader::failureTable()
     QCOMPARE(m_dialogs->texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(spy.progress().constLast() == 0, failed);
     QCOMPARE(failureLogs().size(), failed ? 1 : 0);
+}
+
+// What avrdude says of the port and the board, told with the next step, for the board chosen.
+void TestProgramUploader::boardProblemsAreExplained_data()
+{
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<int>("board");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray refused = "avrdude: ser_open(): can't open device \"/dev/ttyACM0\": ";
+    QTest::newRow("no right to the port")
+            << refused + "Permission denied" << 0
+            << PortAccess::noAccessText(QStringLiteral("ttyACM0"), QStringLiteral("/dev/ttyACM0"));
+    QTest::newRow("port held by another program")
+            << refused + "Device or resource busy" << 0
+            << QStringLiteral("Порт ttyACM0 занят другой программой: монитором порта или "
+                              "загрузкой из другой программы.\n\nЗакройте её и загрузите "
+                              "программу снова.");
+    QTest::newRow("port gone")
+            << refused + "No such file or directory" << 0
+            << QStringLiteral("Порт ttyACM0 не найден: плата отключена или выбран не тот порт.\n\n"
+                              "Подключите плату, выберите её порт в списке и загрузите программу "
+                              "снова.");
+    QTest::newRow("a Nano silent at both bootloader speeds")
+            << QByteArray("avrdude: no answer at 115200 baud, trying 57600 baud\r\n"
+                          "avrdude error: programmer is not responding")
+            << 2
+            << QStringLiteral("Плата на порту ttyACM0 не отвечает.\n\nПроверьте, что выбран порт "
+                              "этой платы и что в списке плат выбрана именно она (сейчас «Arduino "
+                              "Nano 328»). Если всё верно, нажмите на плате кнопку сброса и "
+                              "загрузите программу снова.\n\nЗагрузчик не ответил ни на скорости "
+                              "57 600, ни на 115 200 бод: на плате может не быть загрузчика "
+                              "Arduino.");
+    const QByteArray expected328p = "avrdude error: expected signature for ATmega328P is 1E 95 0F";
+    QTest::newRow("a Mega where an Uno was chosen")
+            << "avrdude: device signature = 0x1e9801 (probably m2560)\r\n" + expected328p << 0
+            << QStringLiteral("На плате микроконтроллер ATmega2560, а выбрана плата «Arduino "
+                              "Uno».\n\nВыберите в списке плат «Arduino Mega 2560» и загрузите "
+                              "программу снова.");
+    QTest::newRow("an Uno where a Mega was chosen, in the older words")
+            << QByteArray("avrdude: Device signature = 0x1e950f\r\n"
+                          "avrdude: Expected signature for ATmega2560 is 1E 98 01")
+            << 8
+            << QStringLiteral("На плате микроконтроллер ATmega328P, а выбрана плата «Arduino Mega "
+                              "2560».\n\nВыберите в списке плат «Arduino Uno», «Arduino Nano 328» "
+                              "или «Arduino Mini 328P» и загрузите программу снова.");
+    QTest::newRow("a chip no board of the list has")
+            << "avrdude: device signature = 0x1e9205\r\n" + expected328p << 0
+            << QStringLiteral("Микроконтроллер платы (подпись 1e9205) не подходит к плате "
+                              "«Arduino Uno».\n\nПроверьте, какая плата подключена, и выберите "
+                              "её в списке плат.");
+}
+
+void TestProgramUploader::boardProblemsAreExplained()
+{
+    QFETCH(QByteArray, chunk);
+    QFETCH(int, board);
+    QFETCH(QString, message);
+    m_toolchain->print(startMarker);
+    for (const QByteArray &line : chunk.split('\n'))
+        m_toolchain->print(line + '\n');
+    m_toolchain->install(uploadLog(), 1);
+    RunSpy spy(m_uploader.get());
+    QVERIFY(upload(spy, board));
+
+    QCOMPARE(m_dialogs->texts(), QStringList{message});
+    QCOMPARE(spy.progress().constLast(), 0);
 }
 
 void TestProgramUploader::failedRunIsNotTestedAgain()

@@ -186,9 +186,9 @@ void TestToolchainUpload::notRespondingEndsTheProcessTree()
     uploader.start(m_folder, QStringLiteral("sketch"), silent.port(), 0, 0);
     QVERIFY(spy.waitForEnd(runTimeoutMs));
 
-    QCOMPARE(m_dialogs->texts(),
-             QStringList{"Программатор не отвечает. Проверьте правильность выбранной платы или "
-                         "порта"});
+    QCOMPARE(m_dialogs->texts().size(), 1);
+    QVERIFY(m_dialogs->texts().constFirst().startsWith(
+            QStringLiteral("Плата на порту %1 не отвечает.").arg(silent.port())));
     QVERIFY(spy.exitCode() != 0);
     // avrdude would have tried nine times more before the toolchain printed its end.
     const QByteArray log = readFile(m_folder + QStringLiteral("upload_log.txt"));

@@ -109,6 +109,7 @@ private slots:
     void layout();
     void portOpensAndClosesWithThePanel();
     void portFollowsThePanelWithoutALayout();
+    void uploadBorrowsTheOpenPort();
     void sendsExactlyTheTypedBytes_data();
     void sendsExactlyTheTypedBytes();
     void enterSendsLikeTheButton();
@@ -243,6 +244,28 @@ void TestSerialTerminal::portOpensAndClosesWithThePanel()
     QVERIFY(terminal().portManager().isOpen());
     // Opening another panel closes the terminal and its port.
     clickPanelTab(*m_manager, RunTab);
+    QVERIFY(!terminal().portManager().isOpen());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// The terminal lets go of the board's port for an upload and takes it again after, as the
+// desktop Arduino tools do; closed, it stays closed.
+void TestSerialTerminal::uploadBorrowsTheOpenPort()
+{
+    makeWindow({m_board->portName()});
+    RunPanel &run = m_manager->runPanel();
+    QList<SourceCodeError> errors;
+    clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(terminal().portManager().isOpen());
+    emit run.uploadStarted();
+    QVERIFY(!terminal().portManager().isOpen());
+    emit run.uploadFinishedSignal(1, errors);
+    QVERIFY(terminal().portManager().isOpen());
+    QCOMPARE(terminal().portManager().portName(), m_board->portName());
+
+    clickPanelTab(*m_manager, TerminalTab);
+    emit run.uploadStarted();
+    emit run.uploadFinishedSignal(0, errors);
     QVERIFY(!terminal().portManager().isOpen());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }

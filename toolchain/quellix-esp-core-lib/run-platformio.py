@@ -59,6 +59,9 @@ TEMP_FOLDER = os.path.join(tempfile.gettempdir(), f"zolvex-toolchain-{os.geteuid
 # The program moves its upload bar by 100/151 per "." or "#" after
 # "start_upload_firmware", and by only 0.3 of that after "rebuilding all".
 PROGRESS_SYMBOLS = 151
+# What avrdude says when the bootloader does not answer, in its older and newer words.
+UNANSWERED = re.compile(rb"programmer is not responding|timeout communicating with programmer")
+NANO_BOOTLOADER_SPEEDS = ("57600", "115200")
 PROGRESS_SYMBOLS_AFTER_FULL_REBUILD = 504
 # avrdude draws a writing and a verifying bar of 50 "#" each.
 AVRDUDE_HASHES = 100
@@ -531,11 +534,30 @@ def upload():
     if properties.get("upload.use_1200bps_touch") == "true":
         port = reset_into_bootloader(port)
     emit_marker("start_upload_firmware")
-    transfer = TransferOutput(PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
-                              else PROGRESS_SYMBOLS)
-    status = run_avrdude(avrdude_command(properties, port, result.hex), transfer)
+    symbols = PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all else PROGRESS_SYMBOLS
+    speeds = upload_speeds(result.board, properties)
+    for speed, other in zip(speeds, speeds[1:]):
+        command = avrdude_command(properties, port, result.hex, speed)
+        status = run_avrdude(command, TransferOutput(symbols), give_up_unanswered=True)
+        if status is not None:
+            break
+        emit(f"avrdude: no answer at {speed} baud, trying {other} baud")
+    else:
+        command = avrdude_command(properties, port, result.hex, speeds[-1])
+        status = run_avrdude(command, TransferOutput(symbols))
     if status != 0:
         raise Failure([], status)
+
+
+def upload_speeds(board, properties):
+    """The speeds to try the bootloader at, in order. Nanos with an ATmega328 are
+    sold with the old bootloader (57 600 baud) and the new one (115 200 baud), and
+    nothing on the board tells which: the other speed is tried when the first one
+    gets no answer."""
+    speed = properties["upload.speed"]
+    if board.fqbn.startswith("arduino:avr:nano:") and speed in NANO_BOOTLOADER_SPEEDS:
+        return [speed] + [other for other in NANO_BOOTLOADER_SPEEDS if other != speed]
+    return [speed]
 
 
 def simulated_mcu(board):
@@ -604,17 +626,25 @@ def hand_over(request, sent):
         raise Failure([f"virtual board: {reply.get('error', 'refused the firmware')}"])
 
 
-def avrdude_command(properties, port, hex_file):
+def avrdude_command(properties, port, hex_file, speed):
     return ["avrdude", "-p" + properties["build.mcu"], "-c" + properties["upload.protocol"],
-            "-P" + port, "-b" + properties["upload.speed"], "-D",
+            "-P" + port, "-b" + speed, "-D",
             f"-Uflash:w:{hex_file}:i"]
 
 
-def run_avrdude(command, transfer):
+def run_avrdude(command, transfer, give_up_unanswered=False):
+    """avrdude's status; None when it was ended at the board's first silence
+    because `give_up_unanswered` asked for it (avrdude would try nine times more)."""
     # avrdude draws its bars with single "#" characters only when its
     # output is not a terminal, so a pipe is read in raw chunks.
     with start(command) as process:
+        seen = b""
         while data := os.read(process.stdout.fileno(), 4096):
+            seen = seen[-200:] + data
+            if give_up_unanswered and UNANSWERED.search(seen):
+                process.kill()
+                process.wait()
+                return None
             transfer.feed(data)
         status = process.wait()
     transfer.finish(status)

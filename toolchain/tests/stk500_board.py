@@ -6,21 +6,26 @@ be checked without a board.
 """
 
 import os
+import termios
 import threading
 import tty
 
 INSYNC, OK, END_OF_COMMAND = 0x14, 0x10, 0x20
 ATMEGA328P_SIGNATURE = b"\x1e\x95\x0f"
+ATMEGA2560_SIGNATURE = b"\x1e\x98\x01"
 
 
 class Stk500Board:
-    def __init__(self, signature=ATMEGA328P_SIGNATURE):
+    def __init__(self, signature=ATMEGA328P_SIGNATURE, speed=None):
+        """`speed`: the only line speed (a termios B constant) the bootloader
+        answers at, as a real one, deaf at any other; None answers at all."""
         self.master, self.slave = os.openpty()
         tty.setraw(self.master)
         # The slave end stays open here too, so the terminal survives
         # avrdude opening and closing it.
         self.port = os.ttyname(self.slave)
         self.signature = signature
+        self.speed = speed
         self.flash = bytearray(b"\xff" * 0x10000)
         self.address = 0
         self.pending = b""
@@ -45,9 +50,15 @@ class Stk500Board:
     def serve(self):
         try:
             while True:
-                self.command(self.take(1)[0])
+                code = self.take(1)[0]
+                if self.hears():
+                    self.command(code)
         except EOFError:
             pass
+
+    def hears(self):
+        # The two ends of a pseudo-terminal share their settings.
+        return self.speed is None or termios.tcgetattr(self.master)[4] == self.speed
 
     def reply(self, payload=b""):
         if self.take(1)[0] == END_OF_COMMAND:

@@ -21,6 +21,7 @@ import stat
 import subprocess
 import sys
 import tempfile
+import termios
 import threading
 import time
 import types
@@ -29,7 +30,7 @@ from unittest import mock
 
 sys.dont_write_bytecode = True  # keeps the toolchain folder as it is installed
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from stk500_board import Stk500Board  # noqa: E402
+from stk500_board import ATMEGA2560_SIGNATURE, Stk500Board  # noqa: E402
 
 TOOLCHAIN = os.environ.get("TOOLCHAIN_DIR") or os.path.dirname(
     os.path.dirname(os.path.abspath(__file__)))
@@ -458,6 +459,29 @@ class UploadTest(ToolchainTestCase):
                 status, output = run_script("upload", home, port=self.board.port, tmp=tmp)
                 self.assertEqual(status, 0, output.decode(errors="replace"))
                 self.assertEqual(transfer_symbols(output), 151)
+
+    def test_a_nano_is_tried_at_the_other_bootloader_speed(self):
+        # A Nano with the old bootloader, listening at 57 600 baud only.
+        board = Stk500Board(speed=termios.B57600)
+        self.addCleanup(board.close)
+        sketch = self.write_sketch(sketch_text("ARDUINO_NANO_328"))
+        status, _ = run_script("build", self.home, sketch)
+        self.assertEqual(status, 0)
+        status, output = run_script("upload", self.home, port=board.port)
+        self.assertEqual(status, 0, output.decode(errors="replace"))
+        self.assertIn(b"avrdude: no answer at 115200 baud, trying 57600 baud\r\n", output)
+        self.assertNotIn(b"not responding", output)
+        self.assertEqual(transfer_symbols(output), 151)
+
+    def test_another_chip_is_named_by_its_signature(self):
+        board = Stk500Board(signature=ATMEGA2560_SIGNATURE)
+        self.addCleanup(board.close)
+        self.build()
+        status, output = run_script("upload", self.home, port=board.port)
+        self.assertEqual(status, 1)
+        text = output.decode(errors="replace").lower()
+        self.assertIn("device signature = 0x1e9801", text)
+        self.assertIn("expected signature for atmega328p", text)
 
     def test_failures_use_the_words_the_program_knows(self):
         for has_build, port, expected in [
