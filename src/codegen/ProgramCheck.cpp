@@ -113,16 +113,20 @@ void ProgramCheck::checkRole(Block &block)
     case Role::PinWrite:
         if (const QString pin = ProgramFacts::pinIn(block, 0);
             !pin.isEmpty() && !m_facts.isOutput(pin))
-            addOnce(block, Problem::Kind::Warning, CheckMessages::pinNotOutput(pin));
+            addOnce(block, QStringLiteral("output ") + pin, [&] {
+                return CheckMessages::pinNotOutput(pin);
+            });
         break;
     case Role::PinRead:
         if (const QString pin = ProgramFacts::pinIn(block, 0);
             !pin.isEmpty() && !m_facts.isInput(pin))
-            addOnce(block, Problem::Kind::Warning, CheckMessages::pinNotInput(pin));
+            addOnce(block, QStringLiteral("input ") + pin, [&] {
+                return CheckMessages::pinNotInput(pin);
+            });
         break;
     case Role::Print:
         if (!m_facts.outputOn())
-            addOnce(block, Problem::Kind::Warning, CheckMessages::outputNotOn());
+            addOnce(block, QStringLiteral("print"), [] { return CheckMessages::outputNotOn(); });
         break;
     case Role::GoTo:
         checkJump(block);
@@ -242,7 +246,9 @@ void ProgramCheck::checkObjectVariable(Block &owner, const Block &object)
 void ProgramCheck::noteUse(Block &owner, const QString &identifier, const QString &name)
 {
     if (!m_chain->header && !m_assigned.contains(identifier))
-        addOnce(owner, Problem::Kind::Warning, CheckMessages::usedBeforeValue(name));
+        addOnce(owner, QStringLiteral("value ") + identifier, [&] {
+            return CheckMessages::usedBeforeValue(name);
+        });
 }
 
 void ProgramCheck::noteAssignments(const Block &block)
@@ -267,12 +273,4 @@ void ProgramCheck::add(Block &block, Problem::Kind kind, const QString &message)
         return;
     m_reported.insert({&block, message});
     m_problems.append({&block, kind, message});
-}
-
-void ProgramCheck::addOnce(Block &block, Problem::Kind kind, const QString &message)
-{
-    if (m_toldOnce.contains(message))
-        return;
-    m_toldOnce.insert(message);
-    add(block, kind, message);
 }

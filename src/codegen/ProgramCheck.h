@@ -45,9 +45,17 @@ private:
     void noteAssignments(const Block &block);
     bool isVariable(const QString &identifier) const;
     void add(Block &block, Problem::Kind kind, const QString &message);
-    // For what concerns the whole program, such as a pin never set up: told on the first
-    // block it concerns only.
-    void addOnce(Block &block, Problem::Kind kind, const QString &message);
+    // A warning about the whole program, such as a pin never set up: told on the first
+    // block it concerns only. `concern` tells it from the others; the message, a
+    // translation, is made only when it is told.
+    template<typename Message>
+    void addOnce(Block &block, const QString &concern, const Message &message)
+    {
+        if (m_toldOnce.contains(concern))
+            return;
+        m_toldOnce.insert(concern);
+        add(block, Problem::Kind::Warning, message());
+    }
 
     const ProgramFacts m_facts;
     const ProgramFacts::Chain *m_chain = nullptr;
