@@ -12,6 +12,7 @@
 #include "serial/SerialTerminalPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/StudentProgram.h"
 #include "virtualboard/BoardWindow.h"
 #include "virtualboard/VirtualBoard.h"
 #include "workspace/Workspace.h"
@@ -44,6 +45,7 @@ private slots:
     void sampleProgramCompiles();
     void mistakeOutlinesItsBlock();
     void checksStopAnUndeclaredName();
+    void compilerMistakeIsToldInPlainWords();
     void sampleProgramRunsOnTheVirtualBoard();
 
 private:
@@ -156,6 +158,24 @@ void TestToolchainRunPanel::checksStopAnUndeclaredName()
                             "проверьте, как написано имя"));
     QCOMPARE(call->error(), nullptr);
     QVERIFY(panel().errorText().toPlainText().contains(QStringLiteral("«мигнуть abc»: ")));
+}
+
+// A function named like the sketch's own setup passes the checks; what the compiler says of
+// it is told in plain words on the function's block.
+void TestToolchainRunPanel::compilerMistakeIsToldInPlainWords()
+{
+    StudentProgram student(m_manager->workspace());
+    Block *header = student.function("void:setup", "setup()");
+    student.put("delay(%n*1000)", {"1"});
+    QVERIFY(compile());
+
+    QVERIFY(header->error());
+    const QString plain = "«setup»: Это имя в программе занято дважды: две переменные или функции "
+                          "названы одинаково, или имя совпадает со встроенным. Переименуйте одну "
+                          "из них";
+    QCOMPARE(header->error()->explanation, plain);
+    QVERIFY(panel().errorText().toPlainText().contains("Ошибки в программе:\n" + plain
+                                                       + "\nLine:"));
 }
 
 void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
