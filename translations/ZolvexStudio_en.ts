@@ -978,10 +978,6 @@ then log out and log in again.</translation>
 <context>
     <name>CompilerMessages</name>
     <message>
-        <source>«%1»: %2</source>
-        <translation>“%1”: %2</translation>
-    </message>
-    <message>
         <source>В окошко для объекта вставлено не то: нужен серво, мотор, шаговик или сонар, настроенный блоком «Настроить …», а не переменная или число</source>
         <translation>The object box holds the wrong thing: it needs a servo, motor, stepper or sonar set up with its “Set up …” block, not a variable or a number</translation>
     </message>

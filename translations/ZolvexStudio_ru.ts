@@ -980,10 +980,6 @@ sudo usermod -aG %2 %3
 <context>
     <name>CompilerMessages</name>
     <message>
-        <source>«%1»: %2</source>
-        <translation>«%1»: %2</translation>
-    </message>
-    <message>
         <source>В окошко для объекта вставлено не то: нужен серво, мотор, шаговик или сонар, настроенный блоком «Настроить …», а не переменная или число</source>
         <translation>В окошко для объекта вставлено не то: нужен серво, мотор, шаговик или сонар, настроенный блоком «Настроить …», а не переменная или число</translation>
     </message>

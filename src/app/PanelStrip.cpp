@@ -40,7 +40,6 @@ void PanelStrip::press(const QPoint &window)
     m_resizing = m_openPanel;
     m_pressPoint = window;
     m_widthAtPress = m_panels[size_t(m_openPanel)]->width();
-    m_surfaceXAtPress = m_surface ? m_surface->x() : 0;
 }
 
 void PanelStrip::move(const QPoint &window, int windowWidth)
@@ -50,15 +49,11 @@ void PanelStrip::move(const QPoint &window, int windowWidth)
     const int dx = m_pressPoint.x() - window.x();
     const int width
             = std::min(windowWidth, std::max(ScaleFactors::current().T + 40, m_widthAtPress + dx));
-    UI_Panel &panel = *m_panels[size_t(m_resizing)];
-    panel.setWidth(width);
-    if (m_surface)
-        m_surface->move(m_surfaceXAtPress - dx, 0);
+    m_panels[size_t(m_resizing)]->setWidth(width);
     m_width = width;
     if (std::abs(dx) > dragThreshold)
         m_dragged = true;
-    panel.layoutWidgets();
-    panel.paint();
+    // The owner places the strip, lays its panels out and paints them.
     emit resized();
 }
 

@@ -64,6 +64,5 @@ private:
     int m_resizing = -1;
     QPoint m_pressPoint;
     int m_widthAtPress = 0;
-    int m_surfaceXAtPress = 0;
     bool m_dragged = false;
 };

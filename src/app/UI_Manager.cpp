@@ -156,7 +156,6 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
             QDir(appFolderPath).filePath(QStringLiteral("examples")));
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
         m_workspace->forgetHistory();
-        m_workspaceView->abandonEdit();
         m_workspaceView->paintWorkspace();
         m_workspaceView->paintWorkspace();
         refresh();

@@ -88,7 +88,6 @@ public:
     int stripWidth() const;
     CodeBrowserPanel &codeBrowser() const { return *m_codeBrowser; }
     SaveLoadPanel &saveLoadPanel() const { return *m_saveLoadPanel; }
-    BoardChoice &boardChoice() const { return *m_boardChoice; }
     RunPanel &runPanel() const { return *m_runPanel; }
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
     RecoveryCopy &recoveryCopy() const { return *m_recovery; }

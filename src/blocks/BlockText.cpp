@@ -2,6 +2,8 @@
 
 #include "Block.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 const QChar emptySlot(0x25A1); // □, like the empty white field the slot is drawn as
@@ -27,4 +29,9 @@ QString shownText(const Block &block)
             text += QLatin1Char(' ') + slotText(*argument) + QLatin1Char(' ');
     }
     return text.simplified();
+}
+
+QString toldOf(const Block &block, const QString &sentence)
+{
+    return QCoreApplication::translate("ProgramCheck", "«%1»: %2").arg(shownText(block), sentence);
 }

@@ -99,24 +99,11 @@ const QList<Rule> &rules()
     return rules;
 }
 
-// The statement of the program that a line of the sketch belongs to.
-QHash<int, const Block *> statementsByLine(const Workspace &workspace)
-{
-    QHash<int, const Block *> statements;
-    for (const StackPtr &head : workspace.heads()) {
-        for (const Block *block = head.get(); block; block = block->next) {
-            if (block->codeLine > 0)
-                statements.insert(block->codeLine, block);
-        }
-    }
-    return statements;
-}
-
 } // namespace
 
 void explain(QList<SourceCodeError> &errors, const Workspace &workspace)
 {
-    const QHash<int, const Block *> statements = statementsByLine(workspace);
+    const QHash<int, Block *> statements = workspace.statementsByLine();
     for (SourceCodeError &error : errors) {
         if (const Block *block = statements.value(error.line))
             error.explanation = explanation(error.message, *block);
@@ -132,8 +119,7 @@ QString explanation(const QString &message, const Block &block)
         QString sentence = QCoreApplication::translate("CompilerMessages", rule.sentence);
         if (sentence.contains(QLatin1String("%1")))
             sentence = sentence.arg(match.captured(1));
-        return QCoreApplication::translate("CompilerMessages", "«%1»: %2")
-                .arg(shownText(block), sentence);
+        return toldOf(block, sentence);
     }
     return {};
 }

@@ -63,8 +63,7 @@ QList<Problem> ProgramCheck::run(const Workspace &workspace)
 
 QString ProgramCheck::describe(const Problem &problem)
 {
-    return QCoreApplication::translate("ProgramCheck", "«%1»: %2")
-            .arg(shownText(*problem.block), problem.message);
+    return toldOf(*problem.block, problem.message);
 }
 
 void ProgramCheck::checkChain(const ProgramFacts::Chain &chain)

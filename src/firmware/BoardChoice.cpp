@@ -23,9 +23,14 @@ QString BoardChoice::boardDefine() const
     return ::boardDefine(m_board);
 }
 
+bool BoardChoice::isVirtualBoard() const
+{
+    return m_port == virtualBoardPort();
+}
+
 QString BoardChoice::portDevice() const
 {
-    return m_port == virtualBoardPort() ? m_virtualBoardDevice : m_port;
+    return isVirtualBoard() ? m_virtualBoardDevice : m_port;
 }
 
 void BoardChoice::setBoard(const QString &board)

@@ -18,6 +18,7 @@ public:
     QString programmer() const { return m_programmer; }
     // The port as the toolchain knows it; empty when none is chosen.
     QString port() const { return m_port; }
+    bool isVirtualBoard() const;
     int boardIndex() const;
     int programmerIndex() const;
     // The sketch's define for the chosen board.

@@ -98,8 +98,13 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
     };
     if (chunk.contains("avrdude: can't open input file"))
         fail(tr("Программатор не может найти файл прошивки"));
-    if (const std::optional<QString> failure = portOrChipFailure(QString::fromUtf8(chunk)))
-        fail(*failure);
+    // Most chunks are progress symbols: only those that may tell of the port or the chip
+    // are read as text.
+    if (chunk.contains("can't open device") || chunk.contains("signature")
+        || chunk.contains("Signature")) {
+        if (const std::optional<QString> failure = portOrChipFailure(QString::fromUtf8(chunk)))
+            fail(*failure);
+    }
     if (chunk.contains(tr("Произошла ошибка при загрузке вашей программы в плату").toUtf8()))
         fail(QString());
     if (chunk.contains("programmer is not responding")

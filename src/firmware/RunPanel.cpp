@@ -211,7 +211,6 @@ void RunPanel::start(Run run)
         qDebug() << "run refused: the toolchain is still working";
         return;
     }
-    hideErrors();
     const QString port = m_choice.port();
     const int board = m_choice.boardIndex();
     const int programmer = m_choice.programmerIndex();
@@ -306,12 +305,6 @@ void RunPanel::markListOutOfDate()
     cursor.insertText(translate("Программа изменилась после проверки: список ниже может говорить "
                                 "о блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
                       notice);
-}
-
-void RunPanel::hideErrors()
-{
-    m_errorsShown = false;
-    m_errorText->setFixedSize(0, 0);
 }
 
 void RunPanel::boardSelectedEvent(int index)

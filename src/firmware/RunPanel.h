@@ -135,7 +135,6 @@ private:
     void showErrors(const QList<SourceCodeError> &errors);
     // The program changed since the list was made: it may tell of blocks that are gone.
     void markListOutOfDate();
-    void hideErrors();
     void showChoice();
     // The computer's ports without "AMA", sorted, and after them the virtual board if there
     // is one.

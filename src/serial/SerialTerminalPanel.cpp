@@ -7,7 +7,6 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 #include "firmware/BoardChoice.h"
-#include "firmware/Boards.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -221,7 +220,7 @@ void SerialTerminalPanel::clear()
 
 void SerialTerminalPanel::lendPort()
 {
-    if (!m_portManager->isOpen() || m_choice.port() == virtualBoardPort())
+    if (!m_portManager->isOpen() || m_choice.isVirtualBoard())
         return;
     m_portManager->closePort();
     m_portLent = true;

@@ -8,7 +8,6 @@
 #include "library/BlocksLibrary.h"
 #include "library/Palette.h"
 
-#include <QDebug>
 #include <QRect>
 
 #include <algorithm>
@@ -90,7 +89,6 @@ void Gesture::pressOnWorkspace(int lx, int ly, bool endsEdit)
 void Gesture::pickUp(Block *hit)
 {
     if (hit->objectType == Block::SlotPlaceholder) {
-        qDebug() << "isSlot";
         m_pendingSlot = hit;
         hit = hit->parent;
     }

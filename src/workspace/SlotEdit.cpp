@@ -9,7 +9,6 @@
 #include "library/BlocksLibrary.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QShortcut>
 
 SlotEdit::SlotEdit(Workspace &workspace, QWidget *host)
@@ -150,7 +149,6 @@ bool SlotEdit::validateNumeric()
     if ((type != TypeNames::Int && type != TypeNames::Float && type != TypeNames::Number)
         || text.isEmpty())
         return true;
-    qDebug() << "nums return type:" << type;
     if (isNumberText(text))
         return true;
     markRefused(true);

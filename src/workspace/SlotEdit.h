@@ -28,7 +28,6 @@ public:
     bool isEditing() const { return m_slot; }
     // The slot placeholder being edited, and its text when the edit began.
     const Block *editingSlot() const { return m_slot; }
-    const QString &editStartText() const { return m_startText; }
 
     // Opens the editor over `slot`, whose top left corner lies at `onHost`.
     void start(Block *slot, const QPoint &onHost);

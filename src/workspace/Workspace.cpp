@@ -147,10 +147,7 @@ void Workspace::clear()
         forEachInChain(head.get(), [&all](Block *block) { all.insert(block); });
     forgetReferencesTo(all);
     touch();
-    m_step.reset();
-    m_stepDepth = 0;
-    m_history.clear();
-    m_selectionCleared = true;
+    forgetHistory();
     m_selectedBlocks.clear();
     m_errorsShown = false;
     m_heads.clear();
@@ -266,7 +263,7 @@ void Workspace::deleteSelection()
 {
     QList<int> lengths;
     const QList<Block *> starts = collectSelection(lengths);
-    beginStep();
+    const StepScope step(*this);
     for (int i = 0; i < starts.size(); ++i) {
         Block *first = starts.at(i);
         Block *last = first;
@@ -282,7 +279,6 @@ void Workspace::deleteSelection()
         deleteStack(first);
     }
     clearSelection();
-    endStep();
 }
 
 QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
@@ -309,12 +305,11 @@ QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
 
 void Workspace::clearSelection()
 {
-    if (m_selectionCleared)
+    if (m_selectedBlocks.isEmpty())
         return;
     m_selectedBlocks.clear();
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [](Block *block) { block->selected = false; });
-    m_selectionCleared = true;
 }
 
 void Workspace::selectWithin(const QRect &area)
@@ -330,16 +325,30 @@ void Workspace::selectWithin(const QRect &area)
             if (!open.isEmpty() && open.last()->selected)
                 inside = true;
             block->selected = inside;
-            if (inside) {
+            if (inside)
                 m_selectedBlocks.append(block);
-                m_selectionCleared = false;
-            }
             if (block->isCompound())
                 open.append(block);
             else if (block->objectType == Block::EndBar && !open.isEmpty())
                 open.removeLast();
         });
     }
+}
+
+// Loose stacks keep the lines of the sketch they were last part of: only the program's
+// chains answer for a line.
+QHash<int, Block *> Workspace::statementsByLine() const
+{
+    QList<Block *> chains = functionHeaders();
+    chains.prepend(findStartHead());
+    QHash<int, Block *> statements;
+    for (Block *head : qAsConst(chains)) {
+        forEachInChain(head, [&statements](Block *block) {
+            if (block->codeLine > 0)
+                statements.insert(block->codeLine, block);
+        });
+    }
+    return statements;
 }
 
 void Workspace::applyErrors(QList<SourceCodeError> &errors)
@@ -589,10 +598,9 @@ Block *Workspace::copyParameter(const Block *parameter)
 void Workspace::setSlotText(Block *slot, const QString &text)
 {
     const QString before = slot->lineEditText;
-    beginStep();
+    const StepScope step(*this);
     typeSlotText(slot, text);
     finishTyping(slot, before);
-    endStep();
 }
 
 void Workspace::typeSlotText(Block *slot, const QString &text)
@@ -762,7 +770,6 @@ void Workspace::inStep(const std::function<void()> &change)
     if (m_replaying)
         return;
     // Made or deleted by a form outside any gesture, it is a step of its own.
-    beginStep();
+    const StepScope step(*this);
     change();
-    endStep();
 }

@@ -5,6 +5,7 @@
 #include "blocks/Block.h"
 #include "library/LibraryJournal.h"
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QSet>
@@ -96,7 +97,6 @@ public:
     // The selection: blocks chosen by the rubber band, and the runs of them that copying
     // and deleting take.
     const QList<Block *> &selectedBlocks() const { return m_selectedBlocks; }
-    bool selectionCleared() const { return m_selectionCleared; }
     void clearSelection();
     // Selects every block lying wholly inside `area`, with the bodies of selected compound
     // blocks; unselects the others.
@@ -105,6 +105,9 @@ public:
     // the length of each run.
     QList<Block *> collectSelection(QList<int> &lengths) const;
 
+    // The statement of the program (the Start chain and the functions) that wrote each line
+    // of the last generated sketch.
+    QHash<int, Block *> statementsByLine() const;
     // Attaches to every chain block the first error reported for its sketch line, then
     // empties the list.
     void applyErrors(QList<SourceCodeError> &errors);
@@ -184,7 +187,6 @@ private:
     std::unique_ptr<BlocksLibrary> m_library;
     RemovalListener m_removalListener;
     quint64 m_revision = 0;
-    bool m_selectionCleared = true;
     QList<Block *> m_selectedBlocks;
     bool m_errorsShown = false;
     History m_history;

@@ -192,11 +192,6 @@ void WorkspaceView::startEdit(Block *slot)
     m_slotEdit.start(slot, onSurface + QPoint(slot->x, slot->y));
 }
 
-void WorkspaceView::abandonEdit()
-{
-    m_slotEdit.abandon();
-}
-
 bool WorkspaceView::pointerOverPalette() const
 {
     return m_gesture.overPalette(m_pointer.x());

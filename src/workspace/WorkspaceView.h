@@ -56,8 +56,6 @@ public:
 
     // Opens the editor over `slot`.
     void startEdit(Block *slot);
-    // The program the editor was working on is gone (a project was loaded).
-    void abandonEdit();
     ArgLineEdit *slotEditor() const;
 
     const Gesture &gesture() const { return m_gesture; }

@@ -536,15 +536,13 @@ def upload():
     emit_marker("start_upload_firmware")
     symbols = PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all else PROGRESS_SYMBOLS
     speeds = upload_speeds(result.board, properties)
-    for speed, other in zip(speeds, speeds[1:]):
-        command = avrdude_command(properties, port, result.hex, speed)
-        status = run_avrdude(command, TransferOutput(symbols), give_up_unanswered=True)
+    for attempt, speed in enumerate(speeds):
+        last = attempt == len(speeds) - 1
+        status = run_avrdude(avrdude_command(properties, port, result.hex, speed),
+                             TransferOutput(symbols), give_up_unanswered=not last)
         if status is not None:
             break
-        emit(f"avrdude: no answer at {speed} baud, trying {other} baud")
-    else:
-        command = avrdude_command(properties, port, result.hex, speeds[-1])
-        status = run_avrdude(command, TransferOutput(symbols))
+        emit(f"avrdude: no answer at {speed} baud, trying {speeds[attempt + 1]} baud")
     if status != 0:
         raise Failure([], status)
 
@@ -640,7 +638,8 @@ def run_avrdude(command, transfer, give_up_unanswered=False):
     with start(command) as process:
         seen = b""
         while data := os.read(process.stdout.fileno(), 4096):
-            seen = seen[-200:] + data
+            if give_up_unanswered:
+                seen = seen[-200:] + data  # a phrase may be split between two reads
             if give_up_unanswered and UNANSWERED.search(seen):
                 process.kill()
                 process.wait()

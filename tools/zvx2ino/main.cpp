@@ -189,7 +189,6 @@ int main(int argc, char *argv[])
                                   .arg(QDir::toNativeSeparators(output)));
     }
 
-    // Where the workspace sits on screen does not matter without a window.
     Workspace workspace;
     // The reader has already told what went wrong, through the dialogs.
     if (!SketchWriter(QString(), QString()).loadProject(workspace, files.constFirst()))
