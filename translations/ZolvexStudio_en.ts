@@ -275,6 +275,41 @@
     </message>
 </context>
 <context>
+    <name>PictureExport</name>
+    <message>
+        <source>Экспорт картинки</source>
+        <translation>Export picture</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Картинку можно сохранить в файл PNG, SVG или PDF: имя файла должно кончаться на .png, .svg или .pdf.</source>
+        <translation>A picture can be saved as a PNG, SVG or PDF file: the file name must end in .png, .svg or .pdf.</translation>
+    </message>
+    <message>
+        <source>На рабочем поле нет блоков.</source>
+        <translation>There are no blocks on the workspace.</translation>
+    </message>
+    <message>
+        <source>Какой фон дать картинке?</source>
+        <translation>Which background should the picture have?</translation>
+    </message>
+    <message>
+        <source>Белый</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Прозрачный</source>
+        <translation>Transparent</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ProgramCompiler</name>
     <message>
         <source>Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены на блоках красным.</source>
@@ -808,6 +843,14 @@ then log out and log in again.</translation>
     <message>
         <source>Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</source>
         <translation>The port is not open; the line was not sent. Choose the port in the launch tab, then close and reopen the terminal tab.</translation>
+    </message>
+    <message>
+        <source>Экспорт картинки…</source>
+        <translation>Export picture…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Print…</translation>
     </message>
 </context>
 <context>

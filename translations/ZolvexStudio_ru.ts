@@ -275,6 +275,41 @@
     </message>
 </context>
 <context>
+    <name>PictureExport</name>
+    <message>
+        <source>Экспорт картинки</source>
+        <translation>Экспорт картинки</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Печать</translation>
+    </message>
+    <message>
+        <source>Картинку можно сохранить в файл PNG, SVG или PDF: имя файла должно кончаться на .png, .svg или .pdf.</source>
+        <translation>Картинку можно сохранить в файл PNG, SVG или PDF: имя файла должно кончаться на .png, .svg или .pdf.</translation>
+    </message>
+    <message>
+        <source>На рабочем поле нет блоков.</source>
+        <translation>На рабочем поле нет блоков.</translation>
+    </message>
+    <message>
+        <source>Какой фон дать картинке?</source>
+        <translation>Какой фон дать картинке?</translation>
+    </message>
+    <message>
+        <source>Белый</source>
+        <translation>Белый</translation>
+    </message>
+    <message>
+        <source>Прозрачный</source>
+        <translation>Прозрачный</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>ProgramCompiler</name>
     <message>
         <source>Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены на блоках красным.</source>
@@ -810,6 +845,14 @@ sudo usermod -aG %2 %3
     <message>
         <source>Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</source>
         <translation>Порт не открыт, строка не отправлена. Выберите порт во вкладке запуска, затем закройте и снова откройте вкладку терминала.</translation>
+    </message>
+    <message>
+        <source>Экспорт картинки…</source>
+        <translation>Экспорт картинки…</translation>
+    </message>
+    <message>
+        <source>Печать…</source>
+        <translation>Печать…</translation>
     </message>
 </context>
 <context>

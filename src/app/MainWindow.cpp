@@ -125,6 +125,11 @@ void MainWindow::createShortcuts()
     // The keys of the desktop Arduino tools: verify and upload.
     add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::compileShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_U), &MainWindow::uploadShortcut);
+    // "=" is "+" without Shift on most keyboards.
+    add(QKeySequence(Qt::CTRL | Qt::Key_Plus), &MainWindow::zoomInShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Equal), &MainWindow::zoomInShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_Minus), &MainWindow::zoomOutShortcut);
+    add(QKeySequence(Qt::CTRL | Qt::Key_0), &MainWindow::zoomResetShortcut);
 }
 
 void MainWindow::copyShortcut()
@@ -172,6 +177,21 @@ void MainWindow::uploadShortcut()
     m_uiManager->runPanel().upload();
 }
 
+void MainWindow::zoomInShortcut()
+{
+    m_uiManager->zoomBy(1);
+}
+
+void MainWindow::zoomOutShortcut()
+{
+    m_uiManager->zoomBy(-1);
+}
+
+void MainWindow::zoomResetShortcut()
+{
+    m_uiManager->resetZoom();
+}
+
 void MainWindow::openShortcut()
 {
     m_uiManager->saveLoadPanel().open();
@@ -212,7 +232,13 @@ void MainWindow::mouseReleaseEvent(QMouseEvent *event)
 void MainWindow::wheelEvent(QWheelEvent *event)
 {
     const int delta = event->angleDelta().y();
-    if (delta != 0)
+    if (delta == 0)
+        return;
+    // A touchpad turns in fractions of a step: the zoom follows them smoothly.
+    if (event->modifiers() & Qt::ControlModifier)
+        m_uiManager->zoomAt(delta / 120.0,
+                            centralWidget()->mapFrom(this, event->position().toPoint()));
+    else
         m_uiManager->wheelTurned(delta / 120);
 }
 

@@ -41,6 +41,9 @@ public slots:
     void openShortcut();
     void compileShortcut();
     void uploadShortcut();
+    void zoomInShortcut();
+    void zoomOutShortcut();
+    void zoomResetShortcut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

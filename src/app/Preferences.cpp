@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace {
@@ -128,6 +129,11 @@ void Preferences::load(const QString &path, const QRect &availableGeometry)
     if (!(uiScaleFactor >= smallestScale && uiScaleFactor <= largestScale))
         uiScaleFactor = 1.0f;
 
+    // Older files have no zoom: they start at 100 %. The workspace holds it to its limits.
+    workspaceZoom = json.value(QStringLiteral("workspace_zoom")).toDouble(1.0);
+    if (!(workspaceZoom > 0 && std::isfinite(workspaceZoom)))
+        workspaceZoom = 1.0;
+
     if (json.contains(QStringLiteral("last_selected_programmer")))
         lastSelectedProgrammer = json.value(QStringLiteral("last_selected_programmer")).toString();
     if (json.contains(QStringLiteral("background_color")))
@@ -152,6 +158,7 @@ bool Preferences::save(const QString &path) const
     json.insert(QStringLiteral("last_selected_programmer"), lastSelectedProgrammer);
     json.insert(QStringLiteral("last_project_path"), lastProjectPath);
     json.insert(QStringLiteral("ui_scale_factor"), double(uiScaleFactor));
+    json.insert(QStringLiteral("workspace_zoom"), workspaceZoom);
     json.insert(QStringLiteral("studio_version"), AppConstants::studioVersion);
     json.insert(QStringLiteral("commit_hash"), AppConstants::commitHash);
     json.insert(QStringLiteral("build_folder"), buildFolder);

@@ -31,6 +31,8 @@ public:
     QString lastSelectedProgrammer;
     QString lastProjectPath;
     float uiScaleFactor = 1.0f;
+    // The zoom of the workspace as the user last left it.
+    double workspaceZoom = 1.0;
     QString buildFolder = defaultBuildFolder();
     QColor backgroundColor{57, 57, 57};
     bool loaded = false;

@@ -99,6 +99,8 @@ UI_Manager::UI_Manager(const QSize &windowSize,
             preferences().backgroundColor,
             surface(WorkspaceSurface).pos() - overlay.pos(),
             int(20 * s));
+    // Zoomed around the workspace's corner: nothing of a program moves.
+    m_workspaceView->zoomTo(preferences().workspaceZoom, m_workspaceView->gesture().origin());
     connect(m_palette.get(), &Palette::programChanged, this, [this] {
         m_workspaceView->paintWorkspace();
         refresh();
@@ -391,6 +393,33 @@ void UI_Manager::smoothScrollUpdate()
         m_smoothScrollTimer.stop();
 }
 
+void UI_Manager::zoomAt(double steps, const QPoint &windowPosition)
+{
+    const QPoint anchor = onOverlay(windowPosition);
+    m_workspaceView->zoomBy(
+            steps, m_workspaceView->overPalette(anchor) ? m_workspaceView->centre() : anchor);
+    zoomed();
+}
+
+void UI_Manager::zoomBy(double steps)
+{
+    m_workspaceView->zoomBy(steps, m_workspaceView->centre());
+    zoomed();
+}
+
+void UI_Manager::resetZoom()
+{
+    m_workspaceView->zoomTo(1, m_workspaceView->centre());
+    zoomed();
+}
+
+void UI_Manager::zoomed()
+{
+    preferences().workspaceZoom = m_workspaceView->zoom();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
 void UI_Manager::copy()
 {
     QList<int> lengths;
@@ -403,7 +432,7 @@ void UI_Manager::paste()
     // What one paste brings is one step.
     m_workspace->beginStep();
     m_sketchWriter->readProgram(
-            *m_workspace, clipboardPath(), m_lastMouse - surface(WorkspaceSurface).pos());
+            *m_workspace, clipboardPath(), m_workspaceView->toWorkspace(onOverlay(m_lastMouse)));
     m_workspace->endStep();
     m_workspaceView->paintWorkspace();
     refresh();

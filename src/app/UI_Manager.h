@@ -65,6 +65,12 @@ public:
     void smoothScrollUpdate();
     bool smoothScrolling() const { return m_smoothScrollTimer.isActive(); }
 
+    // Zooms the workspace by `steps` steps around the pointer (the wheel with Ctrl) or
+    // around the middle of the view (the keys); `resetZoom` goes back to 100 %.
+    void zoomAt(double steps, const QPoint &windowPosition);
+    void zoomBy(double steps);
+    void resetZoom();
+
     void copy();
     void paste();
     void undo();
@@ -105,6 +111,7 @@ public slots:
 
 private:
     void repaintWorkspace();
+    void zoomed();
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);

@@ -14,11 +14,19 @@ ArgLineEdit::ArgLineEdit()
     setWhite();
 }
 
-ArgLineEdit::ArgLineEdit(const QString &text)
+ArgLineEdit::ArgLineEdit(const QString &text, double scale)
 {
-    setFont(BlockMetrics::current().editFont);
     setWhite();
     setText(text);
+    setScale(scale);
+}
+
+void ArgLineEdit::setScale(double scale)
+{
+    m_scale = scale;
+    QFont font = BlockMetrics::current().editFont;
+    font.setPointSizeF(font.pointSizeF() * scale);
+    setFont(font);
     autoResize();
 }
 
@@ -30,7 +38,7 @@ void ArgLineEdit::setWhite()
 void ArgLineEdit::autoResize()
 {
     // Measured like the slots of a loaded project, so both always agree.
-    setFixedSize(BlockMetrics::current().slotSizeFor(text()));
+    setFixedSize(BlockMetrics::scaled(BlockMetrics::current().slotSizeFor(text()), m_scale));
 }
 
 void ArgLineEdit::onTextChanged()

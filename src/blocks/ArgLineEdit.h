@@ -11,9 +11,12 @@ class ArgLineEdit : public QLineEdit
 public:
     // The editor, without a font until its owner gives it one.
     ArgLineEdit();
-    // A field used only to make the picture of a slot showing `text`.
-    explicit ArgLineEdit(const QString &text);
+    // A field used only to draw a slot showing `text`, `scale` times its size.
+    explicit ArgLineEdit(const QString &text, double scale = 1);
 
+    // The zoom of the workspace it lies over: font and size grow with it.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
     // Fits the width to the text.
     void autoResize();
     // After the text changed and the slot took it: the field fits itself to the text, and
@@ -24,4 +27,6 @@ public:
 
 private:
     void setWhite();
+
+    double m_scale = 1;
 };

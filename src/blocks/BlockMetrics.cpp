@@ -79,6 +79,11 @@ int BlockMetrics::labelWidth(const QString &text) const
     return cachedAdvance(m_labelWidths, m_labelMetrics, text);
 }
 
+QSize BlockMetrics::scaled(const QSize &size, double scale)
+{
+    return QSize(qRound(size.width() * scale), qRound(size.height() * scale));
+}
+
 QSize BlockMetrics::slotSizeFor(const QString &text) const
 {
     const int width = cachedAdvance(m_slotWidths, m_editMetrics, text) + 6;

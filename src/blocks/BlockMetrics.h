@@ -20,6 +20,9 @@ public:
     // The process-wide metrics; computed for scale 1.0 on first use if nobody did before.
     static const BlockMetrics &current();
 
+    // A size `scale` times as large, rounded to whole pixels.
+    static QSize scaled(const QSize &size, double scale);
+
     // Horizontal advance of a label piece in the label font. Labels repeat a lot (every
     // copy of a palette block), so the widths are remembered.
     int labelWidth(const QString &text) const;

@@ -24,7 +24,20 @@ bool isBoolSlot(const Block *block)
 
 } // namespace
 
-BlockPainter::BlockPainter() = default;
+BlockPainter::BlockPainter(Slots slotDrawing)
+    : m_slots(slotDrawing)
+{}
+
+BlockPainter::~BlockPainter() = default;
+
+void BlockPainter::setScale(double scale)
+{
+    if (scale == m_scale)
+        return;
+    m_scale = scale;
+    m_labels.clear();
+    m_slotPictures.clear();
+}
 
 QSize BlockPainter::paintStackAt(Block *head, QPainter &painter)
 {
@@ -61,11 +74,24 @@ void BlockPainter::drawStack(const Block *head, QPainter &painter)
 
 void BlockPainter::drawBlock(const Block *block, QPainter &painter)
 {
-    if (block->objectType == Block::SlotPlaceholder && !isBoolSlot(block))
-        painter.drawPixmap(block->x, block->y, slotPicture(block));
-    else
+    if (block->objectType == Block::SlotPlaceholder && !isBoolSlot(block)) {
+        if (m_slots == Slots::Pictures)
+            painter.drawPixmap(block->x, block->y, slotPicture(block));
+        else
+            drawSlotField(block, painter);
+    } else {
         drawShape(block, painter);
+    }
     drawContents(block, painter);
+}
+
+void BlockPainter::drawSlotField(const Block *slot, QPainter &painter)
+{
+    if (!m_field)
+        m_field = std::make_unique<ArgLineEdit>(QString());
+    m_field->setText(slot->lineEditText);
+    m_field->setFixedSize(slotSize(slot));
+    m_field->render(&painter, QPoint(slot->x, slot->y));
 }
 
 void BlockPainter::drawSpine(const Block *endBar, QPainter &painter)
@@ -156,7 +182,8 @@ void BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, 
     if (label == m_labels.end()) {
         QStaticText prepared(text);
         prepared.setTextFormat(Qt::PlainText);
-        prepared.prepare(QTransform(), BlockMetrics::current().labelFont);
+        prepared.prepare(QTransform::fromScale(m_scale, m_scale),
+                         BlockMetrics::current().labelFont);
         label = m_labels.insert(text, prepared);
     }
     painter.setPen(pen(labelColour, 1));
@@ -190,9 +217,12 @@ QPixmap BlockPainter::slotPicture(const Block *slot)
     auto picture = m_slotPictures.find(key);
     if (picture == m_slotPictures.end()) {
         // The field the editor shows: a slot looks the same while it is edited and after.
-        ArgLineEdit field(text);
-        field.setFixedSize(size);
-        picture = m_slotPictures.insert(key, field.grab());
+        // Made at the device's size and drawn back at the block's, so it stays sharp.
+        ArgLineEdit field(text, m_scale);
+        field.setFixedSize(BlockMetrics::scaled(size, m_scale));
+        QPixmap grabbed = field.grab();
+        grabbed.setDevicePixelRatio(m_scale);
+        picture = m_slotPictures.insert(key, grabbed);
     }
     return *picture;
 }

@@ -11,18 +11,33 @@
 #include <QStaticText>
 #include <QString>
 
+#include <memory>
 #include <utility>
 
+class ArgLineEdit;
 class Block;
 class QPainter;
 
-// Lays out and paints blocks: the workspace and the palette both draw with it. Pens,
-// label texts and slot pictures are made once and reused, since every mouse move
-// repaints the whole program.
+// Lays out and paints blocks: the workspace, the palette and the pictures of a program
+// all draw with it. Pens, label texts and slot pictures are made once and reused, since
+// every mouse move repaints the whole program.
 class BlockPainter
 {
 public:
-    BlockPainter();
+    // How slots reach the device: as pictures made once per text and size (screens and
+    // bitmaps), or drawn by the entry field itself each time (vector files and printers,
+    // where a slot's text stays text).
+    enum class Slots { Pictures, Drawn };
+
+    explicit BlockPainter(Slots slotDrawing = Slots::Pictures);
+    ~BlockPainter();
+    BlockPainter(const BlockPainter &) = delete;
+    BlockPainter &operator=(const BlockPainter &) = delete;
+
+    // How many device pixels a unit of block geometry covers (the zoom): labels and slot
+    // pictures are made at that size, so that they stay sharp.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
 
     // Lays out and paints the chain from its head's own position.
     QSize paintStackAt(Block *head, QPainter &painter);
@@ -32,7 +47,7 @@ public:
     void drawStack(const Block *head, QPainter &painter);
 
     // What a slot placeholder looks like: a white entry field showing its text, as large
-    // as the slot.
+    // as the slot, at the painter's scale.
     QPixmap slotPicture(const Block *slot);
 
     // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
@@ -49,6 +64,7 @@ public:
 
 private:
     void drawBlock(const Block *block, QPainter &painter);
+    void drawSlotField(const Block *slot, QPainter &painter);
     void drawShape(const Block *block, QPainter &painter);
     void drawContents(const Block *block, QPainter &painter);
     void drawLabel(QPainter &painter, const QString &text, int width, int x, int y);
@@ -61,6 +77,10 @@ private:
         return m_viewport.isNull() || m_viewport.intersects(area);
     }
 
+    const Slots m_slots;
+    double m_scale = 1;
+    // The field that draws slots when they are not pictures.
+    std::unique_ptr<ArgLineEdit> m_field;
     QRect m_viewport;
     QHash<quint64, QPen> m_pens;
     QHash<QRgb, QBrush> m_brushes;

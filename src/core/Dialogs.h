@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
+class QPagedPaintDevice;
 class QWidget;
 
 // Every modal box and dialog of the program goes through this one seam, so that tests
@@ -65,6 +67,10 @@ public:
     // Shows the list with its first entry chosen; returns the index of the entry the user
     // takes, or -1 when the user cancels.
     virtual int choose(const ChoiceList &list) = 0;
+    // Shows the pages that `paint` draws, titled `title`, in a print preview from which the
+    // user prints them.
+    virtual void print(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint)
+            = 0;
 
     static Dialogs &instance();
     // Replaces the process-wide implementation and returns the previous one.

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -57,7 +59,8 @@ QDialogButtonBox *acceptOrCancel(QDialog &dialog, const QString &accept, const Q
 
 void QtDialogs::message(const Message &message)
 {
-    QMessageBox box(boxIcon(message.icon), message.title, message.text, QMessageBox::Ok, message.parent);
+    QMessageBox box(
+            boxIcon(message.icon), message.title, message.text, QMessageBox::Ok, message.parent);
     if (message.font)
         box.setFont(*message.font);
     box.exec();
@@ -110,4 +113,17 @@ int QtDialogs::choose(const ChoiceList &list)
     // A double click or Enter on an entry takes it at once.
     QObject::connect(entries, &QListWidget::itemActivated, &dialog, &QDialog::accept);
     return dialog.exec() == QDialog::Accepted ? entries->currentRow() : -1;
+}
+
+void QtDialogs::print(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(title);
+    QPrintPreviewDialog preview(&printer);
+    preview.setWindowTitle(title);
+    QObject::connect(&preview,
+                     &QPrintPreviewDialog::paintRequested,
+                     &preview,
+                     [&paint](QPrinter *target) { paint(*target); });
+    preview.exec();
 }

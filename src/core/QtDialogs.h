@@ -17,4 +17,6 @@ public:
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
     int choose(const ChoiceList &list) override;
+    void print(const QString &title,
+               const std::function<void(QPagedPaintDevice &)> &paint) override;
 };

@@ -53,3 +53,8 @@ void StderrDialogs::printLine(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
+
+void StderrDialogs::print(const QString &title, const std::function<void(QPagedPaintDevice &)> &)
+{
+    printLine(title);
+}

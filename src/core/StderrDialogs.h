@@ -19,6 +19,8 @@ public:
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
     int choose(const ChoiceList &list) override;
+    void print(const QString &title,
+               const std::function<void(QPagedPaintDevice &)> &paint) override;
 
     // A box's text as one line: its lines trimmed and joined by single blanks, so that
     // scripts can read one message per line.

@@ -46,12 +46,17 @@ SaveLoadPanel::SaveLoadPanel(Surface *background,
     , m_saveAsButton(makeButton(tr("Сохранить как")))
     , m_newButton(makeButton(tr("Новый")))
     , m_examplesButton(makeButton(tr("Примеры")))
+    , m_pictureButton(makeButton(tr("Экспорт картинки…")))
+    , m_printButton(makeButton(tr("Печать…")))
+    , m_pictures(workspace)
 {
     connect(m_saveButton, &QPushButton::released, this, &SaveLoadPanel::save);
     connect(m_saveAsButton, &QPushButton::released, this, &SaveLoadPanel::saveAs);
     connect(m_openButton, &QPushButton::released, this, &SaveLoadPanel::open);
     connect(m_newButton, &QPushButton::released, this, &SaveLoadPanel::startNew);
     connect(m_examplesButton, &QPushButton::released, this, &SaveLoadPanel::openExample);
+    connect(m_pictureButton, &QPushButton::released, this, &SaveLoadPanel::exportPicture);
+    connect(m_printButton, &QPushButton::released, this, &SaveLoadPanel::print);
     layoutWidgets();
 }
 
@@ -75,9 +80,27 @@ void SaveLoadPanel::layoutWidgets()
     m_openButton->move(left, top + int(110 * scale));
     m_newButton->move(left, top + int(140 * scale));
     m_examplesButton->move(left, top + int(170 * scale));
-    for (QPushButton *button :
-         {m_saveButton, m_saveAsButton, m_openButton, m_newButton, m_examplesButton})
+    // Pictures are a step apart from the project's own files.
+    m_pictureButton->move(left, top + int(215 * scale));
+    m_printButton->move(left, top + int(245 * scale));
+    for (QPushButton *button : {m_saveButton,
+                                m_saveAsButton,
+                                m_openButton,
+                                m_newButton,
+                                m_examplesButton,
+                                m_pictureButton,
+                                m_printButton})
         button->setFixedWidth(buttonWidth);
+}
+
+void SaveLoadPanel::exportPicture()
+{
+    m_pictures.exportPicture(dialogStart());
+}
+
+void SaveLoadPanel::print()
+{
+    m_pictures.print();
 }
 
 QString SaveLoadPanel::dialogStart() const

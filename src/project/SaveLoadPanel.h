@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExampleIndex.h"
+#include "PictureExport.h"
 #include "core/Dialogs.h"
 #include "core/UI_Panel.h"
 
@@ -40,6 +41,9 @@ public:
     // Lets the user choose an example, once unsaved work is settled, and opens it as a new
     // program without a path, so that saving never writes the example itself.
     void openExample();
+    // A picture of the selected stacks, or of the whole program, to a file or to paper.
+    void exportPicture();
+    void print();
     // Opens work kept in a recovery copy as unsaved changes to `projectPath` (a new
     // project when it is empty); the project file stays as it is until the user saves.
     bool restore(const QString &copyPath, const QString &projectPath);
@@ -76,4 +80,7 @@ private:
     QPushButton *m_saveAsButton;
     QPushButton *m_newButton;
     QPushButton *m_examplesButton;
+    QPushButton *m_pictureButton;
+    QPushButton *m_printButton;
+    PictureExport m_pictures;
 };

@@ -9,6 +9,7 @@
 #include "library/Palette.h"
 
 #include <QRect>
+#include <QtMath>
 
 #include <algorithm>
 #include <utility>
@@ -19,6 +20,17 @@ Gesture::Gesture(Workspace &workspace, Palette &palette, const QPoint &origin, i
     , m_origin(origin)
     , m_snapRadius(snapRadius)
 {}
+
+QPoint Gesture::toWorkspace(const QPoint &onSurface) const
+{
+    const QPointF local = QPointF(onSurface - m_origin) / m_zoom;
+    return QPoint(qFloor(local.x()), qFloor(local.y()));
+}
+
+QPointF Gesture::toSurface(const QPointF &inWorkspace) const
+{
+    return QPointF(m_origin) + inWorkspace * m_zoom;
+}
 
 void Gesture::press(int x, int y, Qt::MouseButton button, bool endsEdit)
 {
@@ -31,7 +43,7 @@ void Gesture::press(int x, int y, Qt::MouseButton button, bool endsEdit)
     if (overPalette(x))
         pressOnPalette(x, y);
     else
-        pressOnWorkspace(x - m_origin.x(), y - m_origin.y(), endsEdit);
+        pressOnWorkspace(toWorkspace(QPoint(x, y)), endsEdit);
 }
 
 void Gesture::pressOnPalette(int x, int y)
@@ -54,16 +66,17 @@ void Gesture::pressOnPalette(int x, int y)
     m_dragEnd = nullptr;
     m_attachedDuringDrag = false;
     m_laidOut = false;
-    m_grabOffset = QPoint(m_dragged->x - x, m_dragged->y - y);
+    // The copy keeps the spot where it was taken under the pointer at the workspace's zoom.
+    m_grabOffset = (QPointF(m_dragged->x - x, m_dragged->y - y) / m_zoom).toPoint();
 }
 
-void Gesture::pressOnWorkspace(int lx, int ly, bool endsEdit)
+void Gesture::pressOnWorkspace(const QPoint &at, bool endsEdit)
 {
-    m_pressPoint = m_lastPoint = QPoint(lx, ly);
+    m_pressPoint = m_lastPoint = at;
     m_pressedOnWorkspace = true;
     m_attachedDuringDrag = false;
     m_laidOut = true;
-    Block *hit = Workspace::hitTestList(m_workspace.heads(), lx, ly);
+    Block *hit = Workspace::hitTestList(m_workspace.heads(), at.x(), at.y());
     if (!hit) {
         m_dragged = nullptr;
         if (!endsEdit && m_pressButton == Qt::LeftButton) {
@@ -73,7 +86,7 @@ void Gesture::pressOnWorkspace(int lx, int ly, bool endsEdit)
         return;
     }
     pickUp(hit);
-    m_grabOffset = QPoint(m_dragged->x - lx, m_dragged->y - ly);
+    m_grabOffset = QPoint(m_dragged->x, m_dragged->y) - at;
     if (m_dragged->inSlot) {
         m_attachedDuringDrag = true;
         return;
@@ -116,7 +129,7 @@ void Gesture::pickUp(Block *hit)
 void Gesture::move(int x, int y)
 {
     m_palette.hoverAt(x, y);
-    const QPoint local(x - m_origin.x(), y - m_origin.y());
+    const QPoint local = toWorkspace(QPoint(x, y));
     m_mousePoint = local;
     const QPoint delta = local - m_lastPoint;
     if (m_dragged) {
@@ -224,9 +237,9 @@ void Gesture::dropOntoPalette()
 Block *Gesture::takeSlotClick(int x, int y)
 {
     Block *slot = std::exchange(m_pendingSlot, nullptr);
-    const QPoint release(x - m_origin.x(), y - m_origin.y());
-    if (!slot || slot->returnType == TypeNames::Bool
-        || Snapping::squaredLength(release - m_pressPoint) >= 100)
+    // A click moves less than ten pixels on the screen, whatever the zoom.
+    const QPoint moved = (toWorkspace(QPoint(x, y)) - m_pressPoint) * m_zoom;
+    if (!slot || slot->returnType == TypeNames::Bool || Snapping::squaredLength(moved) >= 100)
         return nullptr;
     return slot;
 }

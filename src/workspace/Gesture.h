@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointF>
 #include <QSet>
 
 class Block;
@@ -37,6 +38,13 @@ public:
     // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
     void detach(Block *block);
 
+    // Units of block geometry per surface pixel follow the zoom, `zoom` pixels a unit.
+    void setZoom(double zoom) { m_zoom = zoom; }
+    double zoom() const { return m_zoom; }
+    // A point of the surface in workspace coordinates, and back.
+    QPoint toWorkspace(const QPoint &onSurface) const;
+    QPointF toSurface(const QPointF &inWorkspace) const;
+
     bool overPalette(int x) const { return x <= m_origin.x(); }
     const QPoint &origin() const { return m_origin; }
     int snapRadius() const { return m_snapRadius; }
@@ -52,7 +60,7 @@ public:
 
 private:
     void pressOnPalette(int x, int y);
-    void pressOnWorkspace(int lx, int ly, bool endsEdit);
+    void pressOnWorkspace(const QPoint &at, bool endsEdit);
     // Picks what a press on the workspace lifts: a selected run, a compound block with its
     // bodies, a single block.
     void pickUp(Block *hit);
@@ -70,6 +78,7 @@ private:
     Palette &m_palette;
     const QPoint m_origin;
     const int m_snapRadius;
+    double m_zoom = 1;
     Block *m_dragged = nullptr;
     Block *m_dragEnd = nullptr;
     bool m_attachedDuringDrag = false;

@@ -36,20 +36,29 @@ ArgLineEdit *SlotEdit::editor() const
     return m_editor;
 }
 
-void SlotEdit::start(Block *slot, const QPoint &onHost)
+void SlotEdit::start(Block *slot, const QPoint &onHost, double zoom)
 {
     if (!m_editor)
         return;
     ArgLineEdit &editor = *m_editor;
     // Filled before the slot is taken: the slot's own text is no change to it.
     editor.setText(slot->lineEditText);
-    editor.move(onHost);
-    editor.setFixedSize(slot->width, slot->height);
     m_slot = slot;
     m_startText = slot->lineEditText;
+    place(onHost, zoom);
     editor.show();
     editor.raise();
     editor.setFocus();
+}
+
+void SlotEdit::place(const QPoint &onHost, double zoom)
+{
+    if (!m_slot || !m_editor)
+        return;
+    if (m_editor->scale() != zoom)
+        m_editor->setScale(zoom);
+    m_editor->move(onHost);
+    m_editor->setFixedSize(BlockMetrics::scaled(QSize(m_slot->width, m_slot->height), zoom));
 }
 
 bool SlotEdit::follow(const QString &text)
@@ -115,12 +124,6 @@ void SlotEdit::markRefused(bool refused)
     m_editor->setStyleSheet(
             refused ? QStringLiteral("QLineEdit { background: rgb(200, 120, 120); }")
                     : QStringLiteral("QLineEdit { background: rgb(255, 255, 255); }"));
-}
-
-void SlotEdit::scroll(int dy)
-{
-    if (m_editor && m_editor->isVisible())
-        m_editor->move(m_editor->x(), m_editor->y() + dy);
 }
 
 void SlotEdit::forget(const QSet<const Block *> &removed)

@@ -29,8 +29,11 @@ public:
     // The slot placeholder being edited, and its text when the edit began.
     const Block *editingSlot() const { return m_slot; }
 
-    // Opens the editor over `slot`, whose top left corner lies at `onHost`.
-    void start(Block *slot, const QPoint &onHost);
+    // Opens the editor over `slot`, whose top left corner lies at `onHost`, at the
+    // workspace's zoom.
+    void start(Block *slot, const QPoint &onHost, double zoom);
+    // Puts the open editor over its slot again, which now lies at `onHost`.
+    void place(const QPoint &onHost, double zoom);
     // The editor's text changed: the slot takes it. False when no edit is in progress.
     bool follow(const QString &text);
     // Checks the text: what passes is kept and the editor closes (true); a refused text
@@ -40,8 +43,6 @@ public:
     void cancel();
     // Closes the editor without checks: the program it was editing is gone.
     void abandon();
-    // Moves the open editor with the stacks that scrolled by `dy`.
-    void scroll(int dy);
     // Blocks that left the program: an edit of a slot among them ends.
     void forget(const QSet<const Block *> &removed);
 

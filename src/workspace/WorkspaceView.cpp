@@ -9,6 +9,10 @@
 
 #include <QCoreApplication>
 #include <QPainter>
+#include <QtMath>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,10 +69,7 @@ void WorkspaceView::paintWorkspace()
     QPainter &painter = canvas.painter();
     painter.resetTransform();
     painter.fillRect(canvas.canvas().rect(), m_background);
-    // Workspace coordinates start at the workspace origin, which is where the canvas lies.
-    const QPoint shift = m_gesture.origin() - canvas.pos();
-    painter.translate(shift);
-    m_painter.setViewport(canvas.canvas().rect().translated(-shift));
+    transformFor(painter, canvas.pos() - m_surfaces.overlay->pos(), canvas.canvas().size());
     Block *dragged = m_gesture.dragged();
     const Block *carried = m_gesture.attachedDuringDrag() ? nullptr : dragged;
     for (const StackPtr &head : m_workspace.heads()) {
@@ -78,6 +79,19 @@ void WorkspaceView::paintWorkspace()
     if (dragged)
         paintCarried();
     m_layoutRevision = m_workspace.revision();
+    // The editor lies over its slot wherever a change or a scroll has put it.
+    if (const Block *slot = m_slotEdit.editingSlot())
+        m_slotEdit.place(onHost(slot), zoom());
+}
+
+void WorkspaceView::transformFor(QPainter &painter, const QPoint &canvasAt, const QSize &canvasSize)
+{
+    painter.resetTransform();
+    painter.translate(m_gesture.origin() - canvasAt);
+    painter.scale(zoom(), zoom());
+    // One unit more on every side: the rounding of the inverse never hides an edge.
+    const QRect visible = painter.transform().inverted().mapRect(QRect(QPoint(), canvasSize));
+    m_painter.setViewport(visible.adjusted(-1, -1, 1, 1));
 }
 
 void WorkspaceView::paintStack(Block *head, QPainter &painter)
@@ -100,11 +114,8 @@ void WorkspaceView::paintCarried()
     overlay.clearCanvas();
     if (m_gesture.attachedDuringDrag())
         return;
-    const QPoint origin = m_gesture.origin();
     QPainter &painter = overlay.painter();
-    painter.resetTransform();
-    painter.translate(origin);
-    m_painter.setViewport(overlay.canvas().rect().translated(-origin));
+    transformFor(painter, QPoint(), overlay.canvas().size());
     paintStack(m_gesture.dragged(), painter);
 }
 
@@ -134,9 +145,10 @@ void WorkspaceView::drawRubberBand()
     Surface &overlay = *m_surfaces.overlay;
     overlay.clearCanvas();
     QPainter &painter = overlay.painter();
-    painter.resetTransform();
-    painter.translate(m_gesture.origin());
-    painter.setPen(QColor(150, 150, 150));
+    transformFor(painter, QPoint(), overlay.canvas().size());
+    QPen pen(QColor(150, 150, 150));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(m_gesture.pressPoint(), m_gesture.mousePoint()).normalized());
 }
@@ -188,8 +200,42 @@ void WorkspaceView::showMark(const QString &text)
 
 void WorkspaceView::startEdit(Block *slot)
 {
-    const QPoint onSurface = m_surfaces.overlay->pos() + m_gesture.origin();
-    m_slotEdit.start(slot, onSurface + QPoint(slot->x, slot->y));
+    m_slotEdit.start(slot, onHost(slot), zoom());
+}
+
+QPoint WorkspaceView::onHost(const Block *slot) const
+{
+    return m_surfaces.overlay->pos() + m_gesture.toSurface(QPointF(slot->x, slot->y)).toPoint();
+}
+
+void WorkspaceView::zoomTo(double zoom, const QPoint &anchor)
+{
+    zoom = std::clamp(zoom, minZoom, maxZoom);
+    // Steps of the wheel that come near 100 % land on it.
+    if (std::abs(zoom - 1) < 0.02)
+        zoom = 1;
+    const double old = this->zoom();
+    if (zoom == old)
+        return;
+    // The stacks move so that the spot under the anchor stays there.
+    const QPointF local(anchor - m_gesture.origin());
+    const QPointF shift = local / zoom - local / old + m_zoomRemainder;
+    const QPoint whole = shift.toPoint();
+    const QPoint moved = m_workspace.moveHeads(whole);
+    m_zoomRemainder = moved == whole ? shift - QPointF(whole) : QPointF();
+    m_gesture.setZoom(zoom);
+    m_painter.setScale(zoom);
+}
+
+void WorkspaceView::zoomBy(double steps, const QPoint &anchor)
+{
+    zoomTo(zoom() * std::pow(1.1, steps), anchor);
+}
+
+QPoint WorkspaceView::centre() const
+{
+    const Surface &canvas = *m_surfaces.workspace;
+    return canvas.pos() - m_surfaces.overlay->pos() + canvas.rect().center();
 }
 
 bool WorkspaceView::pointerOverPalette() const
@@ -200,11 +246,10 @@ bool WorkspaceView::pointerOverPalette() const
 void WorkspaceView::scrollBy(float units)
 {
     const int pixels = int(units * scrollUnit);
-    if (pointerOverPalette()) {
+    // The workspace scrolls as far on the screen at every zoom.
+    if (pointerOverPalette())
         m_palette.wheel(pixels);
-    } else {
-        const int moved = m_workspace.moveHeads(QPoint(0, pixels)).y();
-        m_slotEdit.scroll(moved);
-    }
+    else
+        m_workspace.moveHeads(QPoint(0, qRound(pixels / zoom())));
     m_palette.redraw();
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPoint>
+#include <QPointF>
 
 #include <optional>
 
@@ -50,9 +51,25 @@ public:
     void mouseRelease(int x, int y);
     QPoint pointer() const { return m_pointer; }
     bool pointerOverPalette() const;
+    bool overPalette(const QPoint &onOverlay) const { return m_gesture.overPalette(onOverlay.x()); }
     // Scrolls what lies under the pointer by `units` scroll units: the palette, or every
     // stack of the workspace (negative: up).
     void scrollBy(float units);
+
+    // The zoom of the workspace: surface pixels per unit of block geometry. Positions in
+    // the program stay in units, so files and snapping do not depend on it.
+    static constexpr double minZoom = 0.5;
+    static constexpr double maxZoom = 2.0;
+    double zoom() const { return m_gesture.zoom(); }
+    // Zooms to `zoom`, held within the limits, keeping the spot of the workspace under
+    // `anchor` (overlay coordinates) where it is.
+    void zoomTo(double zoom, const QPoint &anchor);
+    // Zooms in (positive) or out by `steps` steps of about a tenth.
+    void zoomBy(double steps, const QPoint &anchor);
+    // The middle of the visible workspace, in overlay coordinates.
+    QPoint centre() const;
+    // A point of the overlay in workspace coordinates.
+    QPoint toWorkspace(const QPoint &onOverlay) const { return m_gesture.toWorkspace(onOverlay); }
 
     // Opens the editor over `slot`.
     void startEdit(Block *slot);
@@ -70,6 +87,11 @@ private:
     void paintStack(Block *head, QPainter &painter);
     void paintCarried();
     void drawRubberBand();
+    // Sets up `painter`, whose surface lies at `canvasAt` on the overlay, for workspace
+    // coordinates at the zoom, and tells the block painter what it can see.
+    void transformFor(QPainter &painter, const QPoint &canvasAt, const QSize &canvasSize);
+    // Where the slot's top left corner lies on the editor's host.
+    QPoint onHost(const Block *slot) const;
     // The box that a click on `block`, or on a block it is plugged into, shows for a
     // compiler error or for a problem found by the checks.
     static std::optional<QString> markTextOf(const Block *block);
@@ -83,6 +105,9 @@ private:
     Gesture m_gesture;
     SlotEdit m_slotEdit;
     QPoint m_pointer;
+    // What of a zoom's shift of the stacks was less than a unit: kept for the next zoom,
+    // so that zooming in and out again comes back to where it was.
+    QPointF m_zoomRemainder;
     // Where the dragged block stood at the press: a release there is a click.
     QPoint m_pressPosition;
     // The program's revision at the last layout, and where each head then stood. Moving

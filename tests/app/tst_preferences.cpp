@@ -47,6 +47,8 @@ private slots:
     void geometryIsClamped();
     void scaleFactor_data();
     void scaleFactor();
+    void workspaceZoom_data();
+    void workspaceZoom();
     void buildFolder_data();
     void buildFolder();
     void backgroundColourRoundTrip();
@@ -290,6 +292,37 @@ void TestPreferences::scaleFactor()
              written);
 }
 
+void TestPreferences::workspaceZoom_data()
+{
+    QTest::addColumn<QJsonValue>("stored");
+    QTest::addColumn<double>("loaded");
+    QTest::newRow("missing: an older file") << QJsonValue() << 1.0;
+    QTest::newRow("1.5") << QJsonValue(1.5) << 1.5;
+    QTest::newRow("smallest") << QJsonValue(0.5) << 0.5;
+    // The workspace holds larger and smaller zooms to its limits.
+    QTest::newRow("beyond the largest") << QJsonValue(7) << 7.0;
+    QTest::newRow("zero") << QJsonValue(0) << 1.0;
+    QTest::newRow("negative") << QJsonValue(-1) << 1.0;
+    QTest::newRow("text") << QJsonValue("2") << 1.0;
+}
+
+void TestPreferences::workspaceZoom()
+{
+    QFETCH(QJsonValue, stored);
+    QFETCH(double, loaded);
+    QJsonObject object;
+    if (!stored.isUndefined() && !stored.isNull())
+        object.insert("workspace_zoom", stored);
+    m_home->writeFile("ZolvexStudio/prefs.json", json(object));
+
+    Preferences prefs;
+    prefs.load(Preferences::preferencesFilePath(), screen);
+    QCOMPARE(prefs.workspaceZoom, loaded);
+    QVERIFY(prefs.save(Preferences::preferencesFilePath()));
+    QCOMPARE(readJson(Preferences::preferencesFilePath()).value("workspace_zoom").toDouble(),
+             loaded);
+}
+
 void TestPreferences::buildFolder_data()
 {
     QTest::addColumn<QJsonValue>("stored");
@@ -372,7 +405,8 @@ void TestPreferences::savingWritesEveryKey()
                           "window_height",
                           "window_position_x",
                           "window_position_y",
-                          "window_width"}));
+                          "window_width",
+                          "workspace_zoom"}));
     QCOMPARE(saved.value("studio_version").toString(), QString("2.1.4"));
     QCOMPARE(saved.value("commit_hash").toString(), QString("_"));
     QCOMPARE(saved.value("window_height").toInt(), 400);

@@ -1,5 +1,8 @@
 #include "ScriptedDialogs.h"
 
+#include <QBuffer>
+#include <QPdfWriter>
+
 ScriptedDialogs *ScriptedDialogs::install()
 {
     auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -42,6 +45,18 @@ int ScriptedDialogs::choose(const ChoiceList &list)
     boxes.append({list.title, list.text});
     offered.append(list.choices);
     return chosen.isEmpty() ? -1 : chosen.takeFirst();
+}
+
+void ScriptedDialogs::print(const QString &title,
+                            const std::function<void(QPagedPaintDevice &)> &paint)
+{
+    boxes.append({title, QString()});
+    // The pages go to a PDF that the test can read, as a printer that prints to a file does.
+    printed.clear();
+    QBuffer buffer(&printed);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter printer(&buffer);
+    paint(printer);
 }
 
 QStringList ScriptedDialogs::texts() const

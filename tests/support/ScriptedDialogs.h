@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 
+#include <QByteArray>
 #include <QList>
 
 // Stands in for the real dialogs: records every box and answers from prepared lists.
@@ -30,6 +31,8 @@ public:
     saveFileName(const QString &caption, const QString &start, const QString &filter) override;
     QColor colour(const QColor &initial) override;
     int choose(const ChoiceList &list) override;
+    void print(const QString &title,
+               const std::function<void(QPagedPaintDevice &)> &paint) override;
 
     // Texts of the boxes shown so far, in order.
     QStringList texts() const;
@@ -42,4 +45,6 @@ public:
     // The entries of each list shown, and the indices to take from the lists to come.
     QList<QList<Choice>> offered;
     QList<int> chosen;
+    // What the last print preview printed, as a PDF.
+    QByteArray printed;
 };

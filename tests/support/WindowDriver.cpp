@@ -38,7 +38,8 @@ const SlotEdit &WindowDriver::slotEdit() const
 
 QPoint WindowDriver::onWindow(const QPoint &local) const
 {
-    return local + gesture().origin() + m_manager->surface(UI_Manager::OverlaySurface).pos();
+    return gesture().toSurface(QPointF(local)).toPoint()
+           + m_manager->surface(UI_Manager::OverlaySurface).pos();
 }
 
 void WindowDriver::press(const QPoint &window, Qt::MouseButton button)

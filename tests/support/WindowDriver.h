@@ -30,7 +30,7 @@ public:
     const Gesture &gesture() const;
     const SlotEdit &slotEdit() const;
     QWidget &host() { return m_host; }
-    // Window coordinates of a workspace point.
+    // Window coordinates of a workspace point, at the workspace's zoom.
     QPoint onWindow(const QPoint &local) const;
 
     void press(const QPoint &window, Qt::MouseButton button = Qt::LeftButton);

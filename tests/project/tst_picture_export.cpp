@@ -1,0 +1,261 @@
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "core/Surface.h"
+#include "project/PictureExport.h"
+#include "project/SaveLoadPanel.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
+#include "support/WindowDriver.h"
+#include "workspace/ProgramPicture.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+using namespace TestPrograms;
+
+namespace {
+
+StackPtr greeting()
+{
+    return make(Block::Call, "void:Включить вывод на экран", "Serial.begin(9600)");
+}
+
+StackPtr wait(const QString &seconds)
+{
+    StackPtr block = make(Block::Call, "void:Подождать %n секунд", "delay(%n * 1000)");
+    type(block.get(), 0, seconds);
+    return block;
+}
+
+// A stack of `count` blocks: a greeting, then waits of 1, 2, 3 … seconds.
+StackPtr stackOf(int count)
+{
+    StackPtr head = greeting();
+    for (int i = 1; i < count; ++i)
+        hang(head->lastInChain(), wait(QString::number(i)));
+    return head;
+}
+
+// Every text of the document; empty when it is no well-formed XML.
+QString textsOf(const QByteArray &svg)
+{
+    QXmlStreamReader reader(svg);
+    QString texts;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::Characters)
+            texts += reader.text() + QLatin1Char(' ');
+    }
+    return reader.hasError() ? QString() : texts;
+}
+
+int pageCount(const QByteArray &pdf)
+{
+    return pdf.count("/Type /Page\n") + pdf.count("/Type /Page ") + pdf.count("/Type /Page/")
+           + pdf.count("/Type /Page>");
+}
+
+} // namespace
+
+class TestPictureExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void pngAtOneTimesIsTheScreensDrawing();
+    void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
+    void pngFileIsTwiceAsSharpOnTheChosenBackground();
+    void svgHoldsEveryTextAndIsSizedToTheBlocks();
+    void selectionExportsOnlyItsStacks();
+    void tallProgramIsSplitOverPages();
+    void printingGoesThroughThePreview();
+    void fileNamesAndFailures_data();
+    void fileNamesAndFailures();
+    void emptyProgramIsTold();
+
+private:
+    UI_Manager &manager() const { return m_window->manager(); }
+    SaveLoadPanel &panel() const { return manager().saveLoadPanel(); }
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<WindowDriver> m_window;
+};
+
+void TestPictureExport::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    // A white workspace, so that its drawing and a picture on white can be compared.
+    preferences().backgroundColor = Qt::white;
+    m_window = std::make_unique<WindowDriver>();
+}
+
+void TestPictureExport::cleanup()
+{
+    m_window.reset();
+}
+
+void TestPictureExport::pngAtOneTimesIsTheScreensDrawing()
+{
+    Block *head = m_window->place(stackOf(3), QPoint(60, 40));
+    plug(head->next, 0, variable("int:счётчик"));
+    m_window->place(stackOf(2), QPoint(400, 120));
+    // Whatever the view's zoom, the picture is drawn at 100 %.
+    manager().workspaceView().zoomTo(2, m_window->gesture().origin());
+    const ProgramPicture picture(m_window->workspace());
+    const QImage image = PictureExport::image(picture, 1, PictureExport::Background::White);
+    manager().workspaceView().zoomTo(1, m_window->gesture().origin());
+    m_window->paint();
+
+    Surface &canvas = manager().surface(UI_Manager::WorkspaceSurface);
+    const QPoint canvasOrigin = m_window->onWindow(QPoint()) - canvas.pos();
+    const QImage screen = canvas.canvas().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(image.size(), picture.size());
+    QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+             screen.copy(picture.area().translated(canvasOrigin)));
+}
+
+void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QColor>("corner");
+    QTest::newRow("white") << 0 << QColor(Qt::white);
+    QTest::newRow("transparent") << 1 << QColor(Qt::transparent);
+}
+
+void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground()
+{
+    QFETCH(int, answer);
+    QFETCH(QColor, corner);
+    m_window->place(stackOf(2), QPoint(60, 40));
+    const QString path = m_home->path() + "/blocks.png";
+    m_dialogs->fileNames << path;
+    m_dialogs->answers << answer;
+    panel().exportPicture();
+
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), ProgramPicture(m_window->workspace()).size() * 2);
+    QCOMPARE(image.pixelColor(0, 0), corner);
+    QCOMPARE(m_dialogs->boxes.size(), 2); // the file and the background, nothing else
+}
+
+void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
+{
+    Block *head = m_window->place(stackOf(3), QPoint(60, 40));
+    plug(head->next, 0, variable("int:счётчик"));
+    const QString path = m_home->path() + "/blocks.svg";
+    m_dialogs->fileNames << path;
+    panel().exportPicture();
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray svg = file.readAll();
+    QSvgRenderer renderer(svg);
+    QVERIFY(renderer.isValid());
+    QCOMPARE(renderer.viewBox(), QRect(QPoint(), ProgramPicture(m_window->workspace()).size()));
+    const QString texts = textsOf(svg);
+    for (const QString &text : {"Включить вывод на экран", "Подождать", "секунд", "счётчик", "2"})
+        QVERIFY2(texts.contains(text), qPrintable(text + " is not in: " + texts));
+    // Shapes are paths, not a picture of them.
+    QVERIFY(!svg.contains("<image"));
+}
+
+void TestPictureExport::selectionExportsOnlyItsStacks()
+{
+    Block *chosen = m_window->place(stackOf(2), QPoint(60, 40));
+    Block *other = m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"),
+                                   QPoint(400, 300));
+    m_window->workspace().selectWithin(
+            QRect(chosen->next->x - 5, chosen->next->y - 5, 400, chosen->next->height + 10));
+    QVERIFY(chosen->next->selected);
+    const ProgramPicture picture(m_window->workspace());
+    QVERIFY(picture.area().contains(QPoint(chosen->x, chosen->y)));
+    QVERIFY(!picture.area().intersects(QRect(other->x, other->y, other->width, other->height)));
+    const QString texts = textsOf(PictureExport::svg(picture));
+    QVERIFY(texts.contains("Включить вывод на экран"));
+    QVERIFY(!texts.contains("Напечатать"));
+}
+
+void TestPictureExport::tallProgramIsSplitOverPages()
+{
+    m_window->place(stackOf(3), QPoint(60, 40));
+    QCOMPARE(pageCount(PictureExport::pdf(ProgramPicture(m_window->workspace()))), 1);
+
+    m_window->place(stackOf(150), QPoint(60, 200));
+    const ProgramPicture tall(m_window->workspace());
+    // An A4 page without its margins holds 267 mm, 1009 pixels at 96 per inch; pages end
+    // between blocks, so one more page may be needed.
+    const int atLeast = (tall.size().height() + 1008) / 1009;
+    const int pages = pageCount(PictureExport::pdf(tall));
+    QVERIFY2(pages >= atLeast && pages <= atLeast + 1,
+             qPrintable(QString("%1 pages for %2 pixels").arg(pages).arg(tall.size().height())));
+    QVERIFY(atLeast >= 3);
+}
+
+void TestPictureExport::printingGoesThroughThePreview()
+{
+    m_window->place(stackOf(150), QPoint(60, 40));
+    panel().print();
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes.first().title, QString("Печать"));
+    QCOMPARE(pageCount(m_dialogs->printed),
+             pageCount(PictureExport::pdf(ProgramPicture(m_window->workspace()))));
+}
+
+void TestPictureExport::fileNamesAndFailures_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written"); // empty: nothing is written
+    QTest::addColumn<QString>("told");    // a part of the box's text, or empty for no box
+    QTest::newRow("no extension: a PNG") << "blocks"
+                                         << "blocks.png"
+                                         << "";
+    QTest::newRow("capital extension") << "blocks.SVG"
+                                       << "blocks.SVG"
+                                       << "";
+    QTest::newRow("PDF") << "blocks.pdf"
+                         << "blocks.pdf"
+                         << "";
+    QTest::newRow("unknown extension") << "blocks.bmp"
+                                       << ""
+                                       << ".png, .svg или .pdf";
+    QTest::newRow("missing folder") << "no/such/blocks.svg"
+                                    << ""
+                                    << "no/such";
+}
+
+void TestPictureExport::fileNamesAndFailures()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QString, told);
+    m_window->place(stackOf(2), QPoint(60, 40));
+    m_dialogs->fileNames << m_home->path() + "/" + chosen;
+    m_dialogs->answers << 0;
+    panel().exportPicture();
+
+    const QStringList files = QDir(m_home->path()).entryList({"blocks*"}, QDir::Files);
+    QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
+    const QStringList texts = m_dialogs->texts().filter(told.isEmpty() ? "\n" : told);
+    QCOMPARE(texts.size(), told.isEmpty() ? 0 : 1);
+}
+
+void TestPictureExport::emptyProgramIsTold()
+{
+    panel().exportPicture();
+    panel().print();
+    QCOMPARE(m_dialogs->texts(),
+             QStringList({"На рабочем поле нет блоков.", "На рабочем поле нет блоков."}));
+    QVERIFY(m_dialogs->printed.isEmpty());
+}
+
+QTEST_MAIN(TestPictureExport)
+#include "tst_picture_export.moc"

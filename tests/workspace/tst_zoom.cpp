@@ -1,0 +1,216 @@
+#include "app/Preferences.h"
+#include "app/UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
+#include "blocks/BlockMetrics.h"
+#include "core/Surface.h"
+#include "project/SketchWriter.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
+#include "support/WindowDriver.h"
+#include "workspace/Workspace.h"
+#include "workspace/WorkspaceView.h"
+
+#include <QtTest>
+
+using namespace TestPrograms;
+
+namespace {
+
+StackPtr statement()
+{
+    return make(Block::Call, "void:Включить вывод на экран", "Serial.begin(9600)");
+}
+
+StackPtr wait()
+{
+    return make(Block::Call, "void:Подождать %n секунд", "delay(%n * 1000)");
+}
+
+QList<QPoint> headPositions(const Workspace &workspace)
+{
+    QList<QPoint> positions;
+    for (const StackPtr &head : workspace.heads())
+        positions.append(QPoint(head->x, head->y));
+    return positions;
+}
+
+} // namespace
+
+class TestZoom : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dropLandsWhereItWouldUnzoomed_data();
+    void dropLandsWhereItWouldUnzoomed();
+    void rubberBandSelectsAtTheZoom();
+    void slotEditorCoversItsSlotAtTheZoom();
+    void wheelKeepsTheSpotUnderThePointer_data();
+    void wheelKeepsTheSpotUnderThePointer();
+    void zoomStaysWithinItsLimits();
+    void projectFileDoesNotDependOnTheZoom();
+    void zoomIsRemembered();
+
+private:
+    WorkspaceView &view() const { return m_window->manager().workspaceView(); }
+    void zoomTo(double zoom) { view().zoomTo(zoom, m_window->gesture().origin()); }
+    QPoint onOverlay(const QPoint &window) const
+    {
+        return window - m_window->manager().surface(UI_Manager::OverlaySurface).pos();
+    }
+
+    std::unique_ptr<TestEnvironment> m_home;
+    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<WindowDriver> m_window;
+};
+
+void TestZoom::init()
+{
+    m_home.reset();
+    m_home = std::make_unique<TestEnvironment>();
+    m_dialogs = ScriptedDialogs::install();
+    m_window = std::make_unique<WindowDriver>();
+}
+
+void TestZoom::cleanup()
+{
+    m_window.reset();
+}
+
+void TestZoom::dropLandsWhereItWouldUnzoomed_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<int>("distance");
+    QTest::addColumn<bool>("snaps");
+    for (const double zoom : {0.5, 1.0, 2.0}) {
+        const QByteArray percent = QByteArray::number(int(zoom * 100)) + " %, ";
+        QTest::newRow(percent + "18 units below") << zoom << 18 << true;
+        QTest::newRow(percent + "22 units below") << zoom << 22 << false;
+    }
+}
+
+void TestZoom::dropLandsWhereItWouldUnzoomed()
+{
+    QFETCH(double, zoom);
+    QFETCH(int, distance);
+    QFETCH(bool, snaps);
+    zoomTo(zoom);
+    Block *target = m_window->place(statement(), QPoint(100, 100));
+    Block *moving = m_window->place(statement(), QPoint(400, 400));
+    // Grips and goals on whole pixels at every zoom: at 50 % a pixel is two units.
+    const QPoint grip(4, 6);
+    const int bottom = target->y + target->height;
+    const QPoint goal(target->x, bottom + distance + (bottom + distance) % 2);
+    m_window->dragAt(QPoint(400, 400) + grip, goal + grip);
+
+    QCOMPARE(target->next == moving, snaps);
+    QCOMPARE(m_window->workspace().heads().size(), size_t(snaps ? 1 : 2));
+    if (!snaps)
+        QCOMPARE(QPoint(moving->x, moving->y), goal);
+}
+
+void TestZoom::rubberBandSelectsAtTheZoom()
+{
+    zoomTo(2);
+    Block *inside = m_window->place(statement(), QPoint(100, 100));
+    Block *outside = m_window->place(statement(), QPoint(100, 300));
+    m_window->dragAt(QPoint(90, 90), QPoint(400, 200));
+    QVERIFY(inside->selected);
+    QVERIFY(!outside->selected);
+}
+
+void TestZoom::slotEditorCoversItsSlotAtTheZoom()
+{
+    m_window->host().show();
+    zoomTo(2);
+    Block *block = m_window->place(wait(), QPoint(100, 100));
+    const Block *slot = block->getArg(0);
+    m_window->clickAt(QPoint(slot->x + 2, slot->y + 2));
+    ArgLineEdit &editor = *view().slotEditor();
+    QVERIFY(editor.isVisible());
+    const QPoint corner = m_window->onWindow(QPoint(slot->x, slot->y));
+    QCOMPARE(editor.geometry(), QRect(corner, QSize(slot->width, slot->height) * 2));
+    QCOMPARE(editor.font().pointSizeF(), BlockMetrics::current().editFont.pointSizeF() * 2);
+
+    QTest::keyClicks(&editor, "1234");
+    QCOMPARE(slot->lineEditText, QString("1234"));
+    QCOMPARE(editor.size(), BlockMetrics::current().slotSizeFor("1234") * 2);
+    // Scrolling carries the editor with its slot.
+    view().scrollBy(3);
+    m_window->paint();
+    QCOMPARE(editor.pos(), m_window->onWindow(QPoint(slot->x, slot->y)));
+}
+
+void TestZoom::wheelKeepsTheSpotUnderThePointer_data()
+{
+    QTest::addColumn<double>("steps");
+    QTest::newRow("in") << 1.0;
+    QTest::newRow("out") << -1.0;
+    QTest::newRow("a touchpad's fraction") << 0.3;
+    QTest::newRow("nearly to the largest") << 7.0;
+}
+
+void TestZoom::wheelKeepsTheSpotUnderThePointer()
+{
+    QFETCH(double, steps);
+    Block *head = m_window->place(statement(), QPoint(300, 200));
+    const QPoint pointer = m_window->onWindow(QPoint(310, 205));
+    m_window->move(pointer);
+    // The spot of the block under the pointer.
+    const auto spot
+            = [&] { return view().toWorkspace(onOverlay(pointer)) - QPoint(head->x, head->y); };
+    const QPoint before = spot();
+    m_window->manager().zoomAt(steps, pointer);
+    QVERIFY(view().zoom() != 1);
+    const QPoint after = spot();
+    QVERIFY2((after - before).manhattanLength() <= 2,
+             qPrintable(QString("%1,%2 became %3,%4")
+                                .arg(before.x())
+                                .arg(before.y())
+                                .arg(after.x())
+                                .arg(after.y())));
+    // Zooming back comes back to where the stacks stood.
+    m_window->manager().zoomAt(-steps, pointer);
+    QCOMPARE(view().zoom(), 1.0);
+    QCOMPARE(QPoint(head->x, head->y), QPoint(300, 200));
+}
+
+void TestZoom::zoomStaysWithinItsLimits()
+{
+    for (int i = 0; i < 30; ++i)
+        m_window->manager().zoomBy(1);
+    QCOMPARE(view().zoom(), WorkspaceView::maxZoom);
+    for (int i = 0; i < 30; ++i)
+        m_window->manager().zoomBy(-1);
+    QCOMPARE(view().zoom(), WorkspaceView::minZoom);
+    m_window->manager().resetZoom();
+    QCOMPARE(view().zoom(), 1.0);
+}
+
+void TestZoom::projectFileDoesNotDependOnTheZoom()
+{
+    Block *head = m_window->place(statement(), QPoint(120, 80));
+    hang(head, wait());
+    m_window->paint();
+    const QByteArray unzoomed = SketchWriter::projectText(m_window->workspace());
+    zoomTo(2);
+    m_window->paint();
+    QCOMPARE(SketchWriter::projectText(m_window->workspace()), unzoomed);
+}
+
+void TestZoom::zoomIsRemembered()
+{
+    m_window->manager().zoomBy(2);
+    const double zoom = view().zoom();
+    QVERIFY(zoom > 1.2);
+    QCOMPARE(preferences().workspaceZoom, zoom);
+    m_window.reset();
+    m_window = std::make_unique<WindowDriver>();
+    QCOMPARE(view().zoom(), zoom);
+}
+
+QTEST_MAIN(TestZoom)
+#include "tst_zoom.moc"
