@@ -1,11 +1,14 @@
 // The cost of what every mouse move does: repaint the workspace, repaint the panels,
-// regenerate the sketch and show it. Programs of N blocks are written as project files
-// and opened the way the user opens them, then the pointer is moved over the window.
+// regenerate the sketch and show it; of a zoom step, and of a picture of the program. Programs of N
+// blocks are written as project files and opened the way the user opens them, then the pointer is
+// moved over the window.
 
 #include "BenchSupport.h"
 
 #include "app/UI_Manager.h"
+#include "project/PictureExport.h"
 #include "project/SaveLoadPanel.h"
+#include "workspace/ProgramPicture.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -103,6 +106,15 @@ void measure(int count, bool piled, const QString &folder)
     std::printf("mouse_move%s N=%d median_ms=%.3f runs=%d\n", suffix, count, move, runs);
     const double paint = medianMs(runs, [&](int) { manager.workspaceView().paintWorkspace(); });
     std::printf("paint_workspace%s N=%d median_ms=%.3f runs=%d\n", suffix, count, paint, runs);
+    // In and out by turns around the middle: the stacks move, the view repaints.
+    const double zoom = medianMs(runs, [&](int i) { manager.zoomBy(i % 2 ? -1 : 1); });
+    std::printf("zoom_step%s N=%d median_ms=%.3f runs=%d\n", suffix, count, zoom, runs);
+    if (!piled) {
+        constexpr int exports = 5;
+        const double svg = medianMs(
+                exports, [&](int) { PictureExport::svg(ProgramPicture(manager.workspace())); });
+        std::printf("export_svg N=%d median_ms=%.3f runs=%d\n", count, svg, exports);
+    }
     std::fflush(stdout);
 }
 
@@ -112,7 +124,7 @@ int main(int argc, char *argv[])
 {
     const WindowBenchEnvironment environment(argc, argv);
     for (bool piled : {false, true}) {
-        for (int count : {500, 2000, 5000})
+        for (int count : {500, 1000, 2000, 5000})
             measure(count, piled, environment.home());
     }
     return 0;

@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
+
 const QColor BlockPainter::normalOutline(50, 50, 50, 50);
 const QColor BlockPainter::selectedOutline(200, 200, 200, 255);
 const QColor BlockPainter::errorOutline(255, 20, 20, 255);
@@ -217,11 +219,13 @@ QPixmap BlockPainter::slotPicture(const Block *slot)
     auto picture = m_slotPictures.find(key);
     if (picture == m_slotPictures.end()) {
         // The field the editor shows: a slot looks the same while it is edited and after.
-        // Made at the device's size and drawn back at the block's, so it stays sharp.
-        ArgLineEdit field(text, m_scale);
-        field.setFixedSize(BlockMetrics::scaled(size, m_scale));
+        // Made at the device's size and drawn back at the block's, so it stays sharp; below
+        // 100 % a field has no room for its text, so it is made at 100 % and shrunk.
+        const double scale = std::max(1.0, m_scale);
+        ArgLineEdit field(text, scale);
+        field.setFixedSize(BlockMetrics::scaled(size, scale));
         QPixmap grabbed = field.grab();
-        grabbed.setDevicePixelRatio(m_scale);
+        grabbed.setDevicePixelRatio(scale);
         picture = m_slotPictures.insert(key, grabbed);
     }
     return *picture;

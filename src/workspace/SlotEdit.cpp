@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QShortcut>
 
+#include <algorithm>
+
 SlotEdit::SlotEdit(Workspace &workspace, QWidget *host)
     : m_workspace(workspace)
     , m_editor(new ArgLineEdit)
@@ -55,10 +57,13 @@ void SlotEdit::place(const QPoint &onHost, double zoom)
 {
     if (!m_slot || !m_editor)
         return;
-    if (m_editor->scale() != zoom)
-        m_editor->setScale(zoom);
+    // Below 100 % an entry field has no room for its text: it stays readable, larger
+    // than its slot.
+    const double scale = std::max(1.0, zoom);
+    if (m_editor->scale() != scale)
+        m_editor->setScale(scale);
     m_editor->move(onHost);
-    m_editor->setFixedSize(BlockMetrics::scaled(QSize(m_slot->width, m_slot->height), zoom));
+    m_editor->setFixedSize(BlockMetrics::scaled(QSize(m_slot->width, m_slot->height), scale));
 }
 
 bool SlotEdit::follow(const QString &text)

@@ -76,6 +76,7 @@ void WorkspaceView::paintWorkspace()
         if (head.get() != carried)
             paintStack(head.get(), painter);
     }
+    drawZoom(painter, canvas.canvas().rect());
     if (dragged)
         paintCarried();
     m_layoutRevision = m_workspace.revision();
@@ -84,11 +85,25 @@ void WorkspaceView::paintWorkspace()
         m_slotEdit.place(onHost(slot), zoom());
 }
 
+void WorkspaceView::drawZoom(QPainter &painter, const QRect &canvas)
+{
+    // A zoomed view says so in its corner, where it hides the least.
+    if (zoom() == 1)
+        return;
+    painter.resetTransform();
+    painter.setPen(QColor(200, 200, 200));
+    painter.setFont(QFont());
+    const QString text = QString::number(qRound(zoom() * 100)) + QStringLiteral(" %");
+    painter.drawText(canvas.adjusted(0, 0, -8, -6), Qt::AlignRight | Qt::AlignBottom, text);
+}
+
 void WorkspaceView::transformFor(QPainter &painter, const QPoint &canvasAt, const QSize &canvasSize)
 {
     painter.resetTransform();
     painter.translate(m_gesture.origin() - canvasAt);
     painter.scale(zoom(), zoom());
+    // Slot pictures are shrunk below 100 %.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom() < 1);
     // One unit more on every side: the rounding of the inverse never hides an edge.
     const QRect visible = painter.transform().inverted().mapRect(QRect(QPoint(), canvasSize));
     m_painter.setViewport(visible.adjusted(-1, -1, 1, 1));

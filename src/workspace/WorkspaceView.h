@@ -87,6 +87,8 @@ private:
     void paintStack(Block *head, QPainter &painter);
     void paintCarried();
     void drawRubberBand();
+    // The zoom, when it is not 100 %, in the corner of the canvas.
+    void drawZoom(QPainter &painter, const QRect &canvas);
     // Sets up `painter`, whose surface lies at `canvasAt` on the overlay, for workspace
     // coordinates at the zoom, and tells the block painter what it can see.
     void transformFor(QPainter &painter, const QPoint &canvasAt, const QSize &canvasSize);

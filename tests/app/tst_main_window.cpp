@@ -136,12 +136,13 @@ void TestMainWindow::destructionWritesThePreferences()
         window.setGeometry(30, 40, 640, 480);
     }
     const QJsonObject saved = readJson(m_home->filePath("ZolvexStudio/prefs.json"));
-    QCOMPARE(saved.size(), 13);
+    QCOMPARE(saved.size(), 14);
     QCOMPARE(saved.value("window_position_x").toInt(), 30);
     QCOMPARE(saved.value("window_position_y").toInt(), 40);
     QCOMPARE(saved.value("window_width").toInt(), 640);
     QCOMPARE(saved.value("window_height").toInt(), 480);
     QCOMPARE(saved.value("ui_scale_factor").toDouble(), 1.0);
+    QCOMPARE(saved.value("workspace_zoom").toDouble(), 1.0);
 }
 
 // Everything the window shows belongs to its central widget alone; deleting it before the

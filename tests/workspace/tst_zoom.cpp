@@ -47,6 +47,7 @@ private slots:
     void dropLandsWhereItWouldUnzoomed_data();
     void dropLandsWhereItWouldUnzoomed();
     void rubberBandSelectsAtTheZoom();
+    void slotEditorCoversItsSlotAtTheZoom_data();
     void slotEditorCoversItsSlotAtTheZoom();
     void wheelKeepsTheSpotUnderThePointer_data();
     void wheelKeepsTheSpotUnderThePointer();
@@ -122,22 +123,37 @@ void TestZoom::rubberBandSelectsAtTheZoom()
     QVERIFY(!outside->selected);
 }
 
+void TestZoom::slotEditorCoversItsSlotAtTheZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<double>("editorScale");
+    QTest::newRow("200 %") << 2.0 << 2.0;
+    QTest::newRow("130 %") << 1.3 << 1.3;
+    // Below 100 % a field has no room for its text: it stays at 100 %.
+    QTest::newRow("50 %") << 0.5 << 1.0;
+}
+
 void TestZoom::slotEditorCoversItsSlotAtTheZoom()
 {
+    QFETCH(double, zoom);
+    QFETCH(double, editorScale);
     m_window->host().show();
-    zoomTo(2);
+    zoomTo(zoom);
     Block *block = m_window->place(wait(), QPoint(100, 100));
     const Block *slot = block->getArg(0);
     m_window->clickAt(QPoint(slot->x + 2, slot->y + 2));
     ArgLineEdit &editor = *view().slotEditor();
     QVERIFY(editor.isVisible());
     const QPoint corner = m_window->onWindow(QPoint(slot->x, slot->y));
-    QCOMPARE(editor.geometry(), QRect(corner, QSize(slot->width, slot->height) * 2));
-    QCOMPARE(editor.font().pointSizeF(), BlockMetrics::current().editFont.pointSizeF() * 2);
+    const QSize size = BlockMetrics::scaled(QSize(slot->width, slot->height), editorScale);
+    QCOMPARE(editor.geometry(), QRect(corner, size));
+    QCOMPARE(editor.font().pointSizeF(),
+             BlockMetrics::current().editFont.pointSizeF() * editorScale);
 
     QTest::keyClicks(&editor, "1234");
     QCOMPARE(slot->lineEditText, QString("1234"));
-    QCOMPARE(editor.size(), BlockMetrics::current().slotSizeFor("1234") * 2);
+    QCOMPARE(editor.size(),
+             BlockMetrics::scaled(BlockMetrics::current().slotSizeFor("1234"), editorScale));
     // Scrolling carries the editor with its slot.
     view().scrollBy(3);
     m_window->paint();
