@@ -6,6 +6,7 @@
 #include "BlockMetrics.h"
 #include "TypeNames.h"
 
+#include <QFontInfo>
 #include <QPainter>
 #include <QPolygon>
 
@@ -24,10 +25,21 @@ bool isBoolSlot(const Block *block)
     return block->objectType == Block::SlotPlaceholder && block->returnType == TypeNames::Bool;
 }
 
+// The font under the name of the family the system found for it. Files name their fonts
+// for the program that shows them, which may not find the same family for the name asked.
+QFont named(const QFont &font)
+{
+    QFont found(font);
+    found.setFamily(QFontInfo(font).family());
+    return found;
+}
+
 } // namespace
 
 BlockPainter::BlockPainter(Slots slotDrawing)
     : m_slots(slotDrawing)
+    , m_labelFont(slotDrawing == Slots::Pictures ? BlockMetrics::current().labelFont
+                                                 : named(BlockMetrics::current().labelFont))
 {}
 
 BlockPainter::~BlockPainter() = default;
@@ -89,11 +101,17 @@ void BlockPainter::drawBlock(const Block *block, QPainter &painter)
 
 void BlockPainter::drawSlotField(const Block *slot, QPainter &painter)
 {
-    if (!m_field)
+    if (!m_field) {
         m_field = std::make_unique<ArgLineEdit>(QString());
+        m_field->setFont(named(m_field->font()));
+    }
     m_field->setText(slot->lineEditText);
     m_field->setFixedSize(slotSize(slot));
+    // The field draws with this painter, which must not lend it the block's brush.
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
     m_field->render(&painter, QPoint(slot->x, slot->y));
+    painter.restore();
 }
 
 void BlockPainter::drawSpine(const Block *endBar, QPainter &painter)
@@ -184,12 +202,11 @@ void BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, 
     if (label == m_labels.end()) {
         QStaticText prepared(text);
         prepared.setTextFormat(Qt::PlainText);
-        prepared.prepare(QTransform::fromScale(m_scale, m_scale),
-                         BlockMetrics::current().labelFont);
+        prepared.prepare(QTransform::fromScale(m_scale, m_scale), m_labelFont);
         label = m_labels.insert(text, prepared);
     }
     painter.setPen(pen(labelColour, 1));
-    painter.setFont(BlockMetrics::current().labelFont);
+    painter.setFont(m_labelFont);
     painter.drawStaticText(x, y, *label);
 }
 

@@ -2,6 +2,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QPen>
 #include <QPixmap>
@@ -78,6 +79,8 @@ private:
     }
 
     const Slots m_slots;
+    // Vector files name the font that was found for the label font.
+    const QFont m_labelFont;
     double m_scale = 1;
     // The field that draws slots when they are not pictures.
     std::unique_ptr<ArgLineEdit> m_field;

@@ -11,6 +11,8 @@
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QFontDatabase>
+#include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -71,6 +73,8 @@ private slots:
     void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
     void pngFileIsTwiceAsSharpOnTheChosenBackground();
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
+    void svgNamesFontsAViewerFinds();
+    void svgSlotsAreWhiteFields();
     void selectionExportsOnlyItsStacks();
     void tallProgramIsSplitOverPages();
     void printingGoesThroughThePreview();
@@ -166,6 +170,40 @@ void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
         QVERIFY2(texts.contains(text), qPrintable(text + " is not in: " + texts));
     // Shapes are paths, not a picture of them.
     QVERIFY(!svg.contains("<image"));
+}
+
+void TestPictureExport::svgNamesFontsAViewerFinds()
+{
+    m_window->place(stackOf(2), QPoint(60, 40));
+    const QByteArray svg = PictureExport::svg(ProgramPicture(m_window->workspace()));
+    QXmlStreamReader reader(svg);
+    const QStringList known = QFontDatabase().families();
+    int texts = 0;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != "text")
+            continue;
+        ++texts;
+        const QString family = reader.attributes().value("font-family").toString();
+        QVERIFY2(known.contains(family), qPrintable(family));
+    }
+    QVERIFY(texts >= 3);
+}
+
+void TestPictureExport::svgSlotsAreWhiteFields()
+{
+    Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n * 1000)"),
+                                  QPoint(60, 40));
+    const ProgramPicture picture(m_window->workspace());
+    QSvgRenderer renderer(PictureExport::svg(picture));
+    QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(), QSizeF(picture.size())));
+    painter.end();
+    const Block *slot = wait->getArg(0);
+    const QPoint middle = QPoint(slot->x + slot->width / 2, slot->y + slot->height / 2)
+                          - picture.area().topLeft();
+    QCOMPARE(image.pixelColor(middle), QColor(Qt::white));
 }
 
 void TestPictureExport::selectionExportsOnlyItsStacks()
