@@ -7,8 +7,10 @@
 #include "TypeNames.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -32,6 +34,18 @@ QFont named(const QFont &font)
     QFont found(font);
     found.setFamily(QFontInfo(font).family());
     return found;
+}
+
+// The font at the size it has on the screen, where blocks were measured, for a device
+// of another resolution: a device makes its own dots of a font's points, and a printer's
+// are many times the screen's.
+QFont fontFor(const QFont &font, const QPaintDevice *device)
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const double screenDpi = screen ? screen->logicalDotsPerInchY() : 96;
+    QFont sized(font);
+    sized.setPointSizeF(font.pointSizeF() * screenDpi / device->logicalDpiY());
+    return sized;
 }
 
 } // namespace
@@ -196,8 +210,17 @@ void BlockPainter::drawContents(const Block *block, QPainter &painter)
 
 void BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, int x, int y)
 {
-    if (!shown(QRect(x, y, width, BlockMetrics::current().textHeight)))
+    const QRect area(x, y, width, BlockMetrics::current().textHeight);
+    if (!shown(area))
         return;
+    painter.setPen(pen(labelColour, 1));
+    // Prepared texts are for bitmaps; printers and files take the text itself.
+    if (m_slots == Slots::Drawn) {
+        painter.setFont(fontFor(m_labelFont, painter.device()));
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text);
+        return;
+    }
+    painter.setFont(m_labelFont);
     auto label = m_labels.find(text);
     if (label == m_labels.end()) {
         QStaticText prepared(text);
@@ -205,8 +228,6 @@ void BlockPainter::drawLabel(QPainter &painter, const QString &text, int width, 
         prepared.prepare(QTransform::fromScale(m_scale, m_scale), m_labelFont);
         label = m_labels.insert(text, prepared);
     }
-    painter.setPen(pen(labelColour, 1));
-    painter.setFont(m_labelFont);
     painter.drawStaticText(x, y, *label);
 }
 

@@ -1,5 +1,6 @@
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
+#include "blocks/BlockMetrics.h"
 #include "core/Surface.h"
 #include "project/PictureExport.h"
 #include "project/SaveLoadPanel.h"
@@ -75,6 +76,7 @@ private slots:
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
     void svgNamesFontsAViewerFinds();
     void svgSlotsAreWhiteFields();
+    void labelsKeepTheirSizeOnAPrinter();
     void selectionExportsOnlyItsStacks();
     void tallProgramIsSplitOverPages();
     void printingGoesThroughThePreview();
@@ -204,6 +206,40 @@ void TestPictureExport::svgSlotsAreWhiteFields()
     const QPoint middle = QPoint(slot->x + slot->width / 2, slot->y + slot->height / 2)
                           - picture.area().topLeft();
     QCOMPARE(image.pixelColor(middle), QColor(Qt::white));
+}
+
+void TestPictureExport::labelsKeepTheirSizeOnAPrinter()
+{
+    // A printer has many more dots per inch than the screen: drawn at its resolution and
+    // shrunk back, the picture is the screen's.
+    m_window->place(stackOf(3), QPoint(60, 40));
+    const ProgramPicture picture(m_window->workspace());
+    const auto drawn = [&picture](int dotsPerInch) {
+        const double scale = dotsPerInch / 96.0;
+        QImage image(BlockMetrics::scaled(picture.size(), scale), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        picture.paint(painter, scale, BlockPainter::Slots::Drawn);
+        painter.end();
+        return image.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    const QImage screen = drawn(96);
+    const QImage printer = drawn(384);
+    int different = 0;
+    for (int y = 0; y < screen.height(); ++y) {
+        for (int x = 0; x < screen.width(); ++x) {
+            const QColor a = screen.pixelColor(x, y);
+            const QColor b = printer.pixelColor(x, y);
+            different += std::abs(a.lightness() - b.lightness()) > 96;
+        }
+    }
+    QVERIFY2(different < screen.width() * screen.height() / 50,
+             qPrintable(QString("%1 of %2 pixels differ")
+                                .arg(different)
+                                .arg(screen.width() * screen.height())));
 }
 
 void TestPictureExport::selectionExportsOnlyItsStacks()
