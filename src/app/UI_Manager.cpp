@@ -320,6 +320,11 @@ void UI_Manager::regenerateSketch()
     codeBrowser().setSketch(m_sketchGenerator->sketch());
 }
 
+const QString &UI_Manager::sketch() const
+{
+    return m_sketchGenerator->sketch();
+}
+
 void UI_Manager::uploadStarted()
 {
     m_workspace->clearErrors();

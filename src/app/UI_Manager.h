@@ -56,6 +56,8 @@ public:
     void refresh();
     // Brings the sketch up to date with the program; an unchanged program keeps its sketch.
     void regenerateSketch();
+    // The sketch as last generated, whether or not the code panel shows it.
+    const QString &sketch() const;
 
     void mouseMoved(int x, int y);
     void mousePressed(QMouseEvent *event);

@@ -35,6 +35,21 @@ void CodeBrowserPanel::layoutWidgets()
 
 void CodeBrowserPanel::setSketch(const QString &sketch)
 {
+    // A closed panel catches up when it opens: the text and highlighting of a big sketch
+    // cost more than the change of the program that made it.
+    m_latest = sketch;
+    if (isOpen())
+        show(m_latest);
+}
+
+void CodeBrowserPanel::openChanged(bool open)
+{
+    if (open)
+        show(m_latest);
+}
+
+void CodeBrowserPanel::show(const QString &sketch)
+{
     // Regenerated after every change of the program: only what changed is replaced, so
     // that neither the text nor its highlighting is rebuilt for a big program. Whatever
     // the user typed is replaced as a whole.

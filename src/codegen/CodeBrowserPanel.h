@@ -16,7 +16,8 @@ public:
     CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab);
 
     void layoutWidgets() override;
-    // Shows the sketch; anything typed into the text area is replaced.
+    // Shows the sketch, at once while the panel is open, otherwise when it opens; anything
+    // typed into the text area is replaced.
     void setSketch(const QString &sketch);
     QTextEdit &textArea() const { return *m_textArea; }
 
@@ -30,8 +31,14 @@ public:
     };
     static Difference differenceOf(const QString &before, const QString &after);
 
+protected:
+    void openChanged(bool open) override;
+
 private:
+    void show(const QString &sketch);
+
     QTextEdit *m_textArea;
     Highlighter *m_highlighter;
     QString m_shown;
+    QString m_latest;
 };

@@ -46,8 +46,7 @@ int main(int argc, char *argv[])
     if (!QFile::exists(copy))
         return 1;
     QFile sketch(QString::fromLocal8Bit(argv[2]));
-    if (!sketch.open(QIODevice::WriteOnly)
-        || sketch.write(window.manager().codeBrowser().textArea().toPlainText().toUtf8()) < 0)
+    if (!sketch.open(QIODevice::WriteOnly) || sketch.write(window.manager().sketch().toUtf8()) < 0)
         return 1;
     sketch.close();
     std::puts("ready");

@@ -8,6 +8,7 @@
 #include "library/FunctionForm.h"
 #include "library/Palette.h"
 #include "library/VariableForm.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "workspace/Workspace.h"
@@ -209,6 +210,7 @@ void TestBuildByHand::workedExampleFromAnEmptyWorkspace()
     clickAt(QPoint(1200, 900)); // ends the last edit
 
     QCOMPARE(workspace().heads().size(), size_t(2));
+    clickPanelTab(m_window->uiManager(), CodeBrowserTab);
     QCOMPARE(m_window->uiManager().codeBrowser().textArea().toPlainText(),
              QString::fromUtf8(workedExample));
 }

@@ -95,7 +95,7 @@ void TestPaletteWindow::variableMadeWithTheFormReachesPaletteAndSketch()
 
     const BlocksLibrary &library = manager().workspace().library();
     QCOMPARE(library.category(BlocksLibrary::Math).blocks.at(16)->signature, QString("int:speed"));
-    QVERIFY(manager().codeBrowser().textArea().toPlainText().contains("int speed;"));
+    QVERIFY(manager().sketch().contains("int speed;"));
     QVERIFY(manager().workspaceModified());
 }
 

@@ -51,7 +51,7 @@ QByteArray fileBytes(const QString &path)
 
 QByteArray sketchOf(UI_Manager &manager)
 {
-    return manager.codeBrowser().textArea().toPlainText().toUtf8();
+    return manager.sketch().toUtf8();
 }
 
 // What the user of the killed program did: the second block of the Start stack pulled

@@ -5,6 +5,7 @@
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
 #include "firmware/RunPanel.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "workspace/Workspace.h"
@@ -336,6 +337,9 @@ void TestUiManager::refreshShowsTheSketch()
     m_manager->workspace().addStartHead();
     m_manager->refresh();
     QTextEdit &text = m_manager->codeBrowser().textArea();
+    // A closed panel is not kept up to date; it catches up as it opens.
+    QVERIFY(text.toPlainText().isEmpty());
+    clickPanelTab(*m_manager, CodeBrowserTab);
     QVERIFY(text.toPlainText().startsWith("#define ARDUINO_UNO 1\n"));
     QVERIFY(text.toPlainText().endsWith("void loop () { }"));
 

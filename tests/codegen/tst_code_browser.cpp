@@ -16,6 +16,7 @@ private slots:
     void differenceOfTwoTexts_data();
     void differenceOfTwoTexts();
     void showsExactlyTheLastSketch();
+    void closedPanelCatchesUpWhenItOpens();
 };
 
 void TestCodeBrowser::differenceOfTwoTexts_data()
@@ -60,6 +61,7 @@ void TestCodeBrowser::showsExactlyTheLastSketch()
     QWidget host;
     Surface background(QSize(50, 50), nullptr, &host);
     CodeBrowserPanel panel(&background, &host, {QString(), 40, QPoint(), 20});
+    panel.setOpen(true);
     QTextEdit &text = panel.textArea();
     const QStringList sketches = {"void setup() {\n}\n",
                                   "void setup() {\n    x = 0;\n}\n",
@@ -75,6 +77,23 @@ void TestCodeBrowser::showsExactlyTheLastSketch()
     text.insertPlainText("typed by the user");
     panel.setSketch(sketches.last());
     QCOMPARE(text.toPlainText(), sketches.last());
+}
+
+void TestCodeBrowser::closedPanelCatchesUpWhenItOpens()
+{
+    QWidget host;
+    Surface background(QSize(50, 50), nullptr, &host);
+    CodeBrowserPanel panel(&background, &host, {QString(), 40, QPoint(), 20});
+    QTextEdit &text = panel.textArea();
+    panel.setOpen(true);
+    panel.setSketch("void setup() {\n}\n");
+    panel.setOpen(false);
+    panel.setSketch("int x;\nvoid setup() {\n}\n");
+    panel.setSketch("int y;\nvoid setup() {\n}\n");
+    QCOMPARE(text.toPlainText(), QString("void setup() {\n}\n"));
+    panel.setOpen(true);
+    QCOMPARE(text.toPlainText(), QString("int y;\nvoid setup() {\n}\n"));
+    QVERIFY(!text.document()->isModified());
 }
 
 QTEST_MAIN(TestCodeBrowser)

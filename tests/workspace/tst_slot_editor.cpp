@@ -4,6 +4,7 @@
 #include "blocks/TypeNames.h"
 #include "codegen/CodeBrowserPanel.h"
 #include "library/BlocksLibrary.h"
+#include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
@@ -130,6 +131,7 @@ void TestSlotEditor::slotFollowsTheTyping()
     m_window->paint();
     Block *slot = wait->getArg(0);
     const int emptyWidth = wait->width;
+    clickPanelTab(m_window->manager(), CodeBrowserTab);
     ArgLineEdit &field = edit(wait);
     const QTextEdit &sketch = m_window->manager().codeBrowser().textArea();
     // Each key alone, with nothing else happening in between, shows in block and sketch.
