@@ -5,9 +5,9 @@
 #include "project/PictureExport.h"
 #include "project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
-#include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
+#include "support/WindowTestSession.h"
 #include "workspace/ProgramPicture.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
@@ -88,16 +88,17 @@ private:
     UI_Manager &manager() const { return m_window->manager(); }
     SaveLoadPanel &panel() const { return manager().saveLoadPanel(); }
 
-    std::unique_ptr<TestEnvironment> m_home;
-    ScriptedDialogs *m_dialogs = nullptr;
+    const TestEnvironment &home() const { return m_session->home(); }
+    ScriptedDialogs &dialogs() const { return m_session->dialogs(); }
+
+    std::unique_ptr<WindowTestSession> m_session;
     std::unique_ptr<WindowDriver> m_window;
 };
 
 void TestPictureExport::init()
 {
-    m_home.reset();
-    m_home = std::make_unique<TestEnvironment>();
-    m_dialogs = ScriptedDialogs::install();
+    m_session.reset(); // the previous home restores HOME before the next one sets it
+    m_session = std::make_unique<WindowTestSession>();
     // A white workspace, so that its drawing and a picture on white can be compared.
     preferences().backgroundColor = Qt::white;
     m_window = std::make_unique<WindowDriver>();
@@ -141,24 +142,24 @@ void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground()
     QFETCH(int, answer);
     QFETCH(QColor, corner);
     m_window->place(stackOf(2), QPoint(60, 40));
-    const QString path = m_home->path() + "/blocks.png";
-    m_dialogs->fileNames << path;
-    m_dialogs->answers << answer;
+    const QString path = home().path() + "/blocks.png";
+    dialogs().fileNames << path;
+    dialogs().answers << answer;
     panel().exportPicture();
 
     const QImage image(path);
     QVERIFY(!image.isNull());
     QCOMPARE(image.size(), ProgramPicture(m_window->workspace()).size() * 2);
     QCOMPARE(image.pixelColor(0, 0), corner);
-    QCOMPARE(m_dialogs->boxes.size(), 2); // the file and the background, nothing else
+    QCOMPARE(dialogs().boxes.size(), 2); // the file and the background, nothing else
 }
 
 void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
 {
     Block *head = m_window->place(stackOf(3), QPoint(60, 40));
     plug(head->next, 0, variable("int:счётчик"));
-    const QString path = m_home->path() + "/blocks.svg";
-    m_dialogs->fileNames << path;
+    const QString path = home().path() + "/blocks.svg";
+    dialogs().fileNames << path;
     panel().exportPicture();
 
     QFile file(path);
@@ -278,9 +279,9 @@ void TestPictureExport::printingGoesThroughThePreview()
 {
     m_window->place(stackOf(150), QPoint(60, 40));
     panel().print();
-    QCOMPARE(m_dialogs->boxes.size(), 1);
-    QCOMPARE(m_dialogs->boxes.first().title, QString("Печать"));
-    QCOMPARE(pageCount(m_dialogs->printed),
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(dialogs().boxes.first().title, QString("Печать"));
+    QCOMPARE(pageCount(dialogs().printed),
              pageCount(PictureExport::pdf(ProgramPicture(m_window->workspace()))));
 }
 
@@ -312,13 +313,13 @@ void TestPictureExport::fileNamesAndFailures()
     QFETCH(QString, written);
     QFETCH(QString, told);
     m_window->place(stackOf(2), QPoint(60, 40));
-    m_dialogs->fileNames << m_home->path() + "/" + chosen;
-    m_dialogs->answers << 0;
+    dialogs().fileNames << home().path() + "/" + chosen;
+    dialogs().answers << 0;
     panel().exportPicture();
 
-    const QStringList files = QDir(m_home->path()).entryList({"blocks*"}, QDir::Files);
+    const QStringList files = QDir(home().path()).entryList({"blocks*"}, QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
-    const QStringList texts = m_dialogs->texts().filter(told.isEmpty() ? "\n" : told);
+    const QStringList texts = dialogs().texts().filter(told.isEmpty() ? "\n" : told);
     QCOMPARE(texts.size(), told.isEmpty() ? 0 : 1);
 }
 
@@ -326,9 +327,9 @@ void TestPictureExport::emptyProgramIsTold()
 {
     panel().exportPicture();
     panel().print();
-    QCOMPARE(m_dialogs->texts(),
+    QCOMPARE(dialogs().texts(),
              QStringList({"На рабочем поле нет блоков.", "На рабочем поле нет блоков."}));
-    QVERIFY(m_dialogs->printed.isEmpty());
+    QVERIFY(dialogs().printed.isEmpty());
 }
 
 QTEST_MAIN(TestPictureExport)

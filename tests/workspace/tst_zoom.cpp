@@ -4,10 +4,9 @@
 #include "blocks/BlockMetrics.h"
 #include "core/Surface.h"
 #include "project/SketchWriter.h"
-#include "support/ScriptedDialogs.h"
-#include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
+#include "support/WindowTestSession.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
@@ -63,16 +62,14 @@ private:
         return window - m_window->manager().surface(UI_Manager::OverlaySurface).pos();
     }
 
-    std::unique_ptr<TestEnvironment> m_home;
-    ScriptedDialogs *m_dialogs = nullptr;
+    std::unique_ptr<WindowTestSession> m_session;
     std::unique_ptr<WindowDriver> m_window;
 };
 
 void TestZoom::init()
 {
-    m_home.reset();
-    m_home = std::make_unique<TestEnvironment>();
-    m_dialogs = ScriptedDialogs::install();
+    m_session.reset(); // the previous home restores HOME before the next one sets it
+    m_session = std::make_unique<WindowTestSession>();
     m_window = std::make_unique<WindowDriver>();
 }
 
