@@ -9,6 +9,8 @@
 
 #include "app/Preferences.h"
 #include "app/UI_Manager.h"
+#include "blocks/ArgLineEdit.h"
+#include "codegen/CodeBrowserPanel.h"
 #include "core/StderrDialogs.h"
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
@@ -70,6 +72,39 @@ Block *firstSlot(const Workspace &workspace)
     return nullptr;
 }
 
+// A character typed into a slot near `statement`, with the code panel open, until block,
+// sketch and code browser show it: what the editor's text change does, then the
+// window's repaint. Characters are typed and taken back by turns.
+double keystrokeInSlot(BenchSession &session, Block *statement)
+{
+    Block *slot = nullptr;
+    for (Block *block = statement; block && !slot; block = block->next)
+        slot = emptySlotIn(block);
+    if (!slot)
+        return -1;
+    UI_Manager &manager = session.manager();
+    manager.codeBrowser().setOpen(true);
+    WorkspaceView &view = manager.workspaceView();
+    view.startEdit(slot);
+    ArgLineEdit &editor = *view.slotEditor();
+    Times keys;
+    for (int i = 0; i < cycles; ++i) {
+        keys.add([&] {
+            if (i % 2)
+                editor.backspace();
+            else
+                editor.insert(QStringLiteral("7"));
+            view.paintWorkspace();
+            manager.refresh();
+        });
+    }
+    // A click elsewhere ends the edit.
+    view.mousePress(0, 0, Qt::LeftButton);
+    view.mouseRelease(0, 0);
+    manager.codeBrowser().setOpen(false);
+    return keys.median();
+}
+
 void measure(const QString &generator, int statements, int stacks, const QString &folder)
 {
     const QString path = QString("%1/program_%2_%3.zvx").arg(folder).arg(statements).arg(stacks);
@@ -118,6 +153,12 @@ void measure(const QString &generator, int statements, int stacks, const QString
         });
     }
     const char *shape = stacks == 1 ? "one_stack" : "25_stacks";
+    const double keystroke = keystrokeInSlot(session, statement);
+    std::printf("keystroke_in_slot_%s N=%d median_ms=%.3f runs=%d\n",
+                shape,
+                statements,
+                keystroke,
+                cycles);
     std::printf(
             "layout_%s N=%d median_ms=%.3f runs=%d\n", shape, statements, layout.median(), cycles);
     std::printf(
