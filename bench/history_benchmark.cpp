@@ -57,11 +57,17 @@ void measureSteps(int statements, const QString &path)
     drag(session, grip, grip + QPoint(400, 0)); // pulled out: the rest of the stack follows
     undoAndRedo("pull_out", statements, session);
 
-    const double copy = medianMs(runs, [&](int) { session.manager().recoveryCopy().writeNow(); });
+    RecoveryCopy &recovery = session.manager().recoveryCopy();
+    // The part of a timed copy that the window waits for; the untimed writeNow() between
+    // runs first lets the worker finish.
+    const double gui = medianMs(
+            runs, [&](int) { recovery.writeInBackground(); }, [&] { recovery.writeNow(); });
+    std::printf("recovery_copy_gui N=%d median_ms=%.3f runs=%d\n", statements, gui, runs);
+    const double copy = medianMs(runs, [&](int) { recovery.writeNow(); });
     std::printf("recovery_copy N=%d median_ms=%.3f bytes=%lld runs=%d\n",
                 statements,
                 copy,
-                QFile(session.manager().recoveryCopy().copyPath()).size(),
+                QFile(recovery.copyPath()).size(),
                 runs);
 
     Block *head = workspace.heads().front().get();

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QtConcurrent>
 
 #include <algorithm>
 
@@ -82,6 +83,10 @@ RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy bus
         qWarning() << "Recovery folder cannot be locked: " << m_folder;
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &RecoveryCopy::writeWhenIdle);
+    connect(&m_writing, &QFutureWatcherBase::finished, this, [this] {
+        if (std::exchange(m_writeUnderWay, false))
+            written(m_writing.result(), m_writeStarted);
+    });
 }
 
 RecoveryCopy::~RecoveryCopy()
@@ -140,32 +145,76 @@ void RecoveryCopy::writeWhenIdle()
     if (m_busy())
         m_timer.start(int(gestureRetry));
     else
-        writeNow();
+        writeInBackground();
 }
 
 bool RecoveryCopy::writeNow()
 {
+    finishBackgroundWrite();
     m_timer.stop();
     const qint64 started = m_clock();
-    const QByteArray origin = QJsonDocument(QJsonObject{{projectKey, m_projectPath}})
-                                      .toJson(QJsonDocument::Compact);
-    QDir().mkpath(m_folder);
-    QString error;
-    const bool written
-            = writeFileAtomically(originPath(m_session), origin, error)
-              && writeFileAtomically(copyPath(), SketchWriter::projectText(m_workspace), error);
-    m_lastWrite = m_clock();
-    m_writeCost = *m_lastWrite - started;
+    const std::optional<QString> failure
+            = write(m_folder, originPath(m_session), copyPath(), snapshot());
+    written(failure, started);
+    return !failure;
+}
+
+void RecoveryCopy::writeInBackground()
+{
+    // One write at a time; the next is due when this one is done.
+    if (m_writeUnderWay) {
+        m_timer.start(int(gestureRetry));
+        return;
+    }
+    m_timer.stop();
+    m_writeStarted = m_clock();
+    m_writeUnderWay = true;
+    // The worker gets the text itself, which nothing changes under it.
+    m_writing.setFuture(QtConcurrent::run(
+            &RecoveryCopy::write, m_folder, originPath(m_session), copyPath(), snapshot()));
+}
+
+std::pair<QByteArray, QByteArray> RecoveryCopy::snapshot()
+{
+    // From here on, changes are new to the copy.
     m_pendingSince.reset();
     m_seen = state();
-    if (written) {
+    return {SketchWriter::projectText(m_workspace),
+            QJsonDocument(QJsonObject{{projectKey, m_projectPath}}).toJson(QJsonDocument::Compact)};
+}
+
+std::optional<QString> RecoveryCopy::write(const QString &folder,
+                                           const QString &originPath,
+                                           const QString &copyPath,
+                                           const std::pair<QByteArray, QByteArray> &texts)
+{
+    QDir().mkpath(folder);
+    QString error;
+    if (writeFileAtomically(originPath, texts.second, error)
+        && writeFileAtomically(copyPath, texts.first, error))
+        return std::nullopt;
+    return error;
+}
+
+void RecoveryCopy::written(const std::optional<QString> &failure, qint64 started)
+{
+    m_lastWrite = m_clock();
+    m_writeCost = *m_lastWrite - started;
+    if (!failure) {
         m_written = true;
-        return true;
+        return;
     }
     // Told once a session: the program goes on, and every later change tries again.
     if (!m_failureTold)
-        tellWriteFailure(error);
-    return false;
+        tellWriteFailure(*failure);
+}
+
+void RecoveryCopy::finishBackgroundWrite()
+{
+    if (!std::exchange(m_writeUnderWay, false))
+        return;
+    m_writing.waitForFinished();
+    written(m_writing.result(), m_writeStarted);
 }
 
 void RecoveryCopy::tellWriteFailure(const QString &error)
@@ -184,6 +233,7 @@ void RecoveryCopy::tellWriteFailure(const QString &error)
 
 void RecoveryCopy::discard()
 {
+    finishBackgroundWrite();
     m_timer.stop();
     m_pendingSince.reset();
     m_seen.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFutureWatcher>
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 class QWidget;
 class SaveLoadPanel;
@@ -49,6 +51,9 @@ public:
     // session is logged and told to the user, who would otherwise trust in a copy that
     // is not there.
     bool writeNow();
+    // Takes the program's text as it is now and writes it on a worker thread, so that the
+    // window does not wait for the disk; a failure is told as writeNow() tells it.
+    void writeInBackground();
 
     // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
     // project was opened, any one otherwise. Restored work opens in the panel as unsaved
@@ -70,6 +75,16 @@ private:
     void discard();
     void schedule();
     void writeWhenIdle();
+    // The texts of the copy and of its origin file, as the program is now.
+    std::pair<QByteArray, QByteArray> snapshot();
+    // Writes both files; the system's reason when one cannot be written.
+    static std::optional<QString> write(const QString &folder,
+                                        const QString &originPath,
+                                        const QString &copyPath,
+                                        const std::pair<QByteArray, QByteArray> &texts);
+    void written(const std::optional<QString> &failure, qint64 started);
+    // Lets a write under way finish: nothing may write the copy after it is removed.
+    void finishBackgroundWrite();
 
     const QString m_folder;
     Workspace &m_workspace;
@@ -81,6 +96,10 @@ private:
     // offer the same work.
     std::unique_ptr<QLockFile> m_claimed;
     QTimer m_timer;
+    // The write under way on a worker, with the reason it failed if it did.
+    QFutureWatcher<std::optional<QString>> m_writing;
+    bool m_writeUnderWay = false;
+    qint64 m_writeStarted = 0;
     // What the program looked like at the last call of follow().
     std::optional<std::tuple<quint64, quint64, QString>> m_seen;
     QString m_projectPath;

@@ -85,6 +85,8 @@ private slots:
     void unwritableFolderIsToldOnce_data();
     void unwritableFolderIsToldOnce();
     void unpausedEditingIsCopiedWithinTheLongestWait();
+    void backgroundWriteWritesTheProgramAsItWas();
+    void cleanEndWaitsForTheWriteUnderWay();
 
 private:
     // A program changing the project that then waits to be killed.
@@ -426,6 +428,38 @@ void TestRecovery::unpausedEditingIsCopiedWithinTheLongestWait()
     // The longest wait is over at the last change: the copy is due at once, not after
     // another quiet time.
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 1000);
+}
+
+// The worker writes the text taken when the write began, whatever the user does meanwhile.
+void TestRecovery::backgroundWriteWritesTheProgramAsItWas()
+{
+    Workspace workspace;
+    Block *sum = workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    workspace.setSlotText(sum->getArg(0), "1");
+    RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
+    const QByteArray before = SketchWriter::projectText(workspace);
+    recovery.writeInBackground();
+    workspace.setSlotText(sum->getArg(0), "2");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 5000);
+    QFile copy(recovery.copyPath());
+    QVERIFY(copy.open(QIODevice::ReadOnly));
+    QCOMPARE(copy.readAll(), before);
+}
+
+// A copy written after the clean end removed it would be offered at the next start.
+void TestRecovery::cleanEndWaitsForTheWriteUnderWay()
+{
+    Workspace workspace;
+    workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    QString copyPath;
+    {
+        RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
+        copyPath = recovery.copyPath();
+        recovery.writeInBackground();
+    }
+    QTest::qWait(100);
+    QVERIFY(!QFile::exists(copyPath));
+    QCOMPARE(QDir(recoveryFolder()).entryList({"*.zvx", "*.json"}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestRecovery)
