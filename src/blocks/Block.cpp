@@ -9,7 +9,32 @@
 #include <QDebug>
 #include <QJsonArray>
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
+
+namespace {
+
+// Blocks of one kind share their texts: a big program holds thousands of each, and a
+// copy of its own per block would be most of a block's memory.
+const QString &sharedText(const QString &text)
+{
+    static QSet<QString> texts;
+    return *texts.insert(text);
+}
+
+// The label pieces of a signature, one list for every block that has it.
+const QStringList &sharedLabels(const QString &signature, const QStringList &labels)
+{
+    static QHash<QString, QStringList> lists;
+    auto found = lists.constFind(signature);
+    if (found == lists.constEnd())
+        found = lists.insert(signature, labels);
+    return *found;
+}
+
+} // namespace
 
 void StackDeleter::operator()(Block *head) const
 {
@@ -65,7 +90,7 @@ void Block::init(int objectType,
     prev = nullptr;
     parent = nullptr;
 
-    this->codeCall = codeCall;
+    this->codeCall = sharedText(codeCall);
     view = BlockView(colour);
     this->x = x;
     this->y = y;
@@ -92,7 +117,7 @@ void Block::showDefaultNotches()
 
 void Block::parseSignature(const QString &signature)
 {
-    this->signature = signature;
+    this->signature = sharedText(signature);
     returnType = TypeNames::NoType;
     labels.clear();
 
@@ -129,6 +154,7 @@ void Block::parseSignature(const QString &signature)
     }
     if (!token.isEmpty())
         addSlot(typeIndex(token));
+    labels = sharedLabels(this->signature, labels);
 }
 
 void Block::addSlot(int type)

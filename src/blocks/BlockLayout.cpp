@@ -5,6 +5,7 @@
 #include "TypeNames.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -51,19 +52,13 @@ void placeContents(Block *block)
 }
 
 // Label widths are measured once per signature: a new signature comes with a new view.
-void measureLabels(BlockView &view, const QStringList &labels)
+void measureLabels(Block *block)
 {
-    if (view.labelWidths.size() == labels.size())
+    BlockView &view = block->view;
+    if (view.labelWidths.size() == block->labels.size())
         return;
-    const BlockMetrics &metrics = BlockMetrics::current();
-    view.labelWidths.clear();
-    view.labelWidths.reserve(labels.size());
-    view.labelsWidth = 0;
-    for (const QString &label : labels) {
-        const int width = metrics.labelWidth(label);
-        view.labelWidths.append(width);
-        view.labelsWidth += width;
-    }
+    view.labelWidths = BlockMetrics::current().labelWidths(block->signature, block->labels);
+    view.labelsWidth = std::accumulate(view.labelWidths.cbegin(), view.labelWidths.cend(), 0);
 }
 
 void setConnectorOffsets(Block *block)
@@ -115,7 +110,7 @@ void computeSize(Block *block)
 {
     const BlockMetrics &metrics = BlockMetrics::current();
     const int type = block->objectType;
-    measureLabels(block->view, block->labels);
+    measureLabels(block);
     setConnectorOffsets(block);
     int argumentsWidth = 0;
     if (type == Block::EndBar || type == Block::ElseBar || type == Block::SlotPlaceholder) {

@@ -79,6 +79,20 @@ int BlockMetrics::labelWidth(const QString &text) const
     return cachedAdvance(m_labelWidths, m_labelMetrics, text);
 }
 
+const QVector<int> &BlockMetrics::labelWidths(const QString &signature,
+                                              const QStringList &labels) const
+{
+    auto found = m_signatureWidths.constFind(signature);
+    if (found == m_signatureWidths.constEnd()) {
+        QVector<int> widths;
+        widths.reserve(labels.size());
+        for (const QString &label : labels)
+            widths.append(labelWidth(label));
+        found = m_signatureWidths.insert(signature, widths);
+    }
+    return *found;
+}
+
 QSize BlockMetrics::scaled(const QSize &size, double scale)
 {
     return QSize(qRound(size.width() * scale), qRound(size.height() * scale));
