@@ -1,0 +1,34 @@
+#pragma once
+
+#include "firmware/LineTable.h"
+
+#include <QHash>
+#include <QList>
+
+class Block;
+
+// Where in a debug build's flash the code of each block of the program begins, from the
+// firmware's line table and the sketch line that each block wrote. The statement blocks
+// are what stepping visits; end bars, "else" bars and function headers are not. A block
+// whose line has no code of its own (the compiler merged or dropped it) is stepped over.
+class BlockAddresses
+{
+public:
+    BlockAddresses() = default;
+    BlockAddresses(const LineTable &lines, const QHash<int, Block *> &statementsByLine);
+
+    bool isEmpty() const { return m_entries.isEmpty(); }
+    // The addresses where the code of any block begins: where a step stops.
+    QList<quint32> allEntries() const;
+    // Where the code of `block` begins; empty when it has none.
+    QList<quint32> entriesOf(const Block *block) const { return m_entries.value(block); }
+    // The block whose code holds `address`, nullptr when it is no block's.
+    Block *blockAt(quint32 address) const;
+    // Whether the firmware holds code of `block`.
+    bool hasCode(const Block *block) const { return m_entries.contains(block); }
+
+private:
+    LineTable m_lines;
+    QHash<int, Block *> m_statements;
+    QHash<const Block *, QList<quint32>> m_entries;
+};
