@@ -1,5 +1,6 @@
 #include "WorkspaceView.h"
 
+#include "DebugMarks.h"
 #include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockLayout.h"
@@ -75,6 +76,7 @@ void WorkspaceView::paintWorkspace()
         if (head.get() != carried)
             paintStack(head.get(), painter);
     }
+    DebugMarks::paint(m_workspace, painter);
     if (dragged)
         paintCarried();
     m_layoutRevision = m_workspace.revision();
@@ -148,8 +150,14 @@ void WorkspaceView::mouseRelease(int x, int y)
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
     const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
+    const Block *breakpointSpot
+            = click && !m_gesture.overPalette(x)
+                      ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint())
+                      : nullptr;
     m_gesture.release(x, y);
-    if (Block *slot = m_gesture.takeSlotClick(x, y))
+    if (breakpointSpot)
+        m_workspace.toggleBreakpoint(breakpointSpot);
+    else if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
     else if (mark)
         showMark(*mark);
@@ -195,6 +203,21 @@ void WorkspaceView::startEdit(Block *slot)
 bool WorkspaceView::pointerOverPalette() const
 {
     return m_gesture.overPalette(m_pointer.x());
+}
+
+void WorkspaceView::bringIntoView(const Block *block)
+{
+    Surface &canvas = *m_surfaces.workspace;
+    const QRect visible = canvas.canvas().rect().translated(canvas.pos() - m_gesture.origin());
+    const QRect area(block->x, block->y, block->width, block->height);
+    if (visible.contains(area))
+        return;
+    // A third of the way down, and a little in from the left edge when it is off it.
+    QPoint delta(0, visible.top() + visible.height() / 3 - area.top());
+    if (area.left() < visible.left() || area.right() > visible.right())
+        delta.setX(visible.left() + visible.width() / 10 - area.left());
+    const QPoint moved = m_workspace.moveHeads(delta);
+    m_slotEdit.scroll(moved.y());
 }
 
 void WorkspaceView::scrollBy(float units)

@@ -53,6 +53,9 @@ public:
     // Scrolls what lies under the pointer by `units` scroll units: the palette, or every
     // stack of the workspace (negative: up).
     void scrollBy(float units);
+    // Scrolls the stacks so that `block` stands well inside the workspace, if it is not
+    // wholly on it.
+    void bringIntoView(const Block *block);
 
     // Opens the editor over `slot`.
     void startEdit(Block *slot);
