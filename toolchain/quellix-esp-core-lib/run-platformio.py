@@ -41,10 +41,11 @@ VIRTUAL_BOARD_PORT = "virtual-board"
 VIRTUAL_BOARD_VARIABLE = "ZOLVEX_VIRTUAL_BOARD"
 DEBUG_VARIABLE = "ZOLVEX_DEBUG_BUILD"
 # Debian's avr-gcc writes STABS for a plain -g, and link-time optimisation leaves
-# most of the sketch's lines out of the line table; a debug build asks for DWARF,
-# compiles without LTO and inlines nothing, so that every statement has its own
-# code at its own line. The linker's own -g would be STABS again.
-DEBUG_FLAGS = "-gdwarf-4 -fno-lto -Og -fno-inline"
+# most of the sketch's lines out of the line table; a debug build asks for DWARF
+# and compiles without optimisation (even -Og folds an "if" on a variable just
+# set and merges a "goto" into its condition), so that every statement has its
+# own code at its own line. The linker's own -g would be STABS again.
+DEBUG_FLAGS = "-gdwarf-4 -fno-lto -O0"
 DEBUG_LINK_FLAGS = "-gdwarf-4"
 # The microcontrollers that the virtual board simulates.
 SIMULATED_MCUS = ("atmega328p", "atmega2560")
