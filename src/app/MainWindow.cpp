@@ -125,6 +125,19 @@ void MainWindow::createShortcuts()
     // The keys of the desktop Arduino tools: verify and upload.
     add(QKeySequence(Qt::CTRL | Qt::Key_R), &MainWindow::compileShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_U), &MainWindow::uploadShortcut);
+    // The keys of the common debuggers: a breakpoint on the selected blocks, one step.
+    add(QKeySequence(Qt::Key_F9), &MainWindow::breakpointShortcut);
+    add(QKeySequence(Qt::Key_F10), &MainWindow::stepShortcut);
+}
+
+void MainWindow::breakpointShortcut()
+{
+    m_uiManager->toggleBreakpoints();
+}
+
+void MainWindow::stepShortcut()
+{
+    m_uiManager->debugStep();
 }
 
 void MainWindow::copyShortcut()

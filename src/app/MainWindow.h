@@ -41,6 +41,8 @@ public slots:
     void openShortcut();
     void compileShortcut();
     void uploadShortcut();
+    void breakpointShortcut();
+    void stepShortcut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
