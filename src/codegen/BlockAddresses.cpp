@@ -31,3 +31,18 @@ Block *BlockAddresses::blockAt(quint32 address) const
 {
     return m_statements.value(m_lines.lineAt(address));
 }
+
+Block *BlockAddresses::callerOnStack(const QByteArray &stack, int addressBytes) const
+{
+    for (int i = 0; i + addressBytes <= stack.size(); ++i) {
+        quint32 word = 0;
+        for (int k = 0; k < addressBytes; ++k)
+            word = (word << 8) | quint8(stack.at(i + k));
+        // The call instruction ends where the return address points.
+        if (word > 0) {
+            if (Block *block = blockAt(word * 2 - 2))
+                return block;
+        }
+    }
+    return nullptr;
+}

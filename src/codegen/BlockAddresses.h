@@ -26,6 +26,11 @@ public:
     Block *blockAt(quint32 address) const;
     // Whether the firmware holds code of `block`.
     bool hasCode(const Block *block) const { return m_entries.contains(block); }
+    // The innermost block that called into where the firmware is held, from the bytes of
+    // its stack above the stack pointer: the first return address (`addressBytes` long,
+    // most significant byte first, in instruction words) that points just behind the code
+    // of a block. Nullptr when none does.
+    Block *callerOnStack(const QByteArray &stack, int addressBytes) const;
 
 private:
     LineTable m_lines;

@@ -11,6 +11,13 @@ namespace {
 
 // The watch list is read ten times a second.
 constexpr int tickMs = 100;
+// Where the stack pointer is in the data memory, and how much of the stack is looked at
+// for the block that called into the Arduino core: the core's own frames are small.
+constexpr quint32 stackPointerAddress = 0x5d;
+constexpr int stackLookedAt = 64;
+// The last address of the data memory, and the length of a return address on the stack.
+constexpr quint32 ramEnd328 = 0x8ff;
+constexpr quint32 ramEnd2560 = 0x21ff;
 
 } // namespace
 
@@ -157,8 +164,9 @@ void BlockDebugger::setRunningBlock(const Block *block)
 
 // Held at a block: shown, and left again after the delay in slow motion unless the block
 // has a breakpoint. Held elsewhere (a pause inside the Arduino core, or after the program's
-// end) it is held all the same, with no block lit; a step goes on to the next block. A stop
-// at another beginning of the block just left (a loop's jump to its test) is no new block.
+// end) it is held all the same, and the block that called into the core is looked for; a
+// step goes on to the next block. A stop at another beginning of the block just left (a
+// loop's jump to its test) is no new block.
 void BlockDebugger::held(quint32 pc)
 {
     if (m_state == State::Off)
@@ -174,6 +182,8 @@ void BlockDebugger::held(quint32 pc)
     m_leaving = false;
     setRunningBlock(block);
     readWatches();
+    if (!block)
+        findCaller();
     if (block && m_slowMotion && !m_workspace.breakpoints().contains(block)) {
         m_slowMotionTimer.start(m_blockDelayMs);
     } else {
@@ -245,6 +255,12 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
 {
     if (m_state == State::Off)
         return;
+    if (tag == StackPointer || tag == Stack) {
+        if (ranges.size() == 1)
+            (tag == StackPointer ? readStack(ranges.first().second)
+                                 : takeCaller(ranges.first().second));
+        return;
+    }
     if (tag == Texts) {
         m_watchList.takeTexts(ranges);
     } else if (tag == Variables) {
@@ -255,6 +271,33 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
         }
     }
     publishWatches();
+}
+
+void BlockDebugger::findCaller()
+{
+    m_board.readMemory(StackPointer, {{stackPointerAddress, 2}});
+}
+
+void BlockDebugger::readStack(const QByteArray &stackPointer)
+{
+    if (stackPointer.size() != 2)
+        return;
+    const quint32 top = quint32(quint8(stackPointer.at(0)) | quint8(stackPointer.at(1)) << 8) + 1;
+    const quint32 end = m_board.pins().isMega() ? ramEnd2560 : ramEnd328;
+    if (top <= end)
+        m_board.readMemory(Stack, {{top, int(std::min<quint32>(stackLookedAt, end + 1 - top))}});
+}
+
+// Only a firmware still held where it was is shown at the caller.
+void BlockDebugger::takeCaller(const QByteArray &stack)
+{
+    if (m_state != State::Paused || m_heldBlock)
+        return;
+    const int addressBytes = m_board.pins().isMega() ? 3 : 2;
+    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes)) {
+        m_heldBlock = caller;
+        setRunningBlock(caller);
+    }
 }
 
 // The pins in use are those the firmware drives or pulls up.

@@ -55,7 +55,7 @@ signals:
     void watchesChanged();
 
 private:
-    enum Read { Variables = 1, Texts = 2 };
+    enum Read { Variables = 1, Texts = 2, StackPointer = 3, Stack = 4 };
 
     void begin();
     void boardStarted();
@@ -73,6 +73,11 @@ private:
     void tick();
     void readWatches();
     void takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges);
+    // Held outside every block (inside the Arduino core, in a wait): the block that called
+    // into the core is found on the stack and lit.
+    void findCaller();
+    void readStack(const QByteArray &stackPointer);
+    void takeCaller(const QByteArray &stack);
     void takeReport(const BoardReport &report);
     void publishWatches();
 

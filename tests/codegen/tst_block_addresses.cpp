@@ -69,6 +69,8 @@ private slots:
     void linesThatLinkTimeOptimisationDroppedAreSteppedOver();
     void sharedAddressBelongsToTheLineWrittenLast();
     void lineSplitByAnotherFileEntersTwice();
+    void callerIsFoundOnTheStack_data();
+    void callerIsFoundOnTheStack();
     void textThatIsNoLineTableGivesNoMap_data();
     void textThatIsNoLineTableGivesNoMap();
 };
@@ -201,6 +203,34 @@ void TestBlockAddresses::lineSplitByAnotherFileEntersTwice()
     const BlockAddresses addresses(table, program.byLine());
     QCOMPARE(addresses.entriesOf(block), (QList<quint32>{0x100, 0x108}));
     QCOMPARE(addresses.blockAt(0x106), nullptr);
+}
+
+void TestBlockAddresses::callerIsFoundOnTheStack_data()
+{
+    QTest::addColumn<QByteArray>("stack");
+    QTest::addColumn<int>("addressBytes");
+    QTest::addColumn<int>("line");
+    // Serial.begin (line 10) takes 0x1a4 to 0x1b4: a call there returns to 0x1b0, word 0xd8.
+    // Before it, bytes of the core's own frames that point at no block.
+    QTest::newRow("2-byte return address") << QByteArray("\x08\x40\x00\xd8\x55", 5) << 2 << 10;
+    QTest::newRow("3-byte return address") << QByteArray("\x08\x00\x00\xd8", 4) << 3 << 10;
+    QTest::newRow("innermost wins") << QByteArray("\x00\xd8\x00\xe0", 4) << 2 << 10;
+    QTest::newRow("none") << QByteArray("\x08\x40\x00\x00", 4) << 2 << 0;
+    QTest::newRow("empty") << QByteArray() << 2 << 0;
+}
+
+void TestBlockAddresses::callerIsFoundOnTheStack()
+{
+    QFETCH(QByteArray, stack);
+    QFETCH(int, addressBytes);
+    QFETCH(int, line);
+    Program program;
+    addSketchStatements(program);
+    const BlockAddresses addresses(
+            LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
+                                   QStringLiteral("sketch.ino")),
+            program.byLine());
+    QCOMPARE(addresses.callerOnStack(stack, addressBytes), program.byLine().value(line));
 }
 
 void TestBlockAddresses::textThatIsNoLineTableGivesNoMap_data()

@@ -115,6 +115,11 @@ QList<Block *> delays(StudentProgram &s)
             s.put(wait, {"0.05"})};
 }
 
+QList<Block *> longWait(StudentProgram &s)
+{
+    return {s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"3"}), s.put(low, {"13"})};
+}
+
 QList<Block *> nestedIfElse(StudentProgram &s)
 {
     s.createVariable("x", TypeNames::Int);
@@ -225,6 +230,7 @@ private slots:
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
     void slowMotionLightsEveryBlock();
+    void pauseInAWaitLightsTheWaitingBlock();
     void editWhileHeldEndsTheSession();
     void normalUploadEndsTheSession();
 
@@ -420,6 +426,21 @@ void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
     QCOMPARE(m_debugger->state(), BlockDebugger::State::Running);
     m_debugger->pause();
     QVERIFY(waitFor(BlockDebugger::State::Paused));
+}
+
+void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
+{
+    const QList<Block *> blocks = start(longWait);
+    QVERIFY(!blocks.isEmpty());
+    m_debugger->resume();
+    QTest::qWait(1000);
+    m_debugger->pause();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    // Held inside the Arduino core's delay(), shown at the block that called it.
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
+    m_debugger->step();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 3);
 }
 
 void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
