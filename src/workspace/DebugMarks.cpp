@@ -8,8 +8,9 @@
 
 namespace {
 
-// How far in from a block's left edge a click sets a breakpoint, in unscaled pixels.
-constexpr int edgeWidth = 10;
+// The gutter left of a block where its breakpoint dot sits and a click sets it, in unscaled
+// pixels. The block itself is left to grabbing and clicking.
+constexpr int gutterWidth = 14;
 
 int scaled(int pixels)
 {
@@ -50,7 +51,10 @@ void DebugMarks::paint(const Workspace &workspace, QPainter &painter)
         if (workspace.breakpoints().contains(block)) {
             painter.setPen(QPen(Qt::white, scaled(1)));
             painter.setBrush(QColor(200, 0, 40));
-            painter.drawEllipse(QPoint(block->x, block->y + block->height / 2), radius, radius);
+            painter.drawEllipse(
+                    QPoint(block->x - scaled(gutterWidth) / 2, block->y + block->height / 2),
+                    radius,
+                    radius);
         }
     });
     painter.restore();
@@ -60,9 +64,9 @@ Block *DebugMarks::breakpointSpotAt(const Workspace &workspace, const QPoint &po
 {
     Block *spot = nullptr;
     forEachStatement(workspace, [&](Block *block) {
-        const QRect edge(
-                block->x - scaled(edgeWidth) / 2, block->y, scaled(edgeWidth), block->height);
-        if (edge.contains(point))
+        const QRect gutter(
+                block->x - scaled(gutterWidth), block->y, scaled(gutterWidth), block->height);
+        if (gutter.contains(point))
             spot = block;
     });
     return spot;

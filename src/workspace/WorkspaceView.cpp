@@ -150,10 +150,11 @@ void WorkspaceView::mouseRelease(int x, int y)
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
     const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
+    // A click beside a block's left edge, where no block is grabbed, sets a breakpoint.
+    const bool still = !m_gesture.overPalette(x)
+                       && QPoint(x, y) - m_gesture.origin() == m_gesture.pressPoint();
     const Block *breakpointSpot
-            = click && !m_gesture.overPalette(x)
-                      ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint())
-                      : nullptr;
+            = still ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint()) : nullptr;
     m_gesture.release(x, y);
     if (breakpointSpot)
         m_workspace.toggleBreakpoint(breakpointSpot);
