@@ -268,7 +268,10 @@ QByteArray VirtualBoard::setUpCommands() const
         commands += command("level", {level.key(), level.value() ? 1 : 0});
     for (auto input = m_analog.cbegin(); input != m_analog.cend(); ++input)
         commands += command("analog", {input.key(), input.value()});
-    return commands + stopCommands() + "run\n";
+    // A new simulator has no stops to clear.
+    if (!m_stops.isEmpty())
+        commands += stopCommands();
+    return commands + "run\n";
 }
 
 void VirtualBoard::readOutput()
