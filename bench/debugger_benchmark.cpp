@@ -98,7 +98,7 @@ void plug(Block *owner, int index, StackPtr value)
     owner->setArg(std::move(value), index);
 }
 
-// while (true) { v0 = v0 + 1; … v19 = v19 + 1; if (v0 < 0) { v0 = 0 } }: twenty variables
+// while (true) { v0 = v0 + 1; … v19 = v19 + 1; if (v0 < v0) { v0 = 0 } }: twenty variables
 // that keep changing, and a block (in the "if") that is never reached.
 Block *buildProgram(Workspace &workspace)
 {
@@ -120,11 +120,11 @@ Block *buildProgram(Workspace &workspace)
         last = hangUnder(last, std::move(assignment));
     }
     StackPtr check = copyOf(library, QStringLiteral("if(%b) {"));
-    StackPtr negative = copyOf(library, QStringLiteral("%a < %a"));
-    plug(negative.get(), 0, variableBlock(library, QStringLiteral("int:v0")));
-    negative->getArg(1)->setLineEditText(QStringLiteral("0"));
-    negative->getArg(1)->returnType = TypeNames::Int;
-    plug(check.get(), 0, std::move(negative));
+    // v0 < v0: never true, whatever v0 has come to (it overflows within a second).
+    StackPtr never = copyOf(library, QStringLiteral("%a < %a"));
+    plug(never.get(), 0, variableBlock(library, QStringLiteral("int:v0")));
+    plug(never.get(), 1, variableBlock(library, QStringLiteral("int:v0")));
+    plug(check.get(), 0, std::move(never));
     Block *condition = hangUnder(last, std::move(check));
     StackPtr reset = copyOf(library, QStringLiteral("%n = %n"));
     plug(reset.get(), 0, variableBlock(library, QStringLiteral("int:v0")));

@@ -15,7 +15,7 @@ constexpr int tickMs = 100;
 // for the block that called into the Arduino core: the core's own frames are small.
 constexpr quint32 stackPointerAddress = 0x5d;
 constexpr int stackLookedAt = 64;
-// The last address of the data memory, and the length of a return address on the stack.
+// The last address of the data memory of the ATmega328P and of the ATmega2560.
 constexpr quint32 ramEnd328 = 0x8ff;
 constexpr quint32 ramEnd2560 = 0x21ff;
 
@@ -256,9 +256,11 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
     if (m_state == State::Off)
         return;
     if (tag == StackPointer || tag == Stack) {
-        if (ranges.size() == 1)
-            (tag == StackPointer ? readStack(ranges.first().second)
-                                 : takeCaller(ranges.first().second));
+        const QByteArray bytes = ranges.size() == 1 ? ranges.first().second : QByteArray();
+        if (tag == StackPointer)
+            readStack(bytes);
+        else
+            takeCaller(bytes);
         return;
     }
     if (tag == Texts) {
