@@ -16,6 +16,7 @@
 #include "firmware/Boards.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
+#include "firmware/RunPanel.h"
 #include "library/BlocksLibrary.h"
 #include "project/SketchWriter.h"
 #include "virtualboard/VirtualBoard.h"
@@ -168,7 +169,7 @@ int main(int argc, char *argv[])
     ProgramUploader uploader(runDir);
     uploader.setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
                                  board.handOverAddress());
-    uploader.setEnvironmentValue(QStringLiteral("ZOLVEX_DEBUG_BUILD"), QStringLiteral("1"));
+    uploader.setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable), QStringLiteral("1"));
     BlockDebugger debugger(board, workspace);
     const QString port = virtualBoardPort();
     if (!SketchWriter(folder, QStringLiteral("sketch")).writeSketch(sketch)

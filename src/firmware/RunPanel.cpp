@@ -27,8 +27,6 @@ namespace {
 
 constexpr int stateIntervalMs = 200;
 constexpr int portIntervalMs = 500;
-// The toolchain makes a debug build when this variable is 1.
-const char debugBuildVariable[] = "ZOLVEX_DEBUG_BUILD";
 // The debugger's controls and watch list, in unscaled pixels.
 constexpr int debugControlsHeight = 260;
 

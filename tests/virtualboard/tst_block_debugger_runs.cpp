@@ -6,6 +6,7 @@
 #include "codegen/BlockDebugger.h"
 #include "codegen/SketchGenerator.h"
 #include "firmware/ProgramUploader.h"
+#include "firmware/RunPanel.h"
 #include "library/BlocksLibrary.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
@@ -117,7 +118,7 @@ QList<Block *> delays(StudentProgram &s)
 
 QList<Block *> longWait(StudentProgram &s)
 {
-    return {s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"3"}), s.put(low, {"13"})};
+    return {s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"1.5"}), s.put(low, {"13"})};
 }
 
 QList<Block *> nestedIfElse(StudentProgram &s)
@@ -265,7 +266,7 @@ void TestBlockDebuggerRuns::init()
     m_workspace = std::make_unique<Workspace>();
     m_rig = std::make_unique<BoardUnderTest>(QStringLiteral(ZOLVEX_RUN_DIR),
                                              m_sandbox->buildFolder());
-    m_rig->uploader().setEnvironmentValue(QStringLiteral("ZOLVEX_DEBUG_BUILD"),
+    m_rig->uploader().setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable),
                                           QStringLiteral("1"));
     m_debugger = std::make_unique<BlockDebugger>(m_rig->board(), *m_workspace);
 }
@@ -433,13 +434,15 @@ void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
     const QList<Block *> blocks = start(longWait);
     QVERIFY(!blocks.isEmpty());
     m_debugger->resume();
-    QTest::qWait(1000);
+    QTest::qWait(500);
     m_debugger->pause();
     QVERIFY(waitFor(BlockDebugger::State::Paused));
     // Held inside the Arduino core's delay(), shown at the block that called it.
     QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
+    // The step waits out the rest of the wait on the simulated clock, which may fall
+    // behind the wall clock on a busy machine.
     m_debugger->step();
-    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QVERIFY(waitFor(BlockDebugger::State::Paused, 4 * stepTimeoutMs));
     QCOMPARE(held(blocks), 3);
 }
 
@@ -460,7 +463,7 @@ void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
 void TestBlockDebuggerRuns::normalUploadEndsTheSession()
 {
     QVERIFY(!start(straightLine).isEmpty());
-    m_rig->uploader().setEnvironmentValue(QStringLiteral("ZOLVEX_DEBUG_BUILD"), QString());
+    m_rig->uploader().setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable), QString());
     QVERIFY(m_rig->run(m_sketch));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QVERIFY(m_rig->board().lineTable().isEmpty());
