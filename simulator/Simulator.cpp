@@ -199,12 +199,12 @@ void Simulator::readMemory(const std::vector<int> &arguments)
     for (size_t i = 1; i < arguments.size(); i += 2) {
         const int address = arguments[i];
         const int length = arguments[i + 1];
-        total += std::max(length, 0);
-        if (address < 0 || length < 0 || total > longestRead
+        if (address < 0 || length < 0 || length > longestRead - total
             || int64_t(address) + length > int64_t(m_mcu.dataSize())) {
             std::fprintf(stderr, "zolvex-simulator: a read outside the data memory\n");
             return;
         }
+        total += length;
         Reporter::Range range{uint32_t(address), {}};
         for (int offset = 0; offset < length; ++offset)
             range.bytes.push_back(m_mcu.data(uint16_t(address + offset)));

@@ -335,6 +335,8 @@ void TestSimulator::badReadsAreRefusedWithoutAnAnswer_data()
     QTest::newRow("address without length") << QByteArray("read 1 256");
     QTest::newRow("no tag") << QByteArray("read");
     QTest::newRow("more than any program has") << QByteArray("read 1 256 1500 256 1500 256 1500");
+    QTest::newRow("lengths that overflow when added")
+            << QByteArray("read 1 256 100 256 2147483647");
     QTest::newRow("letters") << QByteArray("read 1 x 1");
     QTest::newRow("number too big") << QByteArray("read 1 99999999999 1");
     QTest::newRow("stop at letters") << QByteArray("stop 8 x");
