@@ -117,6 +117,17 @@ void Microcontroller::runUntil(avr_cycle_count_t cycle)
         avr_run(m_avr);
 }
 
+bool Microcontroller::runUntil(avr_cycle_count_t cycle, const StopSet &stops)
+{
+    while (m_avr->cycle < cycle && !halted()) {
+        avr_run(m_avr);
+        // A sleeping core lets time pass without moving on: it has not reached anything.
+        if (m_avr->state == cpu_Running && stops.contains(m_avr->pc))
+            return true;
+    }
+    return false;
+}
+
 bool Microcontroller::halted() const
 {
     return m_avr->state == cpu_Done || m_avr->state == cpu_Crashed;

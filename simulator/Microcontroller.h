@@ -2,6 +2,7 @@
 
 #include "FlashGuard.h"
 #include "PinMap.h"
+#include "StopSet.h"
 
 #include <simavr/sim_avr.h>
 
@@ -32,6 +33,9 @@ public:
     void reset();
     // Runs instructions until the clock reaches `cycle` or the firmware halts.
     void runUntil(avr_cycle_count_t cycle);
+    // The same, but stops as well after an instruction that leaves the program counter at
+    // one of `stops`; answers whether it did.
+    bool runUntil(avr_cycle_count_t cycle, const StopSet &stops);
     // The firmware stopped for good: it crashed or went to sleep with interrupts off.
     bool halted() const;
     bool crashed() const;
@@ -44,6 +48,8 @@ public:
     // The IRQ of a pin's level, which both the firmware and the outside world drive.
     avr_irq_t *pinIrq(int pin) const;
     uint8_t data(uint16_t address) const { return m_avr->data[address]; }
+    uint32_t dataSize() const { return uint32_t(m_avr->ramend) + 1; }
+    uint32_t programCounter() const { return m_avr->pc; }
 
 private:
     Microcontroller(avr_t *avr, const PinMap &map);

@@ -135,6 +135,29 @@ void Reporter::halted(bool crashed, const std::string &reason)
                   .text());
 }
 
+void Reporter::paused(uint32_t pc)
+{
+    write(Line(Event::paused).add(Key::pc, std::to_string(pc)).text());
+}
+
+void Reporter::memory(int tag, const std::vector<Range> &ranges)
+{
+    std::vector<std::string> texts;
+    for (const Range &range : ranges) {
+        std::string hex;
+        for (const uint8_t byte : range.bytes) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02x", byte);
+            hex += digits;
+        }
+        texts.push_back(array({std::to_string(range.address), quoted(hex)}));
+    }
+    write(Line(Event::memory)
+                  .add(Key::tag, std::to_string(tag))
+                  .add(Key::ranges, array(texts))
+                  .text());
+}
+
 void Reporter::write(const std::string &line)
 {
     std::fputs((line + '\n').c_str(), m_out);

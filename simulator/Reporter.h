@@ -31,6 +31,14 @@ public:
     void refused(const FirmwareFile::Refusal &refusal);
     void frame(const Frame &frame);
     void halted(bool crashed, const std::string &reason);
+    void paused(uint32_t pc);
+    // One range of the data memory as it was read.
+    struct Range
+    {
+        uint32_t address;
+        std::vector<uint8_t> bytes;
+    };
+    void memory(int tag, const std::vector<Range> &ranges);
 
 private:
     void write(const std::string &line);

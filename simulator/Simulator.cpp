@@ -2,6 +2,7 @@
 
 #include "Microcontroller.h"
 #include "Reporter.h"
+#include "virtualboard/SimulatorReport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -16,6 +17,8 @@ namespace {
 constexpr avr_cycle_count_t sliceCycles = Microcontroller::frequency / 1000;
 // The program is told what happened about thirty times a second.
 constexpr auto frameInterval = std::chrono::milliseconds(33);
+// More than all the variables of a program; a read of more is refused.
+constexpr int longestRead = 4096;
 
 timespec timespecOf(Pacer::Clock::duration duration)
 {
@@ -34,6 +37,7 @@ Simulator::Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter)
     , m_inputs(mcu)
     , m_serial(mcu, serialFd)
     , m_pacer(Microcontroller::frequency)
+    , m_stops(mcu.flashSize())
     , m_nextFrame(Pacer::Clock::now())
 {}
 
@@ -56,7 +60,7 @@ int Simulator::run()
 
 bool Simulator::running() const
 {
-    return m_started && !m_mcu.halted();
+    return m_started && !m_paused && !m_mcu.halted();
 }
 
 // Sleeps until the simulation may go on, the next frame is due, or the program or the
@@ -83,6 +87,11 @@ void Simulator::handle(const std::string &line)
             {"sonar", 2, &Simulator::addSonar},
             {"distance", 2, &Simulator::setDistance},
             {"stepper", 4, &Simulator::addStepper},
+            {SimulatorCommand::pause, 0, &Simulator::pause},
+            {SimulatorCommand::resume, 0, &Simulator::resume},
+            {SimulatorCommand::stop, Command::anyCount, &Simulator::addStops},
+            {SimulatorCommand::clearStops, 0, &Simulator::clearStops},
+            {SimulatorCommand::read, Command::anyCount, &Simulator::readMemory},
     };
     std::istringstream words(line);
     std::string name;
@@ -92,7 +101,9 @@ void Simulator::handle(const std::string &line)
         arguments.push_back(number);
     const bool understood = words.eof();
     for (const Command &command : commands) {
-        if (understood && name == command.name && arguments.size() == command.arguments) {
+        const bool counted = command.arguments == Command::anyCount
+                             || arguments.size() == size_t(command.arguments);
+        if (understood && name == command.name && counted) {
             (this->*command.perform)(arguments);
             return;
         }
@@ -148,6 +159,60 @@ void Simulator::addStepper(const std::vector<int> &arguments)
                 m_mcu, std::array<int, 4>{arguments[0], arguments[1], arguments[2], arguments[3]}));
 }
 
+// A firmware that is not running is paused all the same, so that it stays held when it
+// starts; the answer tells where it is.
+void Simulator::pause(const std::vector<int> &)
+{
+    m_paused = true;
+    m_reporter.paused(m_mcu.programCounter());
+}
+
+void Simulator::resume(const std::vector<int> &)
+{
+    if (!m_paused)
+        return;
+    m_paused = false;
+    m_pacer.restart(m_mcu.cycle());
+}
+
+void Simulator::addStops(const std::vector<int> &arguments)
+{
+    for (const int address : arguments)
+        m_stops.add(address);
+}
+
+void Simulator::clearStops(const std::vector<int> &)
+{
+    m_stops.clear();
+}
+
+// Ranges outside the data memory, or more bytes than any program has, are no read: the
+// whole command is refused so that the answer always matches the question.
+void Simulator::readMemory(const std::vector<int> &arguments)
+{
+    if (arguments.size() % 2 != 1) {
+        std::fprintf(stderr, "zolvex-simulator: a read needs a tag and address-length pairs\n");
+        return;
+    }
+    std::vector<Reporter::Range> ranges;
+    int total = 0;
+    for (size_t i = 1; i < arguments.size(); i += 2) {
+        const int address = arguments[i];
+        const int length = arguments[i + 1];
+        if (address < 0 || length < 0 || length > longestRead - total
+            || int64_t(address) + length > int64_t(m_mcu.dataSize())) {
+            std::fprintf(stderr, "zolvex-simulator: a read outside the data memory\n");
+            return;
+        }
+        total += length;
+        Reporter::Range range{uint32_t(address), {}};
+        for (int offset = 0; offset < length; ++offset)
+            range.bytes.push_back(m_mcu.data(uint16_t(address + offset)));
+        ranges.push_back(std::move(range));
+    }
+    m_reporter.memory(arguments[0], ranges);
+}
+
 bool Simulator::arePins(const std::vector<int> &numbers) const
 {
     const int count = int(m_mcu.pins().pins.size());
@@ -164,11 +229,21 @@ void Simulator::resetBoard()
     m_inputs.apply();
     m_pacer.restart(m_mcu.cycle());
     m_haltReported = false;
+    // A reset board runs from its start to the first stop, as a new one does.
+    m_paused = false;
 }
 
 void Simulator::simulateSlice()
 {
-    m_mcu.runUntil(m_mcu.cycle() + sliceCycles);
+    const avr_cycle_count_t end = m_mcu.cycle() + sliceCycles;
+    if (m_stops.empty()) {
+        m_mcu.runUntil(end);
+    } else if (m_mcu.runUntil(end, m_stops)) {
+        m_paused = true;
+        reportFrame();
+        m_reporter.paused(m_mcu.programCounter());
+        return;
+    }
     if (!m_mcu.halted() || m_haltReported)
         return;
     m_haltReported = true;

@@ -7,6 +7,7 @@
 #include "SerialBridge.h"
 #include "SonarEcho.h"
 #include "StepperWatch.h"
+#include "StopSet.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +25,9 @@ class Reporter;
 //   sonar <trigger> <echo>     a sonar on two pins
 //   distance <trigger> <cm>    what the sonar on that trigger pin sees
 //   stepper <p1> <p2> <p3> <p4>   a stepper motor whose steps are counted
+// and, to debug the firmware, those of virtualboard/SimulatorReport.h (SimulatorCommand):
+//   pause, resume, stop <address>…, stops-clear, read <tag> <address> <length>…
+// With no stop address the firmware runs as it would without them, at full speed.
 // Opening the serial port restarts the board, as on a real Uno, so that the terminal shows
 // the program from its start.
 class Simulator
@@ -37,8 +41,11 @@ public:
 private:
     struct Command
     {
+        // Commands with `anyCount` take as many numbers as they are given.
+        static constexpr int anyCount = -1;
+
         const char *name;
-        size_t arguments;
+        int arguments;
         void (Simulator::*perform)(const std::vector<int> &arguments);
     };
 
@@ -52,6 +59,11 @@ private:
     void addSonar(const std::vector<int> &arguments);
     void setDistance(const std::vector<int> &arguments);
     void addStepper(const std::vector<int> &arguments);
+    void pause(const std::vector<int> &);
+    void resume(const std::vector<int> &);
+    void addStops(const std::vector<int> &arguments);
+    void clearStops(const std::vector<int> &);
+    void readMemory(const std::vector<int> &arguments);
     bool arePins(const std::vector<int> &numbers) const;
     void resetBoard();
     void simulateSlice();
@@ -67,7 +79,9 @@ private:
     Pacer m_pacer;
     std::vector<std::unique_ptr<SonarEcho>> m_sonars;
     std::vector<std::unique_ptr<StepperWatch>> m_steppers;
+    StopSet m_stops;
     bool m_started = false;
+    bool m_paused = false;
     bool m_haltReported = false;
     Pacer::Clock::time_point m_nextFrame;
 };

@@ -667,6 +667,14 @@ Save the project so as not to lose your changes.</translation>
 <context>
     <name>SaveLoadPanel</name>
     <message>
+        <source>Отладка</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Загрузить программу на виртуальную плату так, чтобы выполнять её по блокам</source>
+        <translation>Upload the program to the virtual board so that it can be run block by block</translation>
+    </message>
+    <message>
         <source>Программа изменилась после проверки: список ниже может говорить о блоках, которых уже нет. Запустите компиляцию снова.
 
 </source>
@@ -1071,6 +1079,52 @@ then log out and log in again.</translation>
     <message>
         <source>В программе нет ничего с именем %1. Создайте переменную с этим именем или настройте объект блоком «Настроить …», либо исправьте имя в блоке</source>
         <translation>There is nothing named %1 in the program. Make a variable with this name or set the object up with its “Set up …” block, or correct the name in the block</translation>
+    </message>
+</context>
+<context>
+    <name>DebugControls</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Step</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Continue</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Выполнить блок и остановиться на следующем</source>
+        <translation>Run the block and stop at the next one</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Value</translation>
+    </message>
+    <message>
+        <source>Скорость: полная</source>
+        <translation>Speed: full</translation>
+    </message>
+    <message>
+        <source>Скорость: блок за %1 с</source>
+        <translation>Speed: a block every %1 s</translation>
+    </message>
+</context>
+<context>
+    <name>BlockDebugger</name>
+    <message>
+        <source>Вывод %1</source>
+        <translation>Pin %1</translation>
     </message>
 </context>
 </TS>

@@ -667,6 +667,14 @@
 <context>
     <name>SaveLoadPanel</name>
     <message>
+        <source>Отладка</source>
+        <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>Загрузить программу на виртуальную плату так, чтобы выполнять её по блокам</source>
+        <translation>Загрузить программу на виртуальную плату так, чтобы выполнять её по блокам</translation>
+    </message>
+    <message>
         <source>Программа изменилась после проверки: список ниже может говорить о блоках, которых уже нет. Запустите компиляцию снова.
 
 </source>
@@ -1073,6 +1081,52 @@ sudo usermod -aG %2 %3
     <message>
         <source>В программе нет ничего с именем %1. Создайте переменную с этим именем или настройте объект блоком «Настроить …», либо исправьте имя в блоке</source>
         <translation>В программе нет ничего с именем %1. Создайте переменную с этим именем или настройте объект блоком «Настроить …», либо исправьте имя в блоке</translation>
+    </message>
+</context>
+<context>
+    <name>DebugControls</name>
+    <message>
+        <source>Шаг</source>
+        <translation>Шаг</translation>
+    </message>
+    <message>
+        <source>Продолжить</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Пауза</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>Стоп</source>
+        <translation>Стоп</translation>
+    </message>
+    <message>
+        <source>Выполнить блок и остановиться на следующем</source>
+        <translation>Выполнить блок и остановиться на следующем</translation>
+    </message>
+    <message>
+        <source>Имя</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Значение</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Скорость: полная</source>
+        <translation>Скорость: полная</translation>
+    </message>
+    <message>
+        <source>Скорость: блок за %1 с</source>
+        <translation>Скорость: блок за %1 с</translation>
+    </message>
+</context>
+<context>
+    <name>BlockDebugger</name>
+    <message>
+        <source>Вывод %1</source>
+        <translation>Вывод %1</translation>
     </message>
 </context>
 </TS>

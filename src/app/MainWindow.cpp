@@ -130,6 +130,19 @@ void MainWindow::createShortcuts()
     add(QKeySequence(Qt::CTRL | Qt::Key_Equal), &MainWindow::zoomInShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_Minus), &MainWindow::zoomOutShortcut);
     add(QKeySequence(Qt::CTRL | Qt::Key_0), &MainWindow::zoomResetShortcut);
+    // The keys of the common debuggers: a breakpoint on the selected blocks, one step.
+    add(QKeySequence(Qt::Key_F9), &MainWindow::breakpointShortcut);
+    add(QKeySequence(Qt::Key_F10), &MainWindow::stepShortcut);
+}
+
+void MainWindow::breakpointShortcut()
+{
+    m_uiManager->toggleBreakpoints();
+}
+
+void MainWindow::stepShortcut()
+{
+    m_uiManager->debugStep();
 }
 
 void MainWindow::copyShortcut()

@@ -44,6 +44,8 @@ public slots:
     void zoomInShortcut();
     void zoomOutShortcut();
     void zoomResetShortcut();
+    void breakpointShortcut();
+    void stepShortcut();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

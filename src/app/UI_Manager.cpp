@@ -3,6 +3,7 @@
 #include "PanelStrip.h"
 #include "Preferences.h"
 #include "blocks/BlockMetrics.h"
+#include "codegen/BlockDebugger.h"
 #include "codegen/CodeBrowserPanel.h"
 #include "codegen/CompilerMessages.h"
 #include "codegen/Highlighter.h"
@@ -12,6 +13,7 @@
 #include "core/Surface.h"
 #include "core/UI_Panel.h"
 #include "firmware/BoardChoice.h"
+#include "firmware/DebugControls.h"
 #include "firmware/ProgramUploader.h"
 #include "firmware/RunPanel.h"
 #include "library/BlocksLibrary.h"
@@ -107,6 +109,7 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     });
     createPanels(host, appFolderPath);
     createVirtualBoard(appFolderPath);
+    connectDebugger();
     m_recovery = std::make_unique<RecoveryCopy>(
             Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace, [this] {
                 return m_workspaceView->gesture().pressButton() != Qt::NoButton;
@@ -323,6 +326,68 @@ void UI_Manager::regenerateSketch()
 const QString &UI_Manager::sketch() const
 {
     return m_sketchGenerator->sketch();
+}
+
+// The debugger's controls in the run panel drive it and show what it holds; a debug upload
+// tells it what the build is made from.
+void UI_Manager::connectDebugger()
+{
+    m_debugger = std::make_unique<BlockDebugger>(*m_virtualBoard, *m_workspace);
+    DebugControls &controls = m_runPanel->debugControls();
+    BlockDebugger *debugger = m_debugger.get();
+    connect(m_runPanel, &RunPanel::uploadStarted, debugger, [this] {
+        if (m_runPanel->debugging())
+            m_debugger->prepare();
+    });
+    connect(m_runPanel, &RunPanel::debuggingChanged, debugger, [this](bool debugging) {
+        if (!debugging)
+            m_debugger->end();
+    });
+    connect(&controls, &DebugControls::stepClicked, debugger, &BlockDebugger::step);
+    connect(&controls, &DebugControls::continueClicked, debugger, &BlockDebugger::resume);
+    connect(&controls, &DebugControls::pauseClicked, debugger, &BlockDebugger::pause);
+    connect(&controls, &DebugControls::stopClicked, debugger, &BlockDebugger::stop);
+    connect(&controls, &DebugControls::blockDelayChanged, debugger, &BlockDebugger::setBlockDelay);
+    debugger->setBlockDelay(controls.blockDelayMs());
+    connect(debugger,
+            &BlockDebugger::stateChanged,
+            &controls,
+            [&controls](BlockDebugger::State state) {
+                static const DebugControls::Mode modes[] = {DebugControls::Mode::Off,
+                                                            DebugControls::Mode::Running,
+                                                            DebugControls::Mode::Paused};
+                controls.setMode(modes[int(state)]);
+            });
+    connect(debugger, &BlockDebugger::watchesChanged, &controls, [this, &controls] {
+        QList<QPair<QString, QString>> watches;
+        for (const WatchList::Entry &entry : m_debugger->watches())
+            watches.append({entry.name, entry.value});
+        controls.showWatches(watches);
+    });
+    connect(debugger, &BlockDebugger::runningBlockChanged, this, &UI_Manager::showRunningBlock);
+}
+
+void UI_Manager::showRunningBlock(const Block *block)
+{
+    if (block)
+        m_workspaceView->bringIntoView(block);
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::toggleBreakpoints()
+{
+    for (const Block *block : m_workspace->selectedBlocks()) {
+        if (block->isStatement())
+            m_workspace->toggleBreakpoint(block);
+    }
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::debugStep()
+{
+    m_debugger->step();
 }
 
 void UI_Manager::uploadStarted()

@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+class Block;
+class BlockDebugger;
 class BoardChoice;
 class BoardWindow;
 class CodeBrowserPanel;
@@ -79,6 +81,10 @@ public:
     void redo();
     // Delete and Backspace: the selected blocks go.
     void deleteSelection();
+    // F9: each selected block gets a breakpoint, or loses the one it has.
+    void toggleBreakpoints();
+    // F10: on to the next block, when debugging holds the program.
+    void debugStep();
     bool save();
     void openProject(const QString &path);
     // Offers work that a program which did not end cleanly left behind (that of the
@@ -101,6 +107,7 @@ public:
     RecoveryCopy &recoveryCopy() const { return *m_recovery; }
     VirtualBoard &virtualBoard() const { return *m_virtualBoard; }
     BoardWindow &boardWindow() const { return *m_boardWindow; }
+    BlockDebugger &debugger() const { return *m_debugger; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
@@ -123,6 +130,8 @@ private:
     // Checks the program and marks the problems on their blocks.
     RunPanel::Check checkProgram();
     void createVirtualBoard(const QString &appFolderPath);
+    void connectDebugger();
+    void showRunningBlock(const Block *block);
     QPoint onOverlay(const QPoint &windowPosition) const;
     QString clipboardPath() const;
 
@@ -139,8 +148,9 @@ private:
     // Outlives the panels that show and read it.
     std::unique_ptr<BoardChoice> m_boardChoice;
     std::unique_ptr<VirtualBoard> m_virtualBoard;
-    // Goes before the board it shows.
+    // Go before the board they show and debug.
     std::unique_ptr<BoardWindow> m_boardWindow;
+    std::unique_ptr<BlockDebugger> m_debugger;
     std::unique_ptr<PanelStrip> m_strip;
     std::unique_ptr<RecoveryCopy> m_recovery;
     CodeBrowserPanel *m_codeBrowser = nullptr;

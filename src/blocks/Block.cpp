@@ -382,6 +382,11 @@ bool Block::isBar() const
     return objectType == EndBar || objectType == ElseBar;
 }
 
+bool Block::isStatement() const
+{
+    return !isBar() && objectType != StartHead && objectType != FunctionHeader;
+}
+
 bool Block::isVariable() const
 {
     return objectType == VariableBlock || objectType == ObjectVariable;

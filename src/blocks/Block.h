@@ -132,6 +132,9 @@ public:
     bool isCompound() const;
     // An end bar or an else bar.
     bool isBar() const;
+    // A chain block that runs as a statement of its own: neither a bar nor a head. What
+    // debugging steps to and stops at.
+    bool isStatement() const;
     bool isVariable() const;
     bool isValueKind() const;
     QString objectName() const;

@@ -2,6 +2,7 @@
 
 #include "BoardChoice.h"
 #include "Boards.h"
+#include "DebugControls.h"
 #include "ProgramBuilder.h"
 #include "ProgramCompiler.h"
 #include "ProgramUploader.h"
@@ -9,6 +10,7 @@
 #include "core/ScaleFactors.h"
 #include "core/Surface.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDebug>
 #include <QProgressBar>
@@ -25,6 +27,8 @@ namespace {
 
 constexpr int stateIntervalMs = 200;
 constexpr int portIntervalMs = 500;
+// The debugger's controls and watch list, in unscaled pixels.
+constexpr int debugControlsHeight = 260;
 
 QList<RunPanel::Port> computerPorts()
 {
@@ -112,6 +116,11 @@ void RunPanel::createWidgets()
     m_uploadButton->setEnabled(false);
     m_uploadProgress = addWidget(progressBar());
     m_arrangeButton = addWidget(button(translate("Упорядочить \n блоки")));
+    m_debugSwitch = addWidget(sized<QCheckBox>(120, 25));
+    m_debugSwitch->setText(translate("Отладка"));
+    m_debugSwitch->setToolTip(translate("Загрузить программу на виртуальную плату так, чтобы "
+                                        "выполнять её по блокам"));
+    m_debugControls = addWidget(std::make_unique<DebugControls>());
 
     auto errorText = std::make_unique<QTextEdit>();
     errorText->setReadOnly(true);
@@ -129,6 +138,7 @@ void RunPanel::connectRuns()
     connect(m_compileButton, &QPushButton::released, this, &RunPanel::compile);
     connect(m_uploadButton, &QPushButton::released, this, &RunPanel::upload);
     connect(m_arrangeButton, &QPushButton::released, this, &RunPanel::arrangeRequested);
+    connect(m_debugSwitch, &QCheckBox::toggled, this, &RunPanel::followDebugging);
 }
 
 void RunPanel::connectChoice()
@@ -146,6 +156,7 @@ void RunPanel::connectChoice()
         m_choice.setPort(selectedPort());
     });
     connect(&m_choice, &BoardChoice::changed, this, &RunPanel::showChoice);
+    connect(&m_choice, &BoardChoice::changed, this, &RunPanel::followDebugging);
 }
 
 void RunPanel::startTimers()
@@ -176,9 +187,18 @@ void RunPanel::layoutWidgets()
     place(m_compileProgress, left + 2, 175);
     place(m_uploadButton, left, 210);
     place(m_uploadProgress, left + 2, 265);
+    place(m_debugSwitch, left, 295);
     place(m_arrangeButton, left, 330);
 
-    const int errorTop = m_arrangeButton->y() + m_arrangeButton->height() + int(10 * scale.S);
+    int errorTop = m_arrangeButton->y() + m_arrangeButton->height() + int(10 * scale.S);
+    // Like the error list, the controls take no room while they are not needed.
+    m_debugControls->move(left, errorTop);
+    if (m_debugging) {
+        m_debugControls->setFixedSize(width, int(debugControlsHeight * scale.S));
+        errorTop += m_debugControls->height() + int(10 * scale.S);
+    } else {
+        m_debugControls->setFixedSize(0, 0);
+    }
     m_errorText->move(left, errorTop);
     if (m_errorsShown)
         m_errorText->setFixedSize(width, std::max(0, size().height() - 5 - errorTop));
@@ -305,6 +325,25 @@ void RunPanel::markListOutOfDate()
     cursor.insertText(translate("Программа изменилась после проверки: список ниже может говорить "
                                 "о блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
                       notice);
+}
+
+bool RunPanel::debugging() const
+{
+    return m_debugging;
+}
+
+void RunPanel::followDebugging()
+{
+    const bool virtualBoard = m_choice.isVirtualBoard();
+    m_debugSwitch->setEnabled(virtualBoard);
+    const bool debugging = virtualBoard && m_debugSwitch->isChecked();
+    if (debugging == m_debugging)
+        return;
+    m_debugging = debugging;
+    m_uploader.setEnvironmentValue(QLatin1String(debugBuildVariable),
+                                   debugging ? QStringLiteral("1") : QString());
+    layoutWidgets();
+    emit debuggingChanged(debugging);
 }
 
 void RunPanel::boardSelectedEvent(int index)

@@ -11,8 +11,10 @@
 #include <optional>
 
 class BoardChoice;
+class DebugControls;
 class ProgramBuilder;
 class ProgramUploader;
+class QCheckBox;
 class QComboBox;
 class QProgressBar;
 class QPushButton;
@@ -21,7 +23,9 @@ class QTextEdit;
 // The side panel from which the program is built and sent to the board: the board choice
 // (board, programmer and port), compile and upload with a progress bar each, the compiler's
 // errors, and a button that asks for the workspace to be tidied. Upload is offered only after a
-// successful compile of the sketch as it still is.
+// successful compile of the sketch as it still is. On the virtual board, "Отладка" makes the
+// upload a debug build, and the debugger's controls and watch list stand below it, beside
+// the blocks they follow.
 class RunPanel : public UI_Panel
 {
     Q_OBJECT
@@ -69,6 +73,8 @@ public:
     };
     // Lists the serial ports connected to the computer.
     using PortSource = std::function<QList<Port>()>;
+    // The toolchain makes a debug build when this variable of its environment is 1.
+    static constexpr const char *debugBuildVariable = "ZOLVEX_DEBUG_BUILD";
 
     // The selectors start with the choice; the remembered port is chosen at the first
     // refresh of the ports that lists it.
@@ -94,6 +100,10 @@ public:
     QPushButton &compileButton() const { return *m_compileButton; }
     QPushButton &uploadButton() const { return *m_uploadButton; }
     QPushButton &arrangeButton() const { return *m_arrangeButton; }
+    QCheckBox &debugSwitch() const { return *m_debugSwitch; }
+    DebugControls &debugControls() const { return *m_debugControls; }
+    // "Отладка" is ticked and the port is the virtual board: the next upload debugs.
+    bool debugging() const;
     QProgressBar &compileProgress() const { return *m_compileProgress; }
     QProgressBar &uploadProgress() const { return *m_uploadProgress; }
     QTextEdit &errorText() const { return *m_errorText; }
@@ -109,6 +119,8 @@ signals:
     void choiceUsed();
     // The user asks for the stacks to be lined up.
     void arrangeRequested();
+    // Debugging was switched on or off (ticked, or the port changed).
+    void debuggingChanged(bool debugging);
 
 public slots:
     void compileFinished(int errorCode);
@@ -136,6 +148,8 @@ private:
     // The program changed since the list was made: it may tell of blocks that are gone.
     void markListOutOfDate();
     void showChoice();
+    // The debug switch is offered on the virtual board only; the upload debugs when it is on.
+    void followDebugging();
     // The computer's ports without "AMA", sorted, and after them the virtual board if there
     // is one.
     QStringList availablePorts() const;
@@ -162,6 +176,9 @@ private:
     QPushButton *m_uploadButton;
     QProgressBar *m_uploadProgress;
     QPushButton *m_arrangeButton;
+    QCheckBox *m_debugSwitch;
+    DebugControls *m_debugControls;
+    bool m_debugging = false;
     QTextEdit *m_errorText;
     bool m_errorsShown = false;
     bool m_portRestored = false;

@@ -20,7 +20,9 @@ std::optional<FirmwareOffer> offerIn(const QByteArray &line)
     FirmwareOffer offer{request.value(QLatin1String("firmware")).toString(),
                         request.value(QLatin1String("mcu")).toString(),
                         request.value(QLatin1String("board")).toString(),
-                        request.value(QLatin1String("sketch")).toString()};
+                        request.value(QLatin1String("sketch")).toString(),
+                        request.value(QLatin1String("lines")).toString(),
+                        request.value(QLatin1String("symbols")).toString()};
     if (offer.firmware.isEmpty() || offer.mcu.isEmpty())
         return std::nullopt;
     return offer;

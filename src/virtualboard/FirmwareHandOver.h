@@ -15,6 +15,9 @@ struct FirmwareOffer
     QString mcu;      // "atmega328p" or "atmega2560"
     QString board;    // the board's display name
     QString sketch;   // the sketch it was built from
+    // A debug build's line table and symbols as binutils printed them; empty otherwise.
+    QString lines;
+    QString symbols;
 };
 
 // Where the toolchain hands a firmware to the virtual board: a local socket in a folder of

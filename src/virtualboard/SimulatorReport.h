@@ -15,6 +15,10 @@
 //           ("running" or "halted"), "tx" and "rx" (bytes), "pins" (per pin, the fields of a
 //           PinReading in its field order), "steppers" (steps)
 //   halted  the firmware stopped for good: "crashed" (true or false), "reason"
+//   paused  the firmware is held, at a stop address or when asked: "pc" (a byte address
+//           in the flash)
+//   memory  the answer to a read: "tag" as the read gave it, "ranges" (per range asked for,
+//           its address and its bytes as hexadecimal text)
 namespace SimulatorReport {
 
 namespace Event {
@@ -22,6 +26,8 @@ constexpr char ready[] = "ready";
 constexpr char error[] = "error";
 constexpr char frame[] = "frame";
 constexpr char halted[] = "halted";
+constexpr char paused[] = "paused";
+constexpr char memory[] = "memory";
 } // namespace Event
 
 namespace Key {
@@ -41,6 +47,9 @@ constexpr char received[] = "rx";
 constexpr char steppers[] = "steppers";
 constexpr char crashed[] = "crashed";
 constexpr char reason[] = "reason";
+constexpr char pc[] = "pc";
+constexpr char tag[] = "tag";
+constexpr char ranges[] = "ranges";
 } // namespace Key
 
 // The values of a frame's "state".
@@ -65,6 +74,21 @@ constexpr char noEnd[] = "no_end";
 } // namespace Problem
 
 } // namespace SimulatorReport
+
+// The commands of a debugging session that the program sends the simulator, one a line with
+// its numbers after the name (the board's own commands are in simulator/Simulator.h).
+namespace SimulatorCommand {
+// Holds the firmware where it is and reports where.
+constexpr char pause[] = "pause";
+// Lets a held firmware run on, at least one instruction, in step with the wall clock.
+constexpr char resume[] = "resume";
+// "stop <address>…" adds flash addresses at which the firmware is held.
+constexpr char stop[] = "stop";
+// Forgets every stop address.
+constexpr char clearStops[] = "stops-clear";
+// "read <tag> <address> <length>…" asks for ranges of the data memory.
+constexpr char read[] = "read";
+} // namespace SimulatorCommand
 
 // What one pin did over a stretch of simulated time, as the simulator measures it.
 struct PinReading

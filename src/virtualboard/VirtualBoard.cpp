@@ -6,6 +6,8 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
@@ -17,6 +19,10 @@ const char simulatorProgram[] = "zolvex-simulator";
 #endif
 // A sketch is a few kilobytes; the wiring is not looked for in anything bigger.
 constexpr qint64 largestSketch = 1 << 20;
+// A debug build's line table is some hundred kilobytes.
+constexpr qint64 largestTable = 16 << 20;
+// The simulator takes lines of up to 4 096 characters: stop addresses go in groups.
+constexpr int stopsPerLine = 256;
 // A frame of the biggest board is a few kilobytes.
 constexpr int longestReport = 1 << 20;
 // Reports come about thirty times a second; a second without one is not a slow frame.
@@ -50,12 +56,12 @@ const Refusal refusals[] = {
          QT_TRANSLATE_NOOP("VirtualBoard", "файл прошивки оборван: в нём нет записи конца файла")},
 };
 
-QString sketchText(const QString &path)
+QByteArray fileText(const QString &path, qint64 largest)
 {
     QFile file(path);
-    if (file.size() > largestSketch || !file.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(file.readAll());
+    if (path.isEmpty() || file.size() > largest || !file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
 }
 
 QByteArray command(const char *name, std::initializer_list<int> arguments)
@@ -147,8 +153,56 @@ void VirtualBoard::take(const FirmwareOffer &offer)
     QFile::remove(flashPath());
     QFile::rename(received, flashPath());
     m_offer = offer;
-    m_wiring = BoardWiring::fromSketch(sketchText(offer.sketch));
+    m_wiring = BoardWiring::fromSketch(QString::fromUtf8(fileText(offer.sketch, largestSketch)));
+    readDebugTables(offer);
+    m_stops.clear();
+    if (!m_lineTable.isEmpty())
+        emit debugFirmwareTaken();
     launch();
+}
+
+// The tables are read at once: the toolchain may write the next build's over them.
+void VirtualBoard::readDebugTables(const FirmwareOffer &offer)
+{
+    m_lineTable = LineTable::fromObjdump(fileText(offer.lines, largestTable),
+                                         QFileInfo(offer.sketch).fileName());
+    m_symbols = SymbolTable::fromNm(fileText(offer.symbols, largestTable));
+}
+
+void VirtualBoard::setStops(const QList<quint32> &addresses)
+{
+    m_stops = addresses;
+    send(stopCommands());
+}
+
+void VirtualBoard::pause()
+{
+    send(QByteArray(SimulatorCommand::pause) + '\n');
+}
+
+void VirtualBoard::resume()
+{
+    send(QByteArray(SimulatorCommand::resume) + '\n');
+}
+
+void VirtualBoard::readMemory(int tag, const QList<QPair<quint32, int>> &ranges)
+{
+    QByteArray line = SimulatorCommand::read + (' ' + QByteArray::number(tag));
+    for (const auto &range : ranges)
+        line += ' ' + QByteArray::number(range.first) + ' ' + QByteArray::number(range.second);
+    send(line + '\n');
+}
+
+QByteArray VirtualBoard::stopCommands() const
+{
+    QByteArray commands = QByteArray(SimulatorCommand::clearStops) + '\n';
+    for (int first = 0; first < m_stops.size(); first += stopsPerLine) {
+        QByteArray line = SimulatorCommand::stop;
+        for (const quint32 address : m_stops.mid(first, stopsPerLine))
+            line += ' ' + QByteArray::number(address);
+        commands += line + '\n';
+    }
+    return commands;
 }
 
 void VirtualBoard::launch()
@@ -214,6 +268,9 @@ QByteArray VirtualBoard::setUpCommands() const
         commands += command("level", {level.key(), level.value() ? 1 : 0});
     for (auto input = m_analog.cbegin(); input != m_analog.cend(); ++input)
         commands += command("analog", {input.key(), input.value()});
+    // A new simulator has no stops to clear.
+    if (!m_stops.isEmpty())
+        commands += stopCommands();
     return commands + "run\n";
 }
 
@@ -250,10 +307,26 @@ void VirtualBoard::handle(const QJsonObject &event)
         m_state = State::Halted;
         emit halted(event.value(QLatin1String(Key::crashed)).toBool(),
                     event.value(QLatin1String(Key::reason)).toString());
+    } else if (kind == QLatin1String(Event::paused)) {
+        emit paused(quint32(event.value(QLatin1String(Key::pc)).toDouble()));
+    } else if (kind == QLatin1String(Event::memory)) {
+        emit memoryRead(event.value(QLatin1String(Key::tag)).toInt(), memoryRanges(event));
     } else if (kind == QLatin1String(Event::error)) {
         m_handOver->refuse(event.value(QLatin1String(Key::message)).toString());
         stopWith(tr("Виртуальная плата не может запустить программу: %1").arg(refusal(event)));
     }
+}
+
+VirtualBoard::MemoryRanges VirtualBoard::memoryRanges(const QJsonObject &event)
+{
+    MemoryRanges ranges;
+    const QJsonArray listed = event.value(QLatin1String(SimulatorReport::Key::ranges)).toArray();
+    for (const QJsonValue &range : listed) {
+        const QJsonArray fields = range.toArray();
+        ranges.append({quint32(fields.at(0).toDouble()),
+                       QByteArray::fromHex(fields.at(1).toString().toLatin1())});
+    }
+    return ranges;
 }
 
 // The simulator names what it finds wrong with a firmware file; anything else it says as is.

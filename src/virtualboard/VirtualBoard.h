@@ -6,8 +6,11 @@
 #include "BoardWiring.h"
 #include "FirmwareHandOver.h"
 #include "VirtualSerialLine.h"
+#include "firmware/LineTable.h"
+#include "firmware/SymbolTable.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -49,6 +52,12 @@ public:
     int analog(int input) const { return m_analog.value(input); }
     int distance(int triggerPin) const;
 
+    // A debug build's tables, read when it was handed over; empty for any other firmware.
+    const LineTable &lineTable() const { return m_lineTable; }
+    const SymbolTable &symbols() const { return m_symbols; }
+    // Ranges of the data memory: where each one begins, and its bytes.
+    using MemoryRanges = QList<QPair<quint32, QByteArray>>;
+
 public slots:
     // Starts the firmware in the flash from its beginning.
     void powerOn();
@@ -57,6 +66,14 @@ public slots:
     void setLevel(int pin, bool high);
     void setAnalog(int input, int value);
     void setDistance(int triggerPin, int cm);
+    // Debugging: the flash addresses at which the firmware is held (kept for the next start
+    // and reset), holding it now, and letting it run on.
+    void setStops(const QList<quint32> &addresses);
+    void pause();
+    void resume();
+    // Asks for ranges of the data memory (address and length each); memoryRead answers
+    // with `tag`.
+    void readMemory(int tag, const QList<QPair<quint32, int>> &ranges);
 
 signals:
     // A firmware runs from its start; pins(), wiring() and boardName() describe it.
@@ -72,6 +89,11 @@ signals:
     void unresponsive();
     void stopped();
     void failed(const QString &message);
+    // A debug build came: whoever debugs sets its stops before it starts.
+    void debugFirmwareTaken();
+    // The firmware is held with its program counter at `pc`.
+    void paused(quint32 pc);
+    void memoryRead(int tag, const MemoryRanges &ranges);
 
 private:
     void take(const FirmwareOffer &offer);
@@ -79,6 +101,9 @@ private:
     void endSimulator();
     void send(const QByteArray &command);
     QByteArray setUpCommands() const;
+    QByteArray stopCommands() const;
+    void readDebugTables(const FirmwareOffer &offer);
+    static MemoryRanges memoryRanges(const QJsonObject &event);
     void readOutput();
     void handle(const QJsonObject &event);
     QString refusal(const QJsonObject &error) const;
@@ -100,5 +125,8 @@ private:
     QMap<int, bool> m_levels;
     QMap<int, int> m_analog;
     QMap<int, int> m_distances;
+    LineTable m_lineTable;
+    SymbolTable m_symbols;
+    QList<quint32> m_stops;
     QTimer m_silence;
 };

@@ -255,8 +255,17 @@ void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
                                           m_selectedBlocks.end(),
                                           [&blocks](Block *b) { return blocks.contains(b); }),
                            m_selectedBlocks.end());
+    m_breakpoints.subtract(blocks);
+    if (blocks.contains(m_runningBlock))
+        m_runningBlock = nullptr;
     if (m_removalListener)
         m_removalListener(blocks);
+}
+
+void Workspace::toggleBreakpoint(const Block *block)
+{
+    if (!m_breakpoints.remove(block))
+        m_breakpoints.insert(block);
 }
 
 void Workspace::deleteSelection()

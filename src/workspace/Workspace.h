@@ -118,6 +118,14 @@ public:
     // one of them is.
     void markProblems(const QList<Problem> &problems);
 
+    // Debugging: the blocks at which a run on the virtual board stops, which belong to the
+    // workspace and are not saved with the program, and the block being run or held at.
+    // Blocks that leave the program are forgotten by both.
+    const QSet<const Block *> &breakpoints() const { return m_breakpoints; }
+    void toggleBreakpoint(const Block *block);
+    const Block *runningBlock() const { return m_runningBlock; }
+    void setRunningBlock(const Block *block) { m_runningBlock = block; }
+
     // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
     // deletion, the arrangement of the stacks, a variable or function made or deleted)
     // is one step. A pure click, a selection or a pan is none. Undo and redo wait while a
@@ -189,6 +197,8 @@ private:
     quint64 m_revision = 0;
     QList<Block *> m_selectedBlocks;
     bool m_errorsShown = false;
+    QSet<const Block *> m_breakpoints;
+    const Block *m_runningBlock = nullptr;
     History m_history;
     std::unique_ptr<Step> m_step;
     int m_stepDepth = 0;

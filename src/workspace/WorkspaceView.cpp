@@ -1,5 +1,6 @@
 #include "WorkspaceView.h"
 
+#include "DebugMarks.h"
 #include "Workspace.h"
 #include "blocks/ArgLineEdit.h"
 #include "blocks/BlockLayout.h"
@@ -76,6 +77,7 @@ void WorkspaceView::paintWorkspace()
         if (head.get() != carried)
             paintStack(head.get(), painter);
     }
+    DebugMarks::paint(m_workspace, painter);
     drawZoom(painter, canvas.canvas().rect());
     if (dragged)
         paintCarried();
@@ -175,8 +177,15 @@ void WorkspaceView::mouseRelease(int x, int y)
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
     const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
+    // A click beside a block's left edge, where no block is grabbed, sets a breakpoint.
+    const bool still = !m_gesture.overPalette(x)
+                       && m_gesture.toWorkspace(QPoint(x, y)) == m_gesture.pressPoint();
+    const Block *breakpointSpot
+            = still ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint()) : nullptr;
     m_gesture.release(x, y);
-    if (Block *slot = m_gesture.takeSlotClick(x, y))
+    if (breakpointSpot)
+        m_workspace.toggleBreakpoint(breakpointSpot);
+    else if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
     else if (mark)
         showMark(*mark);
@@ -256,6 +265,21 @@ QPoint WorkspaceView::centre() const
 bool WorkspaceView::pointerOverPalette() const
 {
     return m_gesture.overPalette(m_pointer.x());
+}
+
+void WorkspaceView::bringIntoView(const Block *block)
+{
+    Surface &canvas = *m_surfaces.workspace;
+    const QRect visible(m_gesture.toWorkspace(canvas.pos() - m_surfaces.overlay->pos()),
+                        canvas.canvas().size() / zoom());
+    const QRect area(block->x, block->y, block->width, block->height);
+    if (visible.contains(area))
+        return;
+    // A third of the way down, and a little in from the left edge when it is off it.
+    QPoint delta(0, visible.top() + visible.height() / 3 - area.top());
+    if (area.left() < visible.left() || area.right() > visible.right())
+        delta.setX(visible.left() + visible.width() / 10 - area.left());
+    m_workspace.moveHeads(delta);
 }
 
 void WorkspaceView::scrollBy(float units)

@@ -55,6 +55,9 @@ public:
     // Scrolls what lies under the pointer by `units` scroll units: the palette, or every
     // stack of the workspace (negative: up).
     void scrollBy(float units);
+    // Scrolls the stacks so that `block` stands well inside the workspace, if it is not
+    // wholly on it.
+    void bringIntoView(const Block *block);
 
     // The zoom of the workspace: surface pixels per unit of block geometry. Positions in
     // the program stay in units, so files and snapping do not depend on it.

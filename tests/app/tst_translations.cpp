@@ -92,6 +92,13 @@ void TestTranslations::englishPairs_data()
     pair("SaveLoadPanel", "Загрузить \n программу", "Flash \n program");
     pair("SaveLoadPanel", "Упорядочить \n блоки", "Organize blocks");
     pair("SaveLoadPanel", "Ошибки в программе:\n", "Program error:\n");
+    pair("SaveLoadPanel", "Отладка", "Debug");
+    pair("DebugControls", "Шаг", "Step");
+    pair("DebugControls", "Продолжить", "Continue");
+    pair("DebugControls", "Пауза", "Pause");
+    pair("DebugControls", "Стоп", "Stop");
+    pair("DebugControls", "Скорость: блок за %1 с", "Speed: a block every %1 s");
+    pair("BlockDebugger", "Вывод %1", "Pin %1");
     pair("SaveLoadPanel", "Отправить", "Send");
     pair("SaveLoadPanel", "Сначала выберите номер порта", "First select the port number");
     pair("SaveLoadPanel",

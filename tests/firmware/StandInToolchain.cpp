@@ -85,6 +85,11 @@ QString StandInToolchain::virtualBoardAddress() const
     return invocation(QStringLiteral("virtual_board")).toString();
 }
 
+QString StandInToolchain::debugBuild() const
+{
+    return invocation(QStringLiteral("debug_build")).toString();
+}
+
 QString StandInToolchain::workingDirectory() const
 {
     return invocation(QStringLiteral("cwd")).toString();

@@ -34,6 +34,8 @@ public:
     QString uploadPort() const;
     // Where the run was told to hand firmware to the virtual board.
     QString virtualBoardAddress() const;
+    // Whether the run was asked for a debug build ("1"); empty when not.
+    QString debugBuild() const;
     QString workingDirectory() const;
     qint64 sleeperPid() const;
 

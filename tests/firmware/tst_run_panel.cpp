@@ -7,6 +7,7 @@
 #include "core/Surface.h"
 #include "firmware/BoardChoice.h"
 #include "firmware/Boards.h"
+#include "firmware/DebugControls.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
@@ -16,6 +17,7 @@
 #include "support/ScriptedDialogs.h"
 #include "workspace/Workspace.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -203,6 +205,8 @@ private slots:
     void virtualBoardIsListedAfterTheUsbPorts();
     void virtualBoardIsReachedThroughItsSerialLine();
     void rememberedVirtualBoardIsSelectedAtOnce();
+    void debugSwitchIsOfferedOnTheVirtualBoardOnly();
+    void tickedDebugSwitchMakesTheUploadADebugBuild();
 
 private:
     void makeRig(const Remembered &remembered = {});
@@ -865,6 +869,45 @@ void TestRunPanel::rememberedVirtualBoardIsSelectedAtOnce()
     m_rig->panel.portSelector().setCurrentIndex(0);
     m_rig->connectPorts({"ttyACM0", "ttyACM1"});
     QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyACM0"));
+}
+
+void TestRunPanel::debugSwitchIsOfferedOnTheVirtualBoardOnly()
+{
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    QCOMPARE(panel.debugSwitch().isEnabled(), m_board == Virtual);
+    QCOMPARE(panel.debugControls().height(), 0);
+}
+
+void TestRunPanel::tickedDebugSwitchMakesTheUploadADebugBuild()
+{
+    if (m_board != Virtual)
+        QSKIP("Debugging is done on the virtual board.");
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    QList<bool> changes;
+    connect(&panel, &RunPanel::debuggingChanged, this, [&changes](bool on) { changes << on; });
+    QTest::mouseClick(&panel.debugSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(panel.debugging());
+    QVERIFY(panel.debugControls().height() > 0);
+    // The error list starts below the controls.
+    QVERIFY(panel.errorText().y() >= panel.debugControls().y() + panel.debugControls().height());
+    QVERIFY(compileToSizeCheck());
+    panel.updateButtons();
+    m_rig->toolchain.print(finishedMarker).install(m_rig->log("upload_log.txt"));
+    QVERIFY(upload());
+    QCOMPARE(m_rig->toolchain.debugBuild(), QStringLiteral("1"));
+
+    // Another port ends debugging; the next upload is a normal one.
+    m_rig->connectPorts({"ttyACM0"});
+    panel.portSelector().setCurrentIndex(panel.portSelector().findData("ttyACM0"));
+    QVERIFY(!panel.debugging());
+    QVERIFY(!panel.debugSwitch().isEnabled());
+    QCOMPARE(changes, (QList<bool>{true, false}));
+    QVERIFY(upload());
+    QCOMPARE(m_rig->toolchain.debugBuild(), QString());
 }
 
 int main(int argc, char *argv[])

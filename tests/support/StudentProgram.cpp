@@ -75,6 +75,17 @@ void StudentProgram::close()
     m_last = m_open.takeLast()->endOfCompound();
 }
 
+void StudentProgram::otherwise()
+{
+    const Block *compound = m_open.last();
+    Block *bar = compound->next;
+    while (bar && !(bar->objectType == Block::ElseBar && bar->owner == compound))
+        bar = bar->next;
+    if (!bar)
+        qFatal("The block has no else part");
+    m_last = bar;
+}
+
 Block *StudentProgram::setUp(const QString &signature, const QStringList &texts)
 {
     Block *block = hangBelowLast(copy([&](const Block &entry) {

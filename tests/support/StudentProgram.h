@@ -28,6 +28,8 @@ public:
     // close().
     Block *open(const QString &codeCall, int objectType);
     void close();
+    // What is put next goes into the "else" part of the innermost open if-else.
+    void otherwise();
     // The set-up block with this signature; the object named in its first slot is made.
     Block *setUp(const QString &signature, const QStringList &texts);
     // A function of the user with its definition on the workspace: what is put next goes

@@ -1,5 +1,6 @@
 #include "IntelHexText.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -131,6 +132,10 @@ private slots:
     void firmwareReachingBeyondItsFlashIsStoppedAsCrashed();
     void firmwareWithinItsFlashRunsOn_data();
     void firmwareWithinItsFlashRunsOn();
+    void stopAddressHoldsTheFirmwareUntilResumed();
+    void readsAnswerWithTheDataMemory();
+    void badReadsAreRefusedWithoutAnAnswer_data();
+    void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
 };
 
@@ -271,6 +276,82 @@ void TestSimulator::firmwareWithinItsFlashRunsOn()
     SimulatorRun run(intelHex(words), mcu);
     QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
     QVERIFY2(run.runsFor(100000), qPrintable(run.events().join(' ')));
+    QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+namespace {
+
+// ldi r16, 0x2a; sts 0x0100, r16; then waiting for ever, the rjmp at byte address 8.
+const QVector<quint16> storesThenWaits = firmware({ldi(16, 0x2a), 0x9300, 0x0100});
+constexpr int waitingAddress = 8;
+
+} // namespace
+
+void TestSimulator::stopAddressHoldsTheFirmwareUntilResumed()
+{
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write("stop " + QByteArray::number(waitingAddress) + "\n");
+    QJsonObject held = run.next(QStringLiteral("paused"));
+    QCOMPARE(held.value(QLatin1String("pc")).toInt(), waitingAddress);
+    // Held, its clock stands still; resumed, it runs one instruction and is held again at the
+    // loop's next turn.
+    const double heldAt
+            = run.next(QStringLiteral("frame")).value(QLatin1String("time_us")).toDouble();
+    QTest::qWait(100);
+    QCOMPARE(run.next(QStringLiteral("frame")).value(QLatin1String("time_us")).toDouble(), heldAt);
+    run.process().write("resume\n");
+    held = run.next(QStringLiteral("paused"));
+    QCOMPARE(held.value(QLatin1String("pc")).toInt(), waitingAddress);
+    // Without stops it runs free until it is paused.
+    run.process().write("stops-clear\nresume\n");
+    QVERIFY(run.runsFor(heldAt + 100000));
+    run.process().write("pause\n");
+    QVERIFY(!run.next(QStringLiteral("paused")).isEmpty());
+    QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+void TestSimulator::readsAnswerWithTheDataMemory()
+{
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    QVERIFY(run.runsFor(1000));
+    run.process().write("read 7 256 1 255 3\n");
+    const QJsonObject memory = run.next(QStringLiteral("memory"));
+    QCOMPARE(memory.value(QLatin1String("tag")).toInt(), 7);
+    const QJsonArray ranges = memory.value(QLatin1String("ranges")).toArray();
+    QCOMPARE(ranges.size(), 2);
+    QCOMPARE(ranges.at(0).toArray().at(0).toInt(), 256);
+    QCOMPARE(ranges.at(0).toArray().at(1).toString(), QStringLiteral("2a"));
+    QCOMPARE(ranges.at(1).toArray().at(1).toString().mid(2, 2), QStringLiteral("2a"));
+}
+
+void TestSimulator::badReadsAreRefusedWithoutAnAnswer_data()
+{
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("beyond the data memory") << QByteArray("read 1 2303 2");
+    QTest::newRow("negative address") << QByteArray("read 1 -1 1");
+    QTest::newRow("negative length") << QByteArray("read 1 256 -4");
+    QTest::newRow("address without length") << QByteArray("read 1 256");
+    QTest::newRow("no tag") << QByteArray("read");
+    QTest::newRow("more than any program has") << QByteArray("read 1 256 1500 256 1500 256 1500");
+    QTest::newRow("lengths that overflow when added")
+            << QByteArray("read 1 256 100 256 2147483647");
+    QTest::newRow("letters") << QByteArray("read 1 x 1");
+    QTest::newRow("number too big") << QByteArray("read 1 99999999999 1");
+    QTest::newRow("stop at letters") << QByteArray("stop 8 x");
+}
+
+void TestSimulator::badReadsAreRefusedWithoutAnAnswer()
+{
+    QFETCH(QByteArray, command);
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write(command + "\nread 9 256 1\n");
+    // The good read after it is the first answer: the bad one got none.
+    QCOMPARE(run.next(QStringLiteral("memory")).value(QLatin1String("tag")).toInt(), 9);
+    QVERIFY(!run.events().contains(QStringLiteral("paused")));
+    QVERIFY(run.runsFor(100000));
     QCOMPARE(run.process().state(), QProcess::Running);
 }
 

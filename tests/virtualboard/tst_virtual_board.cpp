@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -47,6 +48,7 @@ private slots:
     void firmwareRunsFromTheBoardsOwnFlash();
     void wiringAndInputsAreSetBeforeTheFirmwareRuns();
     void inputsAndResetReachTheRunningBoard();
+    void debugBuildIsHeldAtItsStopsFromTheStart();
     void everyStartAndResetIsARestart();
     void serialLineIsTheSimulatorsDescriptor3();
     void reportsArePassedOn();
@@ -154,6 +156,42 @@ void TestVirtualBoard::inputsAndResetReachTheRunningBoard()
     QCOMPARE(m_board->analog(5), 1023);
     QCOMPARE(m_board->distance(7), 399);
     QCOMPARE(m_board->distance(12), 100);
+}
+
+void TestVirtualBoard::debugBuildIsHeldAtItsStopsFromTheStart()
+{
+    m_home->writeFile(QStringLiteral("sketch.ino.lines"),
+                      "sketch.ino 9 0x100\nsketch.ino 10 0x104\nwiring.c 3 0x110\n");
+    m_home->writeFile(QStringLiteral("sketch.ino.symbols"), "0080014c 00000002 B count\n");
+    connect(m_board.get(), &VirtualBoard::debugFirmwareTaken, this, [this] {
+        m_board->setStops({0x104});
+    });
+    QSignalSpy held(m_board.get(), &VirtualBoard::paused);
+    m_simulator->print(StandInSimulator::ready())
+            .print(QJsonObject{{"event", "paused"}, {"pc", 260}})
+            .install();
+    QJsonObject request = QJsonDocument::fromJson(firmwareRequest(m_firmware, m_sketch)).object();
+    request.insert("lines", m_home->filePath("sketch.ino.lines"));
+    request.insert("symbols", m_home->filePath("sketch.ino.symbols"));
+    QCOMPARE(handOverFirmware(m_board->handOverAddress(),
+                              QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n'),
+             (QJsonObject{{"ok", true}}));
+    QCOMPARE(m_board->lineTable().entries(10), QList<quint32>{0x104});
+    QVERIFY(m_board->symbols().variable("count"));
+    const qint64 pid = m_simulator->lastPid();
+    QTRY_VERIFY(m_simulator->commands(pid).contains("run"));
+    const QStringList commands = m_simulator->commands(pid);
+    QVERIFY(commands.indexOf("stop 260") >= 0);
+    QVERIFY(commands.indexOf("stop 260") < commands.indexOf("run"));
+    QTRY_COMPARE(held.count(), 1);
+    QCOMPARE(held.at(0).at(0).value<quint32>(), quint32(260));
+
+    // The next firmware without tables runs free.
+    m_simulator->print(StandInSimulator::ready()).install();
+    QCOMPARE(offer(), (QJsonObject{{"ok", true}}));
+    QVERIFY(m_board->lineTable().isEmpty());
+    QTRY_VERIFY(m_simulator->commands(m_simulator->lastPid()).contains("run"));
+    QVERIFY(!m_simulator->commands(m_simulator->lastPid()).contains("stop 260"));
 }
 
 // Whoever reads the board's serial line learns that what came before is of another run.

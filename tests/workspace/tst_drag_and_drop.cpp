@@ -84,6 +84,7 @@ private slots:
     void compoundBlockComesOutWithItsBody();
     void parameterIsCopiedOutOfItsHeader();
     void clickShowsTheErrorOfTheStatement();
+    void clickBesideABlockTogglesItsBreakpoint();
     void slotClickStartsEditingWithinTenPixels_data();
     void slotClickStartsEditingWithinTenPixels();
     void droppingOntoThePaletteDeletes_data();
@@ -315,6 +316,22 @@ void TestDragAndDrop::clickShowsTheErrorOfTheStatement()
     // A drag is no click.
     m_window->dragAt(grip(print), QPoint(300, 300));
     QCOMPARE(m_dialogs->boxes.size(), 2);
+}
+
+void TestDragAndDrop::clickBesideABlockTogglesItsBreakpoint()
+{
+    Block *print = m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"),
+                                   QPoint(100, 100));
+    const QPoint beside(print->x - 5, print->y + print->height / 2);
+    m_window->clickAt(beside);
+    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{print});
+    // A click on the block itself, or a drag from beside it, is no breakpoint click.
+    m_window->clickAt(grip(print));
+    m_window->dragAt(beside, beside + QPoint(40, 40));
+    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{print});
+    m_window->clickAt(beside);
+    QVERIFY(m_window->workspace().breakpoints().isEmpty());
+    QVERIFY(!m_window->workspace().isModified());
 }
 
 void TestDragAndDrop::slotClickStartsEditingWithinTenPixels_data()

@@ -46,6 +46,8 @@ private slots:
     void dropLandsWhereItWouldUnzoomed_data();
     void dropLandsWhereItWouldUnzoomed();
     void rubberBandSelectsAtTheZoom();
+    void clickBesideABlockSetsItsBreakpointAtTheZoom_data();
+    void clickBesideABlockSetsItsBreakpointAtTheZoom();
     void slotEditorCoversItsSlotAtTheZoom_data();
     void slotEditorCoversItsSlotAtTheZoom();
     void wheelKeepsTheSpotUnderThePointer_data();
@@ -118,6 +120,22 @@ void TestZoom::rubberBandSelectsAtTheZoom()
     m_window->dragAt(QPoint(90, 90), QPoint(400, 200));
     QVERIFY(inside->selected);
     QVERIFY(!outside->selected);
+}
+
+void TestZoom::clickBesideABlockSetsItsBreakpointAtTheZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("50 %") << 0.5;
+    QTest::newRow("200 %") << 2.0;
+}
+
+void TestZoom::clickBesideABlockSetsItsBreakpointAtTheZoom()
+{
+    QFETCH(double, zoom);
+    zoomTo(zoom);
+    Block *block = m_window->place(statement(), QPoint(100, 100));
+    m_window->clickAt(QPoint(block->x - 6, block->y + 6));
+    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{block});
 }
 
 void TestZoom::slotEditorCoversItsSlotAtTheZoom_data()

@@ -9,7 +9,8 @@ are accepted and not used. The board is taken from the sketch's first line
 sends it to the serial port named by ZOLVEX_UPLOAD_PORT (the first connected
 board when the variable is absent). The port "virtual-board" is the program's
 virtual board: the firmware is handed to it through the local socket named by
-ZOLVEX_VIRTUAL_BOARD instead of going through avrdude.
+ZOLVEX_VIRTUAL_BOARD instead of going through avrdude. When ZOLVEX_DEBUG_BUILD
+is 1, an upload to the virtual board is a debug build: see DEBUG_FLAGS.
 
 The program follows the run by the marker texts printed here, and its error
 patterns need every line to end with CR LF, so all output goes through emit().
@@ -38,6 +39,14 @@ from collections import namedtuple
 PORT_VARIABLE = "ZOLVEX_UPLOAD_PORT"
 VIRTUAL_BOARD_PORT = "virtual-board"
 VIRTUAL_BOARD_VARIABLE = "ZOLVEX_VIRTUAL_BOARD"
+DEBUG_VARIABLE = "ZOLVEX_DEBUG_BUILD"
+# Debian's avr-gcc writes STABS for a plain -g, and link-time optimisation leaves
+# most of the sketch's lines out of the line table; a debug build asks for DWARF
+# and compiles without optimisation (even -Og folds an "if" on a variable just
+# set and merges a "goto" into its condition), so that every statement has its
+# own code at its own line. The linker's own -g would be STABS again.
+DEBUG_FLAGS = "-gdwarf-4 -fno-lto -O0"
+DEBUG_LINK_FLAGS = "-gdwarf-4"
 # The microcontrollers that the virtual board simulates.
 SIMULATED_MCUS = ("atmega328p", "atmega2560")
 # Starting the simulator takes milliseconds; a program that has not answered by
@@ -175,15 +184,22 @@ class BuildFolder:
     gets a copy of the sketch alone in a folder of its own.
     """
 
-    def __init__(self, sketch, board):
+    def __init__(self, sketch, board, debug=False):
         folder = os.path.dirname(os.path.abspath(sketch))
         name = os.path.splitext(os.path.basename(sketch))[0]
-        self.root = os.path.join(folder, "build-" + board_define(board.name).lower())
-        self.cache = os.path.join(folder, "build-cache")
+        # A debug build's products and core are built with other flags: they are
+        # kept apart, so that neither kind of build rebuilds the other's.
+        suffix = "-debug" if debug else ""
+        self.debug = debug
+        self.root = os.path.join(folder, "build-" + board_define(board.name).lower() + suffix)
+        self.cache = os.path.join(folder, "build-cache" + suffix)
         self.staged_sketch = os.path.join(self.root, name, name + ".ino")
         self.output = os.path.join(self.root, "output")
         self.tools = os.path.join(self.root, "tools")
         self.hex = os.path.join(self.output, name + ".ino.hex")
+        self.elf = os.path.join(self.output, name + ".ino.elf")
+        self.lines = os.path.join(self.output, name + ".ino.lines")
+        self.symbols = os.path.join(self.output, name + ".ino.symbols")
 
     def is_empty(self):
         return not os.path.exists(os.path.join(self.output, "build.options.json"))
@@ -221,14 +237,14 @@ class BuilderOutput:
         return self.size_report or []
 
 
-BuildResult = namedtuple("BuildResult", "board hex rebuilt_all")
+BuildResult = namedtuple("BuildResult", "board hex rebuilt_all folder")
 
 
-def build(sketch):
+def build(sketch, debug=False):
     if not os.path.isfile(sketch):
         raise Failure([f"error: the sketch file {sketch} does not exist"])
     board = board_of(sketch)
-    folder = BuildFolder(sketch, board)
+    folder = BuildFolder(sketch, board, debug)
     rebuilt_all = folder.is_empty()
     if rebuilt_all:
         emit("rebuilding all")
@@ -243,13 +259,31 @@ def build(sketch):
     # The program's bar reaches 100 at this marker and grows with every later
     # chunk, so the size report comes in the marker's chunk.
     emit_lines(["Checking size"] + output.held_lines())
-    return BuildResult(board, folder.hex, rebuilt_all)
+    return BuildResult(board, folder.hex, rebuilt_all, folder)
+
+
+def write_debug_tables(folder):
+    """The firmware's line table and symbols as binutils prints them, for the
+    program's debugger: which address each sketch line starts at, and where each
+    global variable lives."""
+    for path, command in ((folder.lines, ["avr-objdump", "--dwarf=decodedline", folder.elf]),
+                          (folder.symbols, ["avr-nm", "-S", "--defined-only", folder.elf])):
+        with open(path, "wb") as table:
+            status = subprocess.run(command, stdout=table, stderr=subprocess.DEVNULL,
+                                    check=False).returncode
+        if status != 0:
+            raise Failure([f"error: {command[0]} could not read the firmware {folder.elf}"])
 
 
 def builder_command(folder, board):
     command = ["arduino-builder", "-compile"]
     for hardware in HARDWARE_FOLDERS:
         command += ["-hardware", hardware]
+    cpp_flags = "-DDECIMAL_DIG=__DECIMAL_DIG__"
+    if folder.debug:
+        cpp_flags += " " + DEBUG_FLAGS
+        command += [f"-prefs=compiler.c.extra_flags={DEBUG_FLAGS}",
+                    f"-prefs=compiler.c.elf.extra_flags={DEBUG_LINK_FLAGS}"]
     return command + [
         "-tools", folder.tools,
         "-libraries", LIBRARIES,
@@ -257,7 +291,7 @@ def builder_command(folder, board):
         "-build-path", folder.output,
         "-build-cache", folder.cache,
         # Debian's avr-gcc 5.4 leaves DECIMAL_DIG undefined in C++, which the core needs.
-        "-prefs=compiler.cpp.extra_flags=-DDECIMAL_DIG=__DECIMAL_DIG__",
+        f"-prefs=compiler.cpp.extra_flags={cpp_flags}",
         folder.staged_sketch,
     ]
 
@@ -575,7 +609,13 @@ def upload_to_virtual_board(sketch):
         simulated = ", ".join(b.name for b in BOARDS if simulated_mcu(b))
         raise Failure([f"virtual board: cannot simulate {board.name}; "
                        f"it simulates {simulated}"])
-    result = build(sketch)
+    debug = os.environ.get(DEBUG_VARIABLE, "").strip() == "1"
+    result = build(sketch, debug)
+    request = {"firmware": os.path.abspath(result.hex), "mcu": mcu,
+               "board": board.name, "sketch": os.path.abspath(sketch)}
+    if debug:
+        write_debug_tables(result.folder)
+        request.update(lines=result.folder.lines, symbols=result.folder.symbols)
     emit_marker("start_upload_firmware")
     symbols = (PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
                else PROGRESS_SYMBOLS)
@@ -587,8 +627,7 @@ def upload_to_virtual_board(sketch):
         bar.append("finished")
 
     try:
-        hand_over({"firmware": os.path.abspath(result.hex), "mcu": mcu,
-                   "board": board.name, "sketch": os.path.abspath(sketch)}, finish_bar)
+        hand_over(request, finish_bar)
     except Failure:
         if not bar:
             write(b"\r\n")  # the failure's lines begin lines of their own
