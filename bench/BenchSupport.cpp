@@ -2,6 +2,7 @@
 
 #include "app/Preferences.h"
 #include "core/StderrDialogs.h"
+#include "firmware/ToolchainRun.h"
 #include "workspace/Workspace.h"
 
 #include <QApplication>
@@ -50,4 +51,24 @@ Block *middleStatement(Workspace &workspace)
             return b;
     }
     return nullptr;
+}
+
+bool waitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    return done();
+}
+
+bool finishes(ToolchainRun &run, const std::function<void()> &start)
+{
+    int exitCode = -1;
+    const QMetaObject::Connection connection = QObject::connect(
+            &run, &ToolchainRun::uploadFinished, [&exitCode](int code) { exitCode = code; });
+    start();
+    waitFor([&] { return !run.isRunning() && exitCode >= 0; }, buildTimeoutMs);
+    QObject::disconnect(connection);
+    return exitCode == 0;
 }

@@ -9,6 +9,8 @@
 // Usage: debugger_benchmark [RUN_DIR [SECONDS]]: the run tree (by default this build's; give
 // an optimised one) and how long the rates are measured, 10 s by default.
 
+#include "BenchSupport.h"
+
 #include "blocks/TypeNames.h"
 #include "codegen/BlockDebugger.h"
 #include "codegen/SketchGenerator.h"
@@ -35,29 +37,8 @@
 
 namespace {
 
-constexpr int buildTimeoutMs = 600000;
 constexpr int variableCount = 20;
 constexpr int stepRuns = 200;
-
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-    return done();
-}
-
-bool finishes(ToolchainRun &run, const std::function<void()> &start)
-{
-    int exitCode = -1;
-    const QMetaObject::Connection connection = QObject::connect(
-            &run, &ToolchainRun::uploadFinished, [&exitCode](int code) { exitCode = code; });
-    start();
-    waitFor([&] { return !run.isRunning() && exitCode >= 0; }, buildTimeoutMs);
-    QObject::disconnect(connection);
-    return exitCode == 0;
-}
 
 StackPtr copyOf(const BlocksLibrary &library, const QString &codeCall)
 {

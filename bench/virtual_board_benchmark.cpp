@@ -8,6 +8,8 @@
 // and the simulator from (by default the one of this build; give an optimised one, since
 // the simulator's own speed is measured) and the length of the busy run, 60 s by default.
 
+#include "BenchSupport.h"
+
 #include "codegen/SketchGenerator.h"
 #include "core/StderrDialogs.h"
 #include "firmware/Boards.h"
@@ -37,7 +39,6 @@
 
 namespace {
 
-constexpr int buildTimeoutMs = 600000;
 constexpr int uploadRuns = 5;
 
 QString unoSketch(const QString &setup, const QString &loop)
@@ -56,27 +57,6 @@ QString sampleSketch()
                                             workspace.functionHeaders(),
                                             workspace.library().variables(),
                                             boardDefine(QStringLiteral("Arduino Uno")));
-}
-
-// Runs the event loop until `done` holds or the time is up.
-bool waitFor(const std::function<bool()> &done, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-    return done();
-}
-
-bool finishes(ToolchainRun &run, const std::function<void()> &start)
-{
-    int exitCode = -1;
-    const QMetaObject::Connection connection = QObject::connect(
-            &run, &ToolchainRun::uploadFinished, [&exitCode](int code) { exitCode = code; });
-    start();
-    waitFor([&] { return !run.isRunning() && exitCode >= 0; }, buildTimeoutMs);
-    QObject::disconnect(connection);
-    return exitCode == 0;
 }
 
 // The simulator started by this process, from /proc; -1 when there is none.
