@@ -8,6 +8,7 @@
 #include "BenchSupport.h"
 
 #include "app/UI_Manager.h"
+#include "blocks/Block.h"
 #include "project/RecoveryCopy.h"
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <malloc.h>
+#include <utility>
 
 namespace {
 
@@ -48,6 +50,30 @@ void undoAndRedo(const char *what, int statements, BenchSession &session)
     std::printf("redo_%s N=%d median_ms=%.3f runs=%d\n", what, statements, redo, runs);
 }
 
+// The whole program copied and pasted beside itself, the paste undone between runs.
+void measurePaste(int statements, BenchSession &session)
+{
+    Workspace &workspace = session.workspace();
+    const int far = Block::farthestPosition;
+    workspace.selectWithin(QRect(-far, -far, 2 * far, 2 * far));
+    session.manager().copy();
+    workspace.clearSelection();
+    bool pasted = false;
+    const double paste = medianMs(
+            runs,
+            [&](int) {
+                session.manager().paste();
+                pasted = true;
+            },
+            [&] {
+                if (std::exchange(pasted, false))
+                    session.manager().undo();
+            });
+    if (pasted)
+        session.manager().undo();
+    std::printf("paste N=%d median_ms=%.3f runs=%d\n", statements, paste, runs);
+}
+
 void measureSteps(int statements, const QString &path)
 {
     BenchSession session(path);
@@ -69,6 +95,8 @@ void measureSteps(int statements, const QString &path)
                 copy,
                 QFile(recovery.copyPath()).size(),
                 runs);
+
+    measurePaste(statements, session);
 
     Block *head = workspace.heads().front().get();
     drag(session, QPoint(head->x + 4, head->y + 4), QPoint(-200, head->y + 4)); // onto the palette
