@@ -36,6 +36,9 @@ const QColor DebugMarks::runningOutline(0, 170, 255);
 
 void DebugMarks::paint(const Workspace &workspace, QPainter &painter)
 {
+    // Every repaint comes here: without marks there is nothing to look for.
+    if (!workspace.runningBlock() && workspace.breakpoints().isEmpty())
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const int radius = scaled(5);

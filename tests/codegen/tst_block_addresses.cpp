@@ -54,6 +54,14 @@ void addSketchStatements(Program &program)
     program.add(28, Block::FunctionHeader);
 }
 
+// The map of the captured debug build of tests/fixtures/debug/sketch.ino.
+BlockAddresses debugBuildAddresses(const Program &program)
+{
+    return BlockAddresses(LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
+                                                 QStringLiteral("sketch.ino")),
+                          program.byLine());
+}
+
 } // namespace
 
 class TestBlockAddresses : public QObject
@@ -97,10 +105,7 @@ void TestBlockAddresses::everyStatementOfADebugBuildHasItsCode()
     QFETCH(quint32, entry);
     Program program;
     addSketchStatements(program);
-    const BlockAddresses addresses(
-            LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
-                                   QStringLiteral("sketch.ino")),
-            program.byLine());
+    const BlockAddresses addresses = debugBuildAddresses(program);
     const Block *block = program.byLine().value(line);
     QCOMPARE(addresses.entriesOf(block), QList<quint32>{entry});
     QVERIFY(addresses.allEntries().contains(entry));
@@ -111,10 +116,7 @@ void TestBlockAddresses::anAddressInsideALineIsItsBlocks()
 {
     Program program;
     addSketchStatements(program);
-    const BlockAddresses addresses(
-            LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
-                                   QStringLiteral("sketch.ino")),
-            program.byLine());
+    const BlockAddresses addresses = debugBuildAddresses(program);
     // Serial.begin takes 0x1a4 up to the next line at 0x1b4.
     QCOMPARE(addresses.blockAt(0x1a6), program.byLine().value(10));
     QCOMPARE(addresses.blockAt(0x1b2), program.byLine().value(10));
@@ -125,10 +127,7 @@ void TestBlockAddresses::codeOfNoBlockIsNoBlocks()
 {
     Program program;
     addSketchStatements(program);
-    const BlockAddresses addresses(
-            LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
-                                   QStringLiteral("sketch.ino")),
-            program.byLine());
+    const BlockAddresses addresses = debugBuildAddresses(program);
     // The vector table, the empty loop() on line 34, and the Arduino core's delay().
     QCOMPARE(addresses.blockAt(0x0), nullptr);
     QCOMPARE(addresses.blockAt(0x23c), nullptr);
@@ -226,10 +225,7 @@ void TestBlockAddresses::callerIsFoundOnTheStack()
     QFETCH(int, line);
     Program program;
     addSketchStatements(program);
-    const BlockAddresses addresses(
-            LineTable::fromObjdump(fixture(QStringLiteral("debug-build.lines")),
-                                   QStringLiteral("sketch.ino")),
-            program.byLine());
+    const BlockAddresses addresses = debugBuildAddresses(program);
     QCOMPARE(addresses.callerOnStack(stack, addressBytes), program.byLine().value(line));
 }
 
