@@ -10,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
