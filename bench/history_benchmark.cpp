@@ -9,6 +9,7 @@
 
 #include "app/UI_Manager.h"
 #include "blocks/Block.h"
+#include "codegen/CodeBrowserPanel.h"
 #include "project/RecoveryCopy.h"
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
@@ -40,14 +41,22 @@ void drag(BenchSession &session, const QPoint &from, const QPoint &to)
     session.release(to + origin);
 }
 
+// Undoing and redoing the last step by turns, with the code panel closed and then open,
+// where the browser shows the sketch that each takes back.
 void undoAndRedo(const char *what, int statements, BenchSession &session)
 {
-    const double undo = medianMs(
-            runs, [&](int) { session.manager().undo(); }, [&] { session.manager().redo(); });
-    const double redo = medianMs(
-            runs, [&](int) { session.manager().redo(); }, [&] { session.manager().undo(); });
-    std::printf("undo_%s N=%d median_ms=%.3f runs=%d\n", what, statements, undo, runs);
-    std::printf("redo_%s N=%d median_ms=%.3f runs=%d\n", what, statements, redo, runs);
+    CodeBrowserPanel &browser = session.manager().codeBrowser();
+    for (const bool open : {false, true}) {
+        browser.setOpen(open);
+        const double undo = medianMs(
+                runs, [&](int) { session.manager().undo(); }, [&] { session.manager().redo(); });
+        const double redo = medianMs(
+                runs, [&](int) { session.manager().redo(); }, [&] { session.manager().undo(); });
+        const char *panel = open ? "_code_panel_open" : "";
+        std::printf("undo_%s%s N=%d median_ms=%.3f runs=%d\n", what, panel, statements, undo, runs);
+        std::printf("redo_%s%s N=%d median_ms=%.3f runs=%d\n", what, panel, statements, redo, runs);
+    }
+    browser.setOpen(false);
 }
 
 // The whole program copied and pasted beside itself, the paste undone between runs.

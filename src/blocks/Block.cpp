@@ -3,7 +3,6 @@
 #include "BlockFields.h"
 #include "TypeNames.h"
 #include "core/Identifiers.h"
-#include "core/JsonTextWriter.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -523,31 +522,6 @@ bool Block::takesSemicolon(const QString &code) const
     default:
         return !inSlot && !code.endsWith(QLatin1Char(':'));
     }
-}
-
-void Block::writeJson(JsonTextWriter &writer, std::optional<QPoint> position)
-{
-    if (objectType == SlotPlaceholder && returnType >= TypeNames::Int
-        && returnType < TypeNames::count)
-        signature = typeName(returnType) + QLatin1Char(':');
-    writer.beginObject();
-    if (hasArgs()) {
-        writer.beginArray(QLatin1String("Args"));
-        for (int i = 0; i < argCount(); ++i)
-            getArg(i)->writeJson(writer);
-        writer.endArray();
-    }
-    writer.write(QLatin1String("CodeCall"), codeCall);
-    if (!lineEditText.isEmpty())
-        writer.write(QLatin1String("LineEditText"), lineEditText);
-    writer.write(QLatin1String("MainColor"), view.mainColor.name());
-    writer.write(QLatin1String("ObjectType"), objectType);
-    if (position) {
-        writer.write(QLatin1String("Position_x"), position->x());
-        writer.write(QLatin1String("Position_y"), position->y());
-    }
-    writer.write(QLatin1String("SignatureString"), signature);
-    writer.endObject();
 }
 
 void Block::readJson(const QJsonObject &object)

@@ -19,7 +19,6 @@
 #include <vector>
 
 class Block;
-class JsonTextWriter;
 struct BlockFields;
 class QJsonArray;
 
@@ -151,10 +150,7 @@ public:
     // Positions stay within this distance of the origin: layout adds sizes to them, and
     // values near the limits of int would overflow. Project files hold no farther ones.
     static constexpr int farthestPosition = 1000000;
-    // One block and its argument tree in the project file's form, with the position keys
-    // when given (the first block of a stack). Writing gives a slot placeholder of a known
-    // type the signature "type:" so that reading restores it.
-    void writeJson(JsonTextWriter &writer, std::optional<QPoint> position = std::nullopt);
+    // Reads one block and its argument tree from a block object of a project file.
     void readJson(const QJsonObject &object);
 
     static bool isCompoundType(int objectType);

@@ -1,5 +1,6 @@
 #include "RecoveryCopy.h"
 
+#include "ProgramSnapshot.h"
 #include "SaveLoadPanel.h"
 #include "SketchWriter.h"
 #include "core/Dialogs.h"
@@ -169,31 +170,30 @@ void RecoveryCopy::writeInBackground()
     m_timer.stop();
     m_writeStarted = m_clock();
     m_writeUnderWay = true;
-    // The worker gets the text itself, which nothing changes under it.
+    // The worker gets a snapshot of its own, which nothing changes under it.
     m_writing.setFuture(QtConcurrent::run(
             &RecoveryCopy::write, m_folder, originPath(m_session), copyPath(), snapshot()));
 }
 
-std::pair<QByteArray, QByteArray> RecoveryCopy::snapshot()
+RecoveryCopy::Snapshot RecoveryCopy::snapshot()
 {
     // From here on, changes are new to the copy.
     m_pendingSince.reset();
     m_seen = state();
-    return {SketchWriter::projectText(m_workspace),
+    return {std::make_shared<const ProgramSnapshot>(m_workspace),
             QJsonDocument(QJsonObject{{projectKey, m_projectPath}}).toJson(QJsonDocument::Compact)};
 }
 
 std::optional<QString> RecoveryCopy::write(const QString &folder,
                                            const QString &originPath,
                                            const QString &copyPath,
-                                           const std::pair<QByteArray, QByteArray> &texts)
+                                           const Snapshot &snapshot)
 {
     QDir().mkpath(folder);
     QString error;
-    if (writeFileAtomically(originPath, texts.second, error)
-        && writeFileAtomically(copyPath, texts.first, error))
-        return std::nullopt;
-    return error;
+    if (!writeFileAtomically(originPath, snapshot.origin, error))
+        return error;
+    return SketchWriter::writeSnapshot(*snapshot.program, copyPath);
 }
 
 void RecoveryCopy::written(const std::optional<QString> &failure, qint64 started)

@@ -11,8 +11,8 @@
 #include <memory>
 #include <optional>
 #include <tuple>
-#include <utility>
 
+class ProgramSnapshot;
 class QWidget;
 class SaveLoadPanel;
 class Workspace;
@@ -51,8 +51,9 @@ public:
     // session is logged and told to the user, who would otherwise trust in a copy that
     // is not there.
     bool writeNow();
-    // Takes the program's text as it is now and writes it on a worker thread, so that the
-    // window does not wait for the disk; a failure is told as writeNow() tells it.
+    // Takes the program as it is now and writes it on a worker thread, so that the window
+    // waits neither for the file's text nor for the disk; a failure is told as writeNow()
+    // tells it.
     void writeInBackground();
 
     // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
@@ -75,13 +76,19 @@ private:
     void discard();
     void schedule();
     void writeWhenIdle();
-    // The texts of the copy and of its origin file, as the program is now.
-    std::pair<QByteArray, QByteArray> snapshot();
+    // What the copy and its origin file hold, taken as the program is now: nothing
+    // changes it under a worker that writes it.
+    struct Snapshot
+    {
+        std::shared_ptr<const ProgramSnapshot> program;
+        QByteArray origin;
+    };
+    Snapshot snapshot();
     // Writes both files; the system's reason when one cannot be written.
     static std::optional<QString> write(const QString &folder,
                                         const QString &originPath,
                                         const QString &copyPath,
-                                        const std::pair<QByteArray, QByteArray> &texts);
+                                        const Snapshot &snapshot);
     void written(const std::optional<QString> &failure, qint64 started);
     // Lets a write under way finish: nothing may write the copy after it is removed.
     void finishBackgroundWrite();

@@ -1,5 +1,6 @@
 #include "SketchWriter.h"
 
+#include "ProgramSnapshot.h"
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
 #include "core/JsonTextWriter.h"
@@ -21,14 +22,6 @@
 
 namespace {
 
-QList<Block *> headsOf(const Workspace &workspace)
-{
-    QList<Block *> heads;
-    for (const StackPtr &head : workspace.heads())
-        heads.append(head.get());
-    return heads;
-}
-
 int clampedPosition(qint64 value)
 {
     return int(std::clamp<qint64>(value, -Block::farthestPosition, Block::farthestPosition));
@@ -42,57 +35,6 @@ void report(const QString &title, const QString &text)
 QString notAProject()
 {
     return QCoreApplication::translate("QMessageBox", "Это не файл проекта.");
-}
-
-void writeVariables(JsonTextWriter &writer, const QList<Variable> *variables)
-{
-    writer.beginArray(QLatin1String("variables"));
-    if (variables) {
-        for (const Variable &variable : *variables) {
-            writer.beginObject();
-            writer.write(QLatin1String("Color"), variable.colour.name());
-            writer.write(QLatin1String("Name"), variable.name);
-            writer.write(QLatin1String("Type"), variable.type);
-            writer.endObject();
-        }
-    }
-    writer.endArray();
-}
-
-void writeStack(JsonTextWriter &writer, Block *start, int length)
-{
-    writer.beginArray();
-    int count = 0;
-    for (Block *block = start; block && count != length; block = block->next, ++count) {
-        if (block == start)
-            block->writeJson(writer, QPoint(start->x, start->y));
-        else
-            block->writeJson(writer);
-    }
-    writer.endArray();
-}
-
-// The project document, its keys in the order in which Qt's writer sorts them.
-void writeDocument(JsonTextWriter &writer,
-                   const QList<Block *> &starts,
-                   const QList<int> *lengths,
-                   const QList<Variable> *variables)
-{
-    writer.beginObject();
-    writer.write(QLatin1String("commit_hash"), AppConstants::commitHash);
-    writer.beginArray(QLatin1String("functionHeaders"));
-    for (Block *start : starts) {
-        if (start->objectType == Block::FunctionHeader)
-            start->writeJson(writer);
-    }
-    writer.endArray();
-    writer.beginArray(QLatin1String("heads"));
-    for (int i = 0; i < starts.size(); ++i)
-        writeStack(writer, starts.at(i), lengths && i < lengths->size() ? lengths->at(i) : -1);
-    writer.endArray();
-    writer.write(QLatin1String("studio_version"), AppConstants::studioVersion);
-    writeVariables(writer, variables);
-    writer.endObject();
 }
 
 // Reads the stacks of a document. Nesting is rebuilt from the chain order: compound
@@ -224,12 +166,12 @@ QString SketchWriter::sketchPath() const
 
 bool SketchWriter::saveProject(Workspace &workspace, const QString &path) const
 {
-    return writeProgram(headsOf(workspace), nullptr, &workspace.library().variables(), path);
+    return save(ProgramSnapshot(workspace), path);
 }
 
 QByteArray SketchWriter::projectText(Workspace &workspace)
 {
-    return programText(headsOf(workspace), nullptr, &workspace.library().variables());
+    return text(ProgramSnapshot(workspace));
 }
 
 bool SketchWriter::writeProgram(const QList<Block *> &starts,
@@ -237,27 +179,46 @@ bool SketchWriter::writeProgram(const QList<Block *> &starts,
                                 const QList<Variable> *variables,
                                 const QString &path) const
 {
+    return save(ProgramSnapshot(starts, lengths, variables), path);
+}
+
+bool SketchWriter::save(const ProgramSnapshot &snapshot, const QString &path) const
+{
     const QString filePath = projectFilePath(path);
-    SafeFile file(filePath);
+    const std::optional<QString> failure = writeSnapshot(snapshot, filePath);
+    if (!failure)
+        return true;
+    report(QStringLiteral("json file open error"), writeFailureText(filePath, *failure));
+    return false;
+}
+
+std::optional<QString> SketchWriter::writeSnapshot(const ProgramSnapshot &snapshot,
+                                                   const QString &path)
+{
+    SafeFile file(path);
     if (file.open()) {
         // A write that fails cancels the save, and the commit reports it.
         JsonTextWriter writer([&file](const QByteArray &chunk) { file.write(chunk); });
-        writeDocument(writer, starts, lengths, variables);
+        snapshot.write(writer);
         writer.finish();
         if (file.commit())
-            return true;
+            return std::nullopt;
     }
-    report(QStringLiteral("json file open error"), writeFailureText(filePath, file.errorString()));
-    return false;
+    return file.errorString();
 }
 
 QByteArray SketchWriter::programText(const QList<Block *> &starts,
                                      const QList<int> *lengths,
                                      const QList<Variable> *variables)
 {
+    return text(ProgramSnapshot(starts, lengths, variables));
+}
+
+QByteArray SketchWriter::text(const ProgramSnapshot &snapshot)
+{
     QByteArray text;
     JsonTextWriter writer([&text](const QByteArray &chunk) { text += chunk; });
-    writeDocument(writer, starts, lengths, variables);
+    snapshot.write(writer);
     writer.finish();
     return text;
 }

@@ -10,6 +10,7 @@
 #include <optional>
 
 class Block;
+class ProgramSnapshot;
 class Workspace;
 
 // Writes the generated sketch for the toolchain, and reads and writes programs in the
@@ -45,6 +46,10 @@ public:
     bool
     readProgram(Workspace &workspace, const QString &path, std::optional<QPoint> offset = {}) const;
 
+    // Writes the snapshot's project file at `path`, replacing it in one step; the system's
+    // reason when it cannot. Tells nobody, so that it can run on any thread.
+    static std::optional<QString> writeSnapshot(const ProgramSnapshot &snapshot,
+                                                const QString &path);
     // The project file's text for the given chains, as writeProgram writes it.
     static QByteArray programText(const QList<Block *> &starts,
                                   const QList<int> *lengths,
@@ -59,6 +64,10 @@ public:
     static QString projectFilePath(const QString &path);
 
 private:
+    // Writes the snapshot at the project path of `path`; a failure is shown to the user.
+    bool save(const ProgramSnapshot &snapshot, const QString &path) const;
+    static QByteArray text(const ProgramSnapshot &snapshot);
+
     QString m_folder;
     QString m_name;
 };

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "blocks/Variable.h"
+
+#include <QColor>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class Block;
+class JsonTextWriter;
+class Workspace;
+
+// What a project file holds of a program, copied out of its blocks at one moment. The
+// texts are shared with the blocks (a copy only counts a reference), so taking it costs
+// a small part of writing the file, and it can be written on another thread while the
+// program goes on changing.
+class ProgramSnapshot
+{
+public:
+    // The chains from the given start blocks, chain k ending after lengths[k] blocks when
+    // lengths are given, and the variables when given.
+    ProgramSnapshot(const QList<Block *> &starts,
+                    const QList<int> *lengths,
+                    const QList<Variable> *variables);
+    // Every stack of the workspace, and its variables.
+    explicit ProgramSnapshot(const Workspace &workspace);
+
+    // The project document, its keys in the order in which Qt's writer sorts them.
+    void write(JsonTextWriter &writer) const;
+
+private:
+    // One block of the file; its arguments are the records that follow it, each with its
+    // own arguments after it.
+    struct Record
+    {
+        QString codeCall;
+        QString lineEditText;
+        QString signature;
+        QColor colour;
+        int objectType = 0;
+        int argCount = 0;
+        std::optional<QPoint> position;
+    };
+
+    void addStack(Block *start, int length);
+    void add(std::vector<Record> &records, const Block &block, std::optional<QPoint> position);
+    // Writes the record at `index` with its arguments; returns the index after them.
+    size_t
+    writeBlock(JsonTextWriter &writer, const std::vector<Record> &records, size_t index) const;
+    void writeVariables(JsonTextWriter &writer) const;
+
+    std::vector<Record> m_functionHeaders;
+    std::vector<Record> m_stacks;
+    // How many chain blocks each stack has, in the order of the stacks.
+    std::vector<int> m_stackLengths;
+    std::optional<QList<Variable>> m_variables;
+};
