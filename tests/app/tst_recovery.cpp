@@ -439,7 +439,9 @@ void TestRecovery::backgroundWriteWritesTheProgramAsItWas()
     RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
     const QByteArray before = SketchWriter::projectText(workspace);
     recovery.writeInBackground();
+    // Changed, then freed with its history, while the worker may still be writing.
     workspace.setSlotText(sum->getArg(0), "2");
+    workspace.clear();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 5000);
     QFile copy(recovery.copyPath());
     QVERIFY(copy.open(QIODevice::ReadOnly));

@@ -122,12 +122,21 @@ void buildRichProgram(Workspace &workspace)
     hang(last, make(8, QString(), QString()));
 }
 
-// One block as Qt's document holds it, built here apart from the writer under test (which
-// has already given the slot placeholders their typed signatures).
+// The signature a block is written with: a slot placeholder of a known type gets "type:".
+QString writtenSignature(const Block *block)
+{
+    const int type = block->returnType;
+    if (block->objectType == Block::SlotPlaceholder && type >= TypeNames::Int
+        && type < TypeNames::count)
+        return typeName(type) + ':';
+    return block->signature;
+}
+
+// One block as Qt's document holds it, built here apart from the writer under test.
 QJsonObject qtBlock(const Block *block)
 {
     QJsonObject object{{"ObjectType", block->objectType},
-                       {"SignatureString", block->signature},
+                       {"SignatureString", writtenSignature(block)},
                        {"CodeCall", block->codeCall},
                        {"MainColor", block->view.mainColor.name()}};
     QJsonArray arguments;
