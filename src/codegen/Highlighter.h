@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QRegExp>
 #include <QSyntaxHighlighter>
 #include <QTextCharFormat>
-#include <QVector>
 
 class QTextDocument;
 
@@ -20,20 +18,13 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    struct HighlightingRule
-    {
-        QRegExp pattern;
-        QTextCharFormat format;
-    };
-
     void createFormats();
-    void createRules();
-    void applyRules(const QString &text);
+    void highlightWords(const QString &text);
+    void highlightLineComment(const QString &text);
+    void highlightQuotation(const QString &text);
+    void highlightFunctionNames(const QString &text);
     void highlightMultiLineComments(const QString &text);
 
-    QVector<HighlightingRule> m_rules;
-    QRegExp m_commentStartExpression;
-    QRegExp m_commentEndExpression;
     QTextCharFormat m_keywordFormat;
     QTextCharFormat m_classFormat;
     QTextCharFormat m_singleLineCommentFormat;
