@@ -336,7 +336,7 @@ void Block::setOwner(Block *block)
 
 void Block::setError(const SourceCodeError &error)
 {
-    m_error = error;
+    m_error = std::make_unique<SourceCodeError>(error);
 }
 
 void Block::clearError()
@@ -346,12 +346,12 @@ void Block::clearError()
 
 const SourceCodeError *Block::error() const
 {
-    return m_error ? &*m_error : nullptr;
+    return m_error.get();
 }
 
 void Block::setProblem(const Problem &problem)
 {
-    m_problem = problem;
+    m_problem = std::make_unique<Problem>(problem);
 }
 
 void Block::clearProblem()
@@ -361,7 +361,7 @@ void Block::clearProblem()
 
 const Problem *Block::problem() const
 {
-    return m_problem ? &*m_problem : nullptr;
+    return m_problem.get();
 }
 
 void Block::setLineEditText(const QString &text)

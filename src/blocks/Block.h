@@ -15,7 +15,6 @@
 #include <QStringList>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class Block;
@@ -156,29 +155,31 @@ public:
     static bool isCompoundType(int objectType);
     static bool isValueType(int objectType);
 
+    // A big program has hundreds of thousands of blocks: the members are ordered by size,
+    // so that none is padded.
     BlockView view;
     QString name;
-    int objectType = 0;
     QString codeCall;
-    bool inSlot = false;
-    bool selected = false;
     QString signature;
-    int codeLine = 0;
+    QString lineEditText;
+    QStringList paramNames;
+    QStringList labels;
     Block *owner = nullptr;
+    Block *next = nullptr;
+    Block *prev = nullptr;
+    Block *parent = nullptr;
+    int objectType = 0;
+    int codeLine = 0;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
     int returnType = -1;
-    QStringList paramNames;
-    Block *next = nullptr;
-    Block *prev = nullptr;
-    Block *parent = nullptr;
     int argIndex = 0;
-    QString lineEditText;
+    bool inSlot = false;
+    bool selected = false;
     bool topSlotVisible = true;
     bool bottomSlotVisible = true;
-    QStringList labels;
 
 private:
     // One argument position: its placeholder always, and the value plugged over it.
@@ -198,7 +199,8 @@ private:
     void linkBelow(Block *bar);
     StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;
 
-    std::optional<SourceCodeError> m_error;
-    std::optional<Problem> m_problem;
     std::vector<Argument> m_arguments;
+    // Few blocks are marked at a time: a mark costs a block memory only while it is there.
+    std::unique_ptr<SourceCodeError> m_error;
+    std::unique_ptr<Problem> m_problem;
 };
