@@ -46,12 +46,12 @@ ProgramSnapshot::ProgramSnapshot(const Workspace &workspace)
         addStack(head.get(), -1);
 }
 
-void ProgramSnapshot::addStack(Block *start, int length)
+void ProgramSnapshot::addStack(const Block *start, int length)
 {
     if (start->objectType == Block::FunctionHeader)
         add(m_functionHeaders, *start, std::nullopt);
     int count = 0;
-    for (Block *block = start; block && count != length; block = block->next, ++count)
+    for (const Block *block = start; block && count != length; block = block->next, ++count)
         add(m_stacks,
             *block,
             block == start ? std::optional(QPoint(start->x, start->y)) : std::nullopt);
@@ -98,7 +98,7 @@ void ProgramSnapshot::write(JsonTextWriter &writer) const
 
 size_t ProgramSnapshot::writeBlock(JsonTextWriter &writer,
                                    const std::vector<Record> &records,
-                                   size_t index) const
+                                   size_t index)
 {
     const Record &record = records[index++];
     writer.beginObject();
@@ -125,14 +125,12 @@ size_t ProgramSnapshot::writeBlock(JsonTextWriter &writer,
 void ProgramSnapshot::writeVariables(JsonTextWriter &writer) const
 {
     writer.beginArray(QLatin1String("variables"));
-    if (m_variables) {
-        for (const Variable &variable : *m_variables) {
-            writer.beginObject();
-            writer.write(QLatin1String("Color"), variable.colour.name());
-            writer.write(QLatin1String("Name"), variable.name);
-            writer.write(QLatin1String("Type"), variable.type);
-            writer.endObject();
-        }
+    for (const Variable &variable : m_variables) {
+        writer.beginObject();
+        writer.write(QLatin1String("Color"), variable.colour.name());
+        writer.write(QLatin1String("Name"), variable.name);
+        writer.write(QLatin1String("Type"), variable.type);
+        writer.endObject();
     }
     writer.endArray();
 }

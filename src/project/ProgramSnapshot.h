@@ -22,7 +22,7 @@ class ProgramSnapshot
 {
 public:
     // The chains from the given start blocks, chain k ending after lengths[k] blocks when
-    // lengths are given, and the variables when given.
+    // lengths are given, and the variables when given (none otherwise).
     ProgramSnapshot(const QList<Block *> &starts,
                     const QList<int> *lengths,
                     const QList<Variable> *variables);
@@ -46,16 +46,17 @@ private:
         std::optional<QPoint> position;
     };
 
-    void addStack(Block *start, int length);
-    void add(std::vector<Record> &records, const Block &block, std::optional<QPoint> position);
+    void addStack(const Block *start, int length);
+    static void
+    add(std::vector<Record> &records, const Block &block, std::optional<QPoint> position);
     // Writes the record at `index` with its arguments; returns the index after them.
-    size_t
-    writeBlock(JsonTextWriter &writer, const std::vector<Record> &records, size_t index) const;
+    static size_t
+    writeBlock(JsonTextWriter &writer, const std::vector<Record> &records, size_t index);
     void writeVariables(JsonTextWriter &writer) const;
 
     std::vector<Record> m_functionHeaders;
     std::vector<Record> m_stacks;
     // How many chain blocks each stack has, in the order of the stacks.
     std::vector<int> m_stackLengths;
-    std::optional<QList<Variable>> m_variables;
+    QList<Variable> m_variables;
 };
