@@ -33,6 +33,16 @@ const QStringList &sharedLabels(const QString &signature, const QStringList &lab
     return *found;
 }
 
+// The name made from a first label, one text for every block that has the label.
+const QString &nameFromLabel(const QString &label)
+{
+    static QHash<QString, QString> names;
+    auto found = names.constFind(label);
+    if (found == names.constEnd())
+        found = names.insert(label, transliterate(trimTrailingSpace(label)));
+    return *found;
+}
+
 } // namespace
 
 void StackDeleter::operator()(Block *head) const
@@ -288,7 +298,7 @@ QString Block::firstLabel() const
 
 void Block::setNameFromLabel()
 {
-    name = transliterate(trimTrailingSpace(firstLabel()));
+    name = nameFromLabel(firstLabel());
 }
 
 void Block::setParamNames(const QStringList &names)
