@@ -25,7 +25,8 @@ class JsonTextReader
 public:
     static constexpr int defaultChunkSize = 1024 * 1024;
 
-    // Reads the device `chunkSize` bytes at a time.
+    // Reads the device `chunkSize` bytes at a time; a read that gives nothing ends the
+    // text. It holds a chunk and the value being read, never the whole text.
     explicit JsonTextReader(QIODevice &device, int chunkSize = defaultChunkSize);
 
     // The type of the value the reader stands before: Undefined when it stands before
@@ -46,9 +47,9 @@ public:
     void leave();
 
     QJsonValue readValue();
-    // The element the reader stands before and those after it in the same array, as long
-    // as they begin within `maxBytes` of the first; the reader then stands after the last
-    // of them. Many small values cost one parse instead of one each.
+    // The element the reader stands before and those that follow it in the same array
+    // while the ones taken span less than `maxBytes` of the text; the reader then stands
+    // after the last of them. Many small values cost one parse instead of one each.
     QJsonArray readElements(int maxBytes);
     void skipValue();
 
