@@ -13,8 +13,8 @@
 #include "project/SketchWriter.h"
 #include "workspace/Workspace.h"
 
+#include <QBuffer>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdint>
 #include <cstdio>
@@ -109,10 +109,18 @@ void markErrors(Workspace &workspace, const QString &sketch)
     workspace.clearErrors();
 }
 
+bool readText(Workspace &workspace, const QByteArray &text, std::optional<QPoint> offset)
+{
+    QBuffer file;
+    file.setData(text);
+    file.open(QIODevice::ReadOnly);
+    return SketchWriter::readProgramText(workspace, file, offset);
+}
+
 void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString &board)
 {
     Workspace reloaded;
-    SketchWriter::readProgramDocument(reloaded, QJsonDocument::fromJson(file).object(), {});
+    readText(reloaded, file, {});
     if (generate(reloaded, board) == sketch)
         return;
     std::fprintf(stderr, "A saved program loads back with another sketch:\n%s\n", file.constData());
@@ -148,17 +156,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (size == 0)
         return 0;
     const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
-    const QJsonDocument document = QJsonDocument::fromJson(bytes);
-    if (!document.isObject())
-        return 0;
     const ReadMode mode = readModeOf(data[0]);
-    const QString board
-            = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
-
     Workspace workspace;
     if (mode.startHeadFirst)
         workspace.addStartHead();
-    SketchWriter::readProgramDocument(workspace, document.object(), mode.offset);
+    // The file is read piece by piece; it must be taken exactly when Qt's parser takes it.
+    const bool isProject = QJsonDocument::fromJson(bytes).isObject();
+    if (readText(workspace, bytes, mode.offset) != isProject) {
+        std::fprintf(stderr, "The reader's verdict differs from Qt's:\n%s\n", bytes.constData());
+        std::abort();
+    }
+    if (!isProject)
+        return 0;
+    const QString board
+            = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
 
     const QString sketch = generate(workspace, board);
     markErrors(workspace, sketch);

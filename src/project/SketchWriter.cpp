@@ -3,6 +3,7 @@
 #include "ProgramSnapshot.h"
 #include "core/AppConstants.h"
 #include "core/Dialogs.h"
+#include "core/JsonTextReader.h"
 #include "core/JsonTextWriter.h"
 #include "core/SafeFile.h"
 #include "core/SpecialFiles.h"
@@ -16,11 +17,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 
 namespace {
+
+// Farther out than any position, so that the first stack read becomes the anchor.
+constexpr QPoint noAnchor{100000, 100000};
 
 int clampedPosition(qint64 value)
 {
@@ -39,42 +42,65 @@ QString notAProject()
 
 // Reads the stacks of a document. Nesting is rebuilt from the chain order: compound
 // blocks open a body, else bars belong to the innermost open one, end bars close it.
+// The stacks are kept here until the whole file has been read, so that a file found
+// broken at its end changes nothing.
 class HeadsReader
 {
 public:
-    HeadsReader(Workspace &workspace, std::optional<QPoint> offset)
-        : m_workspace(workspace)
-        , m_offset(offset)
-        , m_skipStartHead(workspace.findStartHead() != nullptr)
+    HeadsReader(std::optional<QPoint> offset, bool skipStartHead)
+        : m_offset(offset)
+        , m_skipStartHead(skipStartHead)
     {}
 
-    void read(const QJsonArray &stacks)
+    // Reads the value of "heads"; a later "heads" replaces an earlier one, as in Qt's
+    // object. What is no array reads as toArray() gives it: "heads" as no stacks, a stack
+    // as an empty one.
+    void read(JsonTextReader &reader)
     {
-        for (const QJsonValue &stack : stacks)
-            readStack(stack.toArray());
+        m_stacks.clear();
+        m_anchor = noAnchor;
+        if (!reader.enterArray()) {
+            reader.skipValue();
+            return;
+        }
+        while (reader.nextElement()) {
+            if (reader.enterArray())
+                readStack(reader);
+            else
+                reader.skipValue();
+        }
+    }
+
+    void handOver(Workspace &workspace)
+    {
         if (m_offset)
             relocate();
+        for (StackPtr &head : m_stacks)
+            workspace.appendHead(std::move(head));
+        m_stacks.clear();
     }
 
 private:
-    void readStack(const QJsonArray &stack)
+    void readStack(JsonTextReader &reader)
     {
         // Bodies are closed within their own stack, so that no bar is owned by a block of
         // another stack (which could be deleted without it).
         QList<Block *> open;
         Block *previous = nullptr;
-        for (const QJsonValue &value : stack) {
-            StackPtr block(new Block);
-            block->readJson(value.toObject());
-            block->x = clampedPosition(block->x);
-            block->y = clampedPosition(block->y);
-            resolveNesting(block.get(), open);
-            if (previous) {
-                previous->next = block.release();
-                previous->next->prev = previous;
-                previous = previous->next;
-            } else {
-                previous = startChain(std::move(block));
+        while (reader.nextElement()) {
+            for (const QJsonValue &value : reader.readElements(batchBytes)) {
+                StackPtr block(new Block);
+                block->readJson(value.toObject());
+                block->x = clampedPosition(block->x);
+                block->y = clampedPosition(block->y);
+                resolveNesting(block.get(), open);
+                if (previous) {
+                    previous->next = block.release();
+                    previous->next->prev = previous;
+                    previous = previous->next;
+                } else {
+                    previous = startChain(std::move(block));
+                }
             }
         }
     }
@@ -95,24 +121,27 @@ private:
             m_anchor = QPoint(block->x, block->y);
         if (m_skipStartHead && block->objectType == Block::StartHead)
             return nullptr;
-        Block *head = m_workspace.appendHead(std::move(block));
-        m_appended.append(head);
-        return head;
+        m_stacks.push_back(std::move(block));
+        return m_stacks.back().get();
     }
 
     void relocate()
     {
-        for (Block *head : m_appended) {
+        for (const StackPtr &head : m_stacks) {
             head->x = clampedPosition(qint64(head->x) - m_anchor.x() + m_offset->x());
             head->y = clampedPosition(qint64(head->y) - m_anchor.y() + m_offset->y());
         }
     }
 
-    Workspace &m_workspace;
+    // Blocks are parsed by Qt this many bytes of the file at a time: a parse of its own
+    // for each block made loading 100 000 blocks take 230 ms instead of 200 ms, and a
+    // parse of a whole stack would hold a file that is one long stack at once.
+    static constexpr int batchBytes = 65536;
+
     const std::optional<QPoint> m_offset;
     const bool m_skipStartHead;
-    QPoint m_anchor{100000, 100000};
-    QList<Block *> m_appended;
+    QPoint m_anchor = noAnchor;
+    BlockList m_stacks;
 };
 
 void readVariables(BlocksLibrary &library, const QJsonArray &variables)
@@ -137,6 +166,50 @@ void readFunctionHeaders(BlocksLibrary &library, const QJsonArray &headers)
                 header.signature, header.codeCall, header.view.mainColor, parameterNames);
     }
 }
+
+// A project file's program, read to the file's last byte before the workspace is touched.
+class ProgramReader
+{
+public:
+    ProgramReader(std::optional<QPoint> offset, bool skipStartHead)
+        : m_heads(offset, skipStartHead)
+    {}
+
+    // False when the text is not JSON or not an object. The keys may come in any order;
+    // what they hold is handed over in the order of heads, variables, function headers.
+    bool read(QIODevice &device)
+    {
+        JsonTextReader reader(device);
+        if (!reader.enterObject())
+            return false;
+        QString key;
+        while (reader.nextMember(key)) {
+            if (key == QLatin1String("heads"))
+                m_heads.read(reader);
+            else if (key == QLatin1String("variables"))
+                m_variables = reader.readValue().toArray();
+            else if (key == QLatin1String("functionHeaders"))
+                m_functionHeaders = reader.readValue().toArray();
+        }
+        return reader.atEnd();
+    }
+
+    void handOver(Workspace &workspace)
+    {
+        m_heads.handOver(workspace);
+        // What a file brings is no gesture of the user's to be taken back one by one.
+        BlocksLibrary &library = workspace.library();
+        LibraryJournal *journal = library.setJournal(nullptr);
+        readVariables(library, m_variables);
+        readFunctionHeaders(library, m_functionHeaders);
+        library.setJournal(journal);
+    }
+
+private:
+    HeadsReader m_heads;
+    QJsonArray m_variables;
+    QJsonArray m_functionHeaders;
+};
 
 } // namespace
 
@@ -227,19 +300,16 @@ bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
 {
     QFile file(path);
     QString problem;
-    QJsonDocument document;
+    // The workspace is emptied only after the file was read, so it holds no Start head.
+    ProgramReader program(std::nullopt, false);
     // A FIFO would block the program for ever and a device such as /dev/zero would be
     // read until memory runs out; neither can be a project.
-    if (isSpecialFile(path)) {
+    if (isSpecialFile(path))
         problem = notAProject();
-    } else if (!file.open(QIODevice::ReadOnly)) {
+    else if (!file.open(QIODevice::ReadOnly))
         problem = file.errorString();
-    } else {
-        QJsonParseError error{};
-        document = QJsonDocument::fromJson(file.readAll(), &error);
-        if (!document.isObject())
-            problem = notAProject();
-    }
+    else if (!program.read(file))
+        problem = notAProject();
     if (!problem.isEmpty()) {
         report(QCoreApplication::translate("QMessageBox", "Открыть проект"),
                QCoreApplication::translate("QMessageBox", "Не удалось открыть проект\n%1\n\n%2")
@@ -247,7 +317,7 @@ bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
         return false;
     }
     workspace.clear();
-    readProgramDocument(workspace, document.object(), std::nullopt);
+    program.handOver(workspace);
     return true;
 }
 
@@ -260,21 +330,19 @@ bool SketchWriter::readProgram(Workspace &workspace,
         qWarning() << "Can't open file";
         return false;
     }
-    readProgramDocument(workspace, QJsonDocument::fromJson(file.readAll()).object(), offset);
+    readProgramText(workspace, file, offset);
     return true;
 }
 
-void SketchWriter::readProgramDocument(Workspace &workspace,
-                                       const QJsonObject &document,
-                                       std::optional<QPoint> offset)
+bool SketchWriter::readProgramText(Workspace &workspace,
+                                   QIODevice &device,
+                                   std::optional<QPoint> offset)
 {
-    HeadsReader(workspace, offset).read(document.value(QStringLiteral("heads")).toArray());
-    // What a file brings is no gesture of the user's to be taken back one by one.
-    BlocksLibrary &library = workspace.library();
-    LibraryJournal *journal = library.setJournal(nullptr);
-    readVariables(library, document.value(QStringLiteral("variables")).toArray());
-    readFunctionHeaders(library, document.value(QStringLiteral("functionHeaders")).toArray());
-    library.setJournal(journal);
+    ProgramReader program(offset, workspace.findStartHead() != nullptr);
+    if (!program.read(device))
+        return false;
+    program.handOver(workspace);
+    return true;
 }
 
 QString SketchWriter::projectFilePath(const QString &path)

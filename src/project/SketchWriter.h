@@ -2,7 +2,6 @@
 
 #include "blocks/Variable.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QPoint>
 #include <QString>
@@ -11,6 +10,7 @@
 
 class Block;
 class ProgramSnapshot;
+class QIODevice;
 class Workspace;
 
 // Writes the generated sketch for the toolchain, and reads and writes programs in the
@@ -56,9 +56,11 @@ public:
                                   const QList<Variable> *variables);
     // The whole workspace and its variables as saveProject writes them.
     static QByteArray projectText(Workspace &workspace);
-    static void readProgramDocument(Workspace &workspace,
-                                    const QJsonObject &document,
-                                    std::optional<QPoint> offset);
+    // Adds the stacks, variables and functions of a project file's text, read from the
+    // device, as readProgram does; a text that is not a project adds nothing and gives
+    // false.
+    static bool
+    readProgramText(Workspace &workspace, QIODevice &device, std::optional<QPoint> offset = {});
     // The path a project is written to: with ".zvx" added unless the file name's
     // complete suffix is exactly "zvx".
     static QString projectFilePath(const QString &path);

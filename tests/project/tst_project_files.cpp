@@ -218,6 +218,22 @@ QJsonObject written(Block *block)
     return document["heads"][0][0].toObject();
 }
 
+// The text of a document with its members in the given order, after `earlier` members
+// that later ones of the same name replace.
+QByteArray
+reorderedText(const QJsonObject &document, const QStringList &keys, const QByteArray &earlier)
+{
+    QByteArray text = "{" + earlier;
+    for (const QString &key : keys) {
+        if (text.size() > 1)
+            text += ",\n";
+        const QByteArray value
+                = QJsonDocument(QJsonArray{document.value(key)}).toJson(QJsonDocument::Compact);
+        text += "\"" + key.toUtf8() + "\": " + value.mid(1, value.size() - 2);
+    }
+    return text + "}";
+}
+
 } // namespace
 
 class TestProjectFiles : public QObject
@@ -255,6 +271,10 @@ private slots:
     void fullDiskKeepsTheOldProject();
     void unreadableProjectLeavesWorkspaceAlone_data();
     void unreadableProjectLeavesWorkspaceAlone();
+    void lateDamageLeavesTheOpenProgramAlone_data();
+    void lateDamageLeavesTheOpenProgramAlone();
+    void membersReadTheSameInAnyOrder_data();
+    void membersReadTheSameInAnyOrder();
     void specialFilesAreNoProjects_data();
     void specialFilesAreNoProjects();
     void damagedFilesAreHandled_data();
@@ -814,6 +834,102 @@ void TestProjectFiles::unreadableProjectLeavesWorkspaceAlone()
     QCOMPARE(m_dialogs->boxes.size(), 1);
     QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
     QVERIFY(m_dialogs->boxes[0].text.contains(path));
+}
+
+void TestProjectFiles::lateDamageLeavesTheOpenProgramAlone_data()
+{
+    // The damage is found only after most of the file has been read, its stacks built.
+    Workspace workspace;
+    buildRichProgram(workspace);
+    const QByteArray text = SketchWriter::projectText(workspace);
+    const int lastBlock = text.lastIndexOf("\"ObjectType\"");
+    const int lastName = text.lastIndexOf("\"Name\": \"");
+    QByteArray missingComma = text;
+    missingComma.remove(text.indexOf(',', lastBlock), 1);
+    QByteArray badCharacter = text;
+    badCharacter.insert(lastName + 9, '\xff');
+
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("cut in its last stack") << text.left(lastBlock + 5);
+    QTest::newRow("cut in the variables") << text.left(lastName + 3);
+    QTest::newRow("garbage after the end") << text + "x";
+    QTest::newRow("a second document after it") << text + "{}";
+    QTest::newRow("a comma missing in its last stack") << missingComma;
+    QTest::newRow("invalid UTF-8 in the last variable") << badCharacter;
+}
+
+void TestProjectFiles::lateDamageLeavesTheOpenProgramAlone()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(QJsonDocument::fromJson(content).isNull());
+    m_home->writeFile("damaged.zvx", content);
+    const QString path = m_home->filePath("damaged.zvx");
+    buildProgram(*m_workspace);
+    const QByteArray before = SketchWriter::projectText(*m_workspace);
+    const QString sketch = sketchOf(*m_workspace);
+    const quint64 revision = m_workspace->revision();
+    const bool modified = m_workspace->isModified();
+
+    QVERIFY(!m_writer.loadProject(*m_workspace, path));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+    QCOMPARE(m_dialogs->boxes[0].title, QString("Открыть проект"));
+    QCOMPARE(m_dialogs->boxes[0].text,
+             "Не удалось открыть проект\n" + path + "\n\nЭто не файл проекта.");
+    // Pasting the file as a clipboard adds nothing either.
+    QVERIFY(m_writer.readProgram(*m_workspace, path, QPoint(5, 5)));
+
+    QCOMPARE(SketchWriter::projectText(*m_workspace), before);
+    QCOMPARE(sketchOf(*m_workspace), sketch);
+    QCOMPARE(m_workspace->revision(), revision);
+    QCOMPARE(m_workspace->isModified(), modified);
+    QCOMPARE(m_workspace->library().category(BlocksLibrary::MyBlocks).blocks.size(), size_t(1));
+    QCOMPARE(m_dialogs->boxes.size(), 1);
+}
+
+void TestProjectFiles::membersReadTheSameInAnyOrder_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QByteArray>("earlier");
+    const QStringList written{
+            "commit_hash", "functionHeaders", "heads", "studio_version", "variables"};
+    QTest::newRow("as written") << written << QByteArray();
+    QTest::newRow("reversed")
+            << QStringList{"variables", "studio_version", "heads", "functionHeaders", "commit_hash"}
+            << QByteArray();
+    QTest::newRow("heads last")
+            << QStringList{"variables", "functionHeaders", "commit_hash", "heads"} << QByteArray();
+    QTest::newRow("unknown members between")
+            << QStringList{"functionHeaders", "x", "heads", "y", "variables"} << QByteArray();
+    QTest::newRow("earlier members replaced")
+            << written
+            << QByteArray(
+                       R"J("heads": [[{"ObjectType": 4}, {"ObjectType": 8, "CodeCall": "junk()"}],
+                                        [{"ObjectType": 9}]],
+                              "variables": [{"Name": "junk", "Type": 1}],
+                              "functionHeaders": [{"ObjectType": 16, "SignatureString": "void:junk"}])J");
+}
+
+void TestProjectFiles::membersReadTheSameInAnyOrder()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QByteArray, earlier);
+    buildRichProgram(*m_workspace);
+    const QString path = m_home->filePath("written.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, path));
+    QJsonObject document = readDocument(path);
+    document.insert("x", QJsonObject{{"heads", QJsonArray{QJsonArray{1}}}});
+    document.insert("y", QJsonArray{QJsonArray{QJsonObject{{"ObjectType", 4}}}});
+    m_home->writeFile("reordered.zvx", reorderedText(document, keys, earlier));
+
+    Workspace original;
+    QVERIFY(m_writer.loadProject(original, path));
+    Workspace reordered;
+    QVERIFY(m_writer.loadProject(reordered, m_home->filePath("reordered.zvx")));
+    QCOMPARE(SketchWriter::projectText(reordered), SketchWriter::projectText(original));
+    QCOMPARE(sketchOf(reordered), sketchOf(original));
+    QCOMPARE(reordered.library().category(BlocksLibrary::MyBlocks).blocks.size(),
+             original.library().category(BlocksLibrary::MyBlocks).blocks.size());
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void TestProjectFiles::specialFilesAreNoProjects_data()

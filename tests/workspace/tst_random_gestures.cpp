@@ -11,8 +11,8 @@
 #include "workspace/Workspace.h"
 #include "workspace/WorkspaceView.h"
 
+#include <QBuffer>
 #include <QElapsedTimer>
-#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -482,7 +482,10 @@ void TestRandomGestures::checkSavedSketch(int step)
     const QByteArray text
             = SketchWriter::programText(heads, nullptr, &workspace.library().variables());
     Workspace loaded;
-    SketchWriter::readProgramDocument(loaded, QJsonDocument::fromJson(text).object(), std::nullopt);
+    QBuffer file;
+    file.setData(text);
+    file.open(QIODevice::ReadOnly);
+    QVERIFY(SketchWriter::readProgramText(loaded, file));
     QList<Block *> loadedHeads;
     for (const StackPtr &head : loaded.heads())
         loadedHeads.append(head.get());
