@@ -37,6 +37,7 @@ public:
     QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
     QColor colour(const QColor &) override { return {}; }
     int choose(const ChoiceList &) override { return -1; }
+    void print(const QString &, const std::function<void(QPagedPaintDevice &)> &) override {}
 };
 
 // How the bytes are read, chosen by the first byte so that every choice stays valid

@@ -26,14 +26,6 @@ StackPtr wait()
     return make(Block::Call, "void:Подождать %n секунд", "delay(%n * 1000)");
 }
 
-QList<QPoint> headPositions(const Workspace &workspace)
-{
-    QList<QPoint> positions;
-    for (const StackPtr &head : workspace.heads())
-        positions.append(QPoint(head->x, head->y));
-    return positions;
-}
-
 } // namespace
 
 class TestZoom : public QObject
