@@ -7,6 +7,8 @@
 #include "library/BlocksLibrary.h"
 #include "workspace/Workspace.h"
 
+#include <QColor>
+
 #include <array>
 
 namespace {
@@ -27,6 +29,15 @@ const QString &placeholderSignature(const Block &placeholder)
     return placeholder.signature;
 }
 
+// How many records a block and its argument tree make.
+size_t recordCount(const Block &block)
+{
+    size_t count = 1;
+    for (int i = 0; i < block.argCount(); ++i)
+        count += recordCount(*block.getArg(i));
+    return count;
+}
+
 } // namespace
 
 ProgramSnapshot::ProgramSnapshot(const QList<Block *> &starts,
@@ -42,6 +53,12 @@ ProgramSnapshot::ProgramSnapshot(const QList<Block *> &starts,
 ProgramSnapshot::ProgramSnapshot(const Workspace &workspace)
     : m_variables(workspace.library().variables())
 {
+    size_t count = 0;
+    for (const StackPtr &head : workspace.heads()) {
+        for (const Block *block = head.get(); block; block = block->next)
+            count += recordCount(*block);
+    }
+    m_stacks.reserve(count);
     for (const StackPtr &head : workspace.heads())
         addStack(head.get(), -1);
 }
@@ -49,29 +66,24 @@ ProgramSnapshot::ProgramSnapshot(const Workspace &workspace)
 void ProgramSnapshot::addStack(const Block *start, int length)
 {
     if (start->objectType == Block::FunctionHeader)
-        add(m_functionHeaders, *start, std::nullopt);
+        add(m_functionHeaders, *start);
     int count = 0;
     for (const Block *block = start; block && count != length; block = block->next, ++count)
-        add(m_stacks,
-            *block,
-            block == start ? std::optional(QPoint(start->x, start->y)) : std::nullopt);
-    m_stackLengths.push_back(count);
+        add(m_stacks, *block);
+    m_stackShapes.push_back({count, QPoint(start->x, start->y)});
 }
 
-void ProgramSnapshot::add(std::vector<Record> &records,
-                          const Block &block,
-                          std::optional<QPoint> position)
+void ProgramSnapshot::add(std::vector<Record> &records, const Block &block)
 {
     const bool placeholder = block.objectType == Block::SlotPlaceholder;
     records.push_back({block.codeCall,
                        block.lineEditText,
                        placeholder ? placeholderSignature(block) : block.signature,
-                       block.view.mainColor,
+                       block.view.mainColor.rgb(),
                        block.objectType,
-                       block.argCount(),
-                       position});
+                       block.argCount()});
     for (int i = 0; i < block.argCount(); ++i)
-        add(records, *block.getArg(i), std::nullopt);
+        add(records, *block.getArg(i));
 }
 
 void ProgramSnapshot::write(JsonTextWriter &writer) const
@@ -84,10 +96,11 @@ void ProgramSnapshot::write(JsonTextWriter &writer) const
     writer.endArray();
     writer.beginArray(QLatin1String("heads"));
     size_t index = 0;
-    for (const int length : m_stackLengths) {
+    for (const Stack &stack : m_stackShapes) {
         writer.beginArray();
-        for (int i = 0; i < length; ++i)
-            index = writeBlock(writer, m_stacks, index);
+        for (int i = 0; i < stack.length; ++i)
+            index = writeBlock(
+                    writer, m_stacks, index, i == 0 ? std::optional(stack.position) : std::nullopt);
         writer.endArray();
     }
     writer.endArray();
@@ -98,7 +111,8 @@ void ProgramSnapshot::write(JsonTextWriter &writer) const
 
 size_t ProgramSnapshot::writeBlock(JsonTextWriter &writer,
                                    const std::vector<Record> &records,
-                                   size_t index)
+                                   size_t index,
+                                   std::optional<QPoint> position)
 {
     const Record &record = records[index++];
     writer.beginObject();
@@ -111,11 +125,11 @@ size_t ProgramSnapshot::writeBlock(JsonTextWriter &writer,
     writer.write(QLatin1String("CodeCall"), record.codeCall);
     if (!record.lineEditText.isEmpty())
         writer.write(QLatin1String("LineEditText"), record.lineEditText);
-    writer.write(QLatin1String("MainColor"), record.colour.name());
+    writer.write(QLatin1String("MainColor"), QColor(record.colour).name());
     writer.write(QLatin1String("ObjectType"), record.objectType);
-    if (record.position) {
-        writer.write(QLatin1String("Position_x"), record.position->x());
-        writer.write(QLatin1String("Position_y"), record.position->y());
+    if (position) {
+        writer.write(QLatin1String("Position_x"), position->x());
+        writer.write(QLatin1String("Position_y"), position->y());
     }
     writer.write(QLatin1String("SignatureString"), record.signature);
     writer.endObject();

@@ -2,9 +2,9 @@
 
 #include "blocks/Variable.h"
 
-#include <QColor>
 #include <QList>
 #include <QPoint>
+#include <QRgb>
 #include <QString>
 
 #include <optional>
@@ -40,23 +40,30 @@ private:
         QString codeCall;
         QString lineEditText;
         QString signature;
-        QColor colour;
+        // All the file keeps of the colour is its name, which this gives.
+        QRgb colour = 0;
         int objectType = 0;
         int argCount = 0;
-        std::optional<QPoint> position;
+    };
+    // The chain blocks of one stack, whose first one is written with the stack's position.
+    struct Stack
+    {
+        int length = 0;
+        QPoint position;
     };
 
     void addStack(const Block *start, int length);
-    static void
-    add(std::vector<Record> &records, const Block &block, std::optional<QPoint> position);
-    // Writes the record at `index` with its arguments; returns the index after them.
-    static size_t
-    writeBlock(JsonTextWriter &writer, const std::vector<Record> &records, size_t index);
+    static void add(std::vector<Record> &records, const Block &block);
+    // Writes the record at `index` with its arguments, and the position keys when given;
+    // returns the index after them.
+    static size_t writeBlock(JsonTextWriter &writer,
+                             const std::vector<Record> &records,
+                             size_t index,
+                             std::optional<QPoint> position = std::nullopt);
     void writeVariables(JsonTextWriter &writer) const;
 
     std::vector<Record> m_functionHeaders;
     std::vector<Record> m_stacks;
-    // How many chain blocks each stack has, in the order of the stacks.
-    std::vector<int> m_stackLengths;
+    std::vector<Stack> m_stackShapes;
     QList<Variable> m_variables;
 };
