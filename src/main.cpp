@@ -35,6 +35,11 @@ int main(int argc, char *argv[])
         return 1;
     }
     installLogHandlerIfPresent();
+    // The window draws with Qt's raster engine only. Without this the X11 platform loads
+    // the system's OpenGL driver at start (Mesa's software one brings LLVM, some 50 MiB
+    // resident), which nothing here uses.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     Dialogs::install(std::make_unique<QtDialogs>());
     registerTranslationResources();
