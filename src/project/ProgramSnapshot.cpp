@@ -58,7 +58,7 @@ ProgramSnapshot::ProgramSnapshot(const Workspace &workspace)
         for (const Block *block = head.get(); block; block = block->next)
             count += recordCount(*block);
     }
-    m_stacks.reserve(count);
+    m_stackBlocks.reserve(count);
     for (const StackPtr &head : workspace.heads())
         addStack(head.get(), -1);
 }
@@ -69,8 +69,8 @@ void ProgramSnapshot::addStack(const Block *start, int length)
         add(m_functionHeaders, *start);
     int count = 0;
     for (const Block *block = start; block && count != length; block = block->next, ++count)
-        add(m_stacks, *block);
-    m_stackShapes.push_back({count, QPoint(start->x, start->y)});
+        add(m_stackBlocks, *block);
+    m_stacks.push_back({count, QPoint(start->x, start->y)});
 }
 
 void ProgramSnapshot::add(std::vector<Record> &records, const Block &block)
@@ -96,11 +96,13 @@ void ProgramSnapshot::write(JsonTextWriter &writer) const
     writer.endArray();
     writer.beginArray(QLatin1String("heads"));
     size_t index = 0;
-    for (const Stack &stack : m_stackShapes) {
+    for (const Stack &stack : m_stacks) {
         writer.beginArray();
         for (int i = 0; i < stack.length; ++i)
-            index = writeBlock(
-                    writer, m_stacks, index, i == 0 ? std::optional(stack.position) : std::nullopt);
+            index = writeBlock(writer,
+                               m_stackBlocks,
+                               index,
+                               i == 0 ? std::optional(stack.position) : std::nullopt);
         writer.endArray();
     }
     writer.endArray();

@@ -63,7 +63,8 @@ private:
     void writeVariables(JsonTextWriter &writer) const;
 
     std::vector<Record> m_functionHeaders;
-    std::vector<Record> m_stacks;
-    std::vector<Stack> m_stackShapes;
+    // The chain blocks of every stack, one stack after the other.
+    std::vector<Record> m_stackBlocks;
+    std::vector<Stack> m_stacks;
     QList<Variable> m_variables;
 };
