@@ -149,7 +149,10 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
 {
     Surface *panels = &surface(PanelSurface);
     auto codeBrowser = std::make_unique<CodeBrowserPanel>(
-            panels, host, tab(appFolderPath, "code_icon.png", 40, 2, 20, tr("Код программы")));
+            panels,
+            host,
+            tab(appFolderPath, "code_icon.png", 40, 2, 20, tr("Код программы")),
+            [this] { return sketch(); });
     m_codeBrowser = m_strip->add(std::move(codeBrowser));
     auto saveLoad = std::make_unique<SaveLoadPanel>(
             panels,
@@ -222,7 +225,7 @@ void UI_Manager::connectRunPanel(RunPanel &run)
 
 RunPanel::Sketch UI_Manager::sketchForRuns()
 {
-    return {[this] { return m_sketchGenerator->sketch(); },
+    return {[this] { return sketch(); },
             [this] { return checkProgram(); },
             [this](QList<SourceCodeError> &errors) {
                 CompilerMessages::explain(errors, *m_workspace);
@@ -300,7 +303,7 @@ void UI_Manager::relayout(int width, int height)
 void UI_Manager::refresh()
 {
     m_strip->paint();
-    regenerateSketch();
+    codeBrowser().refreshSketch();
     for (const auto &surface : m_surfaces)
         surface->showCanvas();
     if (m_recovery)
@@ -312,19 +315,18 @@ void UI_Manager::regenerateSketch()
     BlocksLibrary &library = m_workspace->library();
     const QString define = m_boardChoice->boardDefine();
     const auto source = std::make_tuple(m_workspace->revision(), library.revision(), define);
-    if (source != m_sketchSource) {
-        m_sketchSource = source;
-        m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
-                                          m_workspace->functionHeaders(),
-                                          library.variables(),
-                                          define);
-    }
-    // Also puts back the sketch over anything the user typed into the browser.
-    codeBrowser().setSketch(m_sketchGenerator->sketch());
+    if (source == m_sketchSource)
+        return;
+    m_sketchSource = source;
+    m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
+                                      m_workspace->functionHeaders(),
+                                      library.variables(),
+                                      define);
 }
 
-const QString &UI_Manager::sketch() const
+const QString &UI_Manager::sketch()
 {
+    regenerateSketch();
     return m_sketchGenerator->sketch();
 }
 

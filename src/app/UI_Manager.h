@@ -58,8 +58,10 @@ public:
     void refresh();
     // Brings the sketch up to date with the program; an unchanged program keeps its sketch.
     void regenerateSketch();
-    // The sketch as last generated, whether or not the code panel shows it.
-    const QString &sketch() const;
+    // The program's sketch, generated when the program changed since it was last asked
+    // for: while the code panel is closed, only a compile, an upload or the run panel's
+    // look for changes need it.
+    const QString &sketch();
 
     void mouseMoved(int x, int y);
     void mousePressed(QMouseEvent *event);

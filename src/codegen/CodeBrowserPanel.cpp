@@ -11,11 +11,15 @@
 
 #include <algorithm>
 
-CodeBrowserPanel::CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab)
+CodeBrowserPanel::CodeBrowserPanel(Surface *background,
+                                   QWidget *host,
+                                   const Tab &tab,
+                                   SketchSource sketch)
     : UI_Panel(
             background, host, tab, QColor(232, 144, 70, 200), int(420 * ScaleFactors::current().S))
     , m_textArea(addWidget(std::make_unique<QTextEdit>()))
     , m_highlighter(new Highlighter(m_textArea->document()))
+    , m_sketch(std::move(sketch))
 {
     m_textArea->setFont(courierFont(int(10 * ScaleFactors::current().s)));
     // The text is the program's, replaced at every change; there is nothing to undo.
@@ -33,19 +37,16 @@ void CodeBrowserPanel::layoutWidgets()
                              std::max(0, int(size().height() - 4 * scale.S)));
 }
 
-void CodeBrowserPanel::setSketch(const QString &sketch)
+void CodeBrowserPanel::refreshSketch()
 {
-    // A closed panel catches up when it opens: the text and highlighting of a big sketch
-    // cost more than the change of the program that made it.
-    m_latest = sketch;
     if (isOpen())
-        show(m_latest);
+        show(m_sketch());
 }
 
 void CodeBrowserPanel::openChanged(bool open)
 {
     if (open)
-        show(m_latest);
+        show(m_sketch());
 }
 
 void CodeBrowserPanel::show(const QString &sketch)

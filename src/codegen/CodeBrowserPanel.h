@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class Highlighter;
 class QTextEdit;
 
@@ -13,12 +15,16 @@ class CodeBrowserPanel : public UI_Panel
     Q_OBJECT
 
 public:
-    CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab);
+    // Gives the program's sketch as it is now.
+    using SketchSource = std::function<QString()>;
+
+    CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab, SketchSource sketch);
 
     void layoutWidgets() override;
-    // Shows the sketch, at once while the panel is open, otherwise when it opens; anything
-    // typed into the text area is replaced.
-    void setSketch(const QString &sketch);
+    // Shows the source's sketch while the panel is open; anything typed into the text area
+    // is replaced. A closed panel asks for the sketch only when it opens: neither the text
+    // nor its highlighting is worth making for a panel nobody sees.
+    void refreshSketch();
     QTextEdit &textArea() const { return *m_textArea; }
 
     // Where two texts differ: from `start`, `removed` characters of the first became
@@ -39,6 +45,6 @@ private:
 
     QTextEdit *m_textArea;
     Highlighter *m_highlighter;
+    SketchSource m_sketch;
     QString m_shown;
-    QString m_latest;
 };

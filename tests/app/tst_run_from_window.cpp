@@ -69,6 +69,8 @@ private:
     bool click(QPushButton &button, ToolchainRun &run);
     // The block of the Start chain that stands on a line of its own in the sketch.
     Block *printBlock() const;
+    // The sketch line that a compile will find the block on.
+    int lineOf(const Block *block) const;
     int redPixelsOf(const Block *block) const
     {
         return pixelsOf(block, BlockPainter::errorOutline);
@@ -134,6 +136,12 @@ int TestRunFromWindow::pixelsOf(const Block *block, const QColor &colour) const
     return count;
 }
 
+int TestRunFromWindow::lineOf(const Block *block) const
+{
+    manager().sketch();
+    return block->codeLine;
+}
+
 void TestRunFromWindow::clickOn(const Block *block)
 {
     m_window->clickAt(QPoint(block->x + 3, block->y + block->height / 2));
@@ -143,9 +151,9 @@ void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
 {
     Block *guilty = printBlock();
     QVERIFY(guilty);
-    QVERIFY(guilty->codeLine > 0);
+    QVERIFY(lineOf(guilty) > 0);
     QCOMPARE(redPixelsOf(guilty), 0);
-    m_toolchain->print(compilerError(log("sketch.ino"), guilty->codeLine) + "exit status 1\r\n")
+    m_toolchain->print(compilerError(log("sketch.ino"), lineOf(guilty)) + "exit status 1\r\n")
             .print(finishedMarker)
             .install(log("compile_log.txt"), 1);
     QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
@@ -189,8 +197,7 @@ void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
 // The compiler's lines are coloured like the sketch they quote.
 void TestRunFromWindow::listedErrorsAreHighlighted()
 {
-    m_toolchain
-            ->print(compilerError(log("sketch.ino"), printBlock()->codeLine) + "exit status 1\r\n")
+    m_toolchain->print(compilerError(log("sketch.ino"), lineOf(printBlock())) + "exit status 1\r\n")
             .print(finishedMarker)
             .install(log("compile_log.txt"), 1);
     QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
@@ -209,7 +216,7 @@ void TestRunFromWindow::failedUploadOutlinesTheGuiltyBlock()
 
     Block *guilty = printBlock();
     m_toolchain
-            ->print(compilerError(log("sketch.ino"), guilty->codeLine)
+            ->print(compilerError(log("sketch.ino"), lineOf(guilty))
                     + "Произошла ошибка при загрузке вашей программы в плату\r\nexit status 1\r\n")
             .print(finishedMarker)
             .install(log("upload_log.txt"), 1);
@@ -321,7 +328,7 @@ void TestRunFromWindow::checkWarningIsOutlinedApartAndLetsTheCompileRun()
 void TestRunFromWindow::changedProgramPutsTheListOutOfDate()
 {
     Block *guilty = printBlock();
-    m_toolchain->print(compilerError(log("sketch.ino"), guilty->codeLine) + "exit status 1\r\n")
+    m_toolchain->print(compilerError(log("sketch.ino"), lineOf(guilty)) + "exit status 1\r\n")
             .print(finishedMarker)
             .install(log("compile_log.txt"), 1);
     QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));

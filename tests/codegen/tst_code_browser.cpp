@@ -60,7 +60,9 @@ void TestCodeBrowser::showsExactlyTheLastSketch()
 {
     QWidget host;
     Surface background(QSize(50, 50), nullptr, &host);
-    CodeBrowserPanel panel(&background, &host, {QString(), 40, QPoint(), 20});
+    QString sketch;
+    CodeBrowserPanel panel(
+            &background, &host, {QString(), 40, QPoint(), 20}, [&] { return sketch; });
     panel.setOpen(true);
     QTextEdit &text = panel.textArea();
     const QStringList sketches = {"void setup() {\n}\n",
@@ -69,29 +71,40 @@ void TestCodeBrowser::showsExactlyTheLastSketch()
                                   "void setup() {\n    y = 1;\n}\n",
                                   "int x;\nvoid setup() {\n    y = 1;\n}\n",
                                   "int x;\nvoid setup() {\n    y = 1;\n}\n"};
-    for (const QString &sketch : sketches) {
-        panel.setSketch(sketch);
+    for (const QString &next : sketches) {
+        sketch = next;
+        panel.refreshSketch();
         QCOMPARE(text.toPlainText(), sketch);
     }
     text.moveCursor(QTextCursor::End);
     text.insertPlainText("typed by the user");
-    panel.setSketch(sketches.last());
+    panel.refreshSketch();
     QCOMPARE(text.toPlainText(), sketches.last());
 }
 
+// A closed panel does not even ask for the sketch, which the program then need not make.
 void TestCodeBrowser::closedPanelCatchesUpWhenItOpens()
 {
     QWidget host;
     Surface background(QSize(50, 50), nullptr, &host);
-    CodeBrowserPanel panel(&background, &host, {QString(), 40, QPoint(), 20});
+    QString sketch = "void setup() {\n}\n";
+    int asked = 0;
+    CodeBrowserPanel panel(&background, &host, {QString(), 40, QPoint(), 20}, [&] {
+        ++asked;
+        return sketch;
+    });
     QTextEdit &text = panel.textArea();
     panel.setOpen(true);
-    panel.setSketch("void setup() {\n}\n");
     panel.setOpen(false);
-    panel.setSketch("int x;\nvoid setup() {\n}\n");
-    panel.setSketch("int y;\nvoid setup() {\n}\n");
+    asked = 0;
+    sketch = "int x;\nvoid setup() {\n}\n";
+    panel.refreshSketch();
+    sketch = "int y;\nvoid setup() {\n}\n";
+    panel.refreshSketch();
+    QCOMPARE(asked, 0);
     QCOMPARE(text.toPlainText(), QString("void setup() {\n}\n"));
     panel.setOpen(true);
+    QCOMPARE(asked, 1);
     QCOMPARE(text.toPlainText(), QString("int y;\nvoid setup() {\n}\n"));
     QVERIFY(!text.document()->isModified());
 }

@@ -169,7 +169,7 @@ void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
     QVERIFY(renderer.isValid());
     QCOMPARE(renderer.viewBox(), QRect(QPoint(), ProgramPicture(m_window->workspace()).size()));
     const QString texts = textsOf(svg);
-    for (const QString &text : {"Включить вывод на экран", "Подождать", "секунд", "счётчик", "2"})
+    for (const QString text : {"Включить вывод на экран", "Подождать", "секунд", "счётчик", "2"})
         QVERIFY2(texts.contains(text), qPrintable(text + " is not in: " + texts));
     // Shapes are paths, not a picture of them.
     QVERIFY(!svg.contains("<image"));
