@@ -19,13 +19,23 @@
 #include <QTimer>
 #include <QWheelEvent>
 
+namespace {
+
+QRect primaryAvailableGeometry()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+} // namespace
+
 MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
     : QMainWindow(parent)
     , m_baseTitle(QStringLiteral("Zolvex Studio ") + AppConstants::studioVersion)
 {
     const QString appFolderPath = enterApplicationFolder(projectPath);
     logScreen();
-    loadPreferences();
+    loadPreferences(primaryAvailableGeometry());
     ArgLineEdit::setRenderer(this);
     setupForm();
     setWindowTitle(m_baseTitle);

@@ -11,10 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -68,12 +66,6 @@ void keepUnreadableFile(const QString &path, const QJsonParseError &error)
     const bool renamed = QFile::rename(path, kept);
     qDebug() << "Preferences file is unreadable:" << reason
              << (renamed ? "- kept as" : "- cannot be kept as") << kept;
-}
-
-QRect primaryAvailableGeometry()
-{
-    const QScreen *screen = QGuiApplication::primaryScreen();
-    return screen ? screen->availableGeometry() : QRect();
 }
 
 } // namespace
@@ -191,9 +183,9 @@ QString readUiLanguage()
     return QJsonDocument::fromJson(*content).object().value(QStringLiteral("ui_lang")).toString();
 }
 
-void loadPreferences()
+void loadPreferences(const QRect &availableGeometry)
 {
-    preferences().load(Preferences::preferencesFilePath(), primaryAvailableGeometry());
+    preferences().load(Preferences::preferencesFilePath(), availableGeometry);
 }
 
 void savePreferences()

@@ -42,6 +42,7 @@ public:
 Preferences &preferences();
 // The interface language of the language file; "Russian" when there is none.
 QString readUiLanguage();
-void loadPreferences();
+// Reads the preferences file, keeping the window within the screen area `availableGeometry`.
+void loadPreferences(const QRect &availableGeometry);
 void savePreferences();
 bool preferencesLoaded();
