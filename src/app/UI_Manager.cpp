@@ -335,7 +335,10 @@ const QString &UI_Manager::sketch()
 void UI_Manager::connectDebugger()
 {
     m_debugger = std::make_unique<BlockDebugger>(*m_virtualBoard, *m_workspace);
-    DebugControls &controls = m_runPanel->debugControls();
+    auto debugControls = std::make_unique<DebugControls>();
+    m_debugControls = debugControls.get();
+    m_runPanel->setDebugView(std::move(debugControls));
+    DebugControls &controls = *m_debugControls;
     BlockDebugger *debugger = m_debugger.get();
     connect(m_runPanel, &RunPanel::uploadStarted, debugger, [this] {
         if (m_runPanel->debugging())
@@ -548,7 +551,12 @@ void UI_Manager::openProject(const QString &path)
 
 void UI_Manager::offerRecovery(const QString &path, QWidget *parent)
 {
-    m_recovery->offerRestore(saveLoadPanel(), path, parent);
+    m_recovery->offerRestore(
+            [this](const QString &copyPath, const QString &projectPath) {
+                return saveLoadPanel().restore(copyPath, projectPath);
+            },
+            path,
+            parent);
 }
 
 const std::vector<std::unique_ptr<UI_Panel>> &UI_Manager::panels() const

@@ -22,6 +22,7 @@ class BlockDebugger;
 class BoardChoice;
 class BoardWindow;
 class CodeBrowserPanel;
+class DebugControls;
 class Palette;
 class PanelStrip;
 class ProgramUploader;
@@ -110,6 +111,7 @@ public:
     VirtualBoard &virtualBoard() const { return *m_virtualBoard; }
     BoardWindow &boardWindow() const { return *m_boardWindow; }
     BlockDebugger &debugger() const { return *m_debugger; }
+    DebugControls &debugControls() const { return *m_debugControls; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
     Surface &surface(SurfaceIndex index) const;
@@ -158,6 +160,7 @@ private:
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
     RunPanel *m_runPanel = nullptr;
+    DebugControls *m_debugControls = nullptr;
     SerialTerminalPanel *m_terminalPanel = nullptr;
     QPoint m_lastMouse;
     // What the shown sketch was generated from: program, variables and board.

@@ -113,8 +113,10 @@ void BlockDebugger::begin()
     m_prepared = false;
     if (!current)
         return;
-    m_addresses = BlockAddresses(m_board.lineTable(), m_preparedStatements);
-    m_watchList = WatchList(m_preparedVariables, m_board.symbols());
+    const DebugListings &listings = m_board.debugListings();
+    m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
+                                 m_preparedStatements);
+    m_watchList = WatchList(m_preparedVariables, SymbolTable::fromNm(listings.symbols));
     m_breakpoints = m_workspace.breakpoints();
     m_pins.clear();
     m_watches.clear();
@@ -129,7 +131,7 @@ void BlockDebugger::begin()
 // A firmware without debug tables ends the session that the last one began.
 void BlockDebugger::boardStarted()
 {
-    if (m_board.lineTable().isEmpty())
+    if (!m_board.isDebugBuild())
         end();
 }
 

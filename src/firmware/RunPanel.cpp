@@ -2,7 +2,6 @@
 
 #include "BoardChoice.h"
 #include "Boards.h"
-#include "DebugControls.h"
 #include "ProgramBuilder.h"
 #include "ProgramCompiler.h"
 #include "ProgramUploader.h"
@@ -28,7 +27,7 @@ namespace {
 constexpr int stateIntervalMs = 200;
 constexpr int portIntervalMs = 500;
 // The debugger's controls and watch list, in unscaled pixels.
-constexpr int debugControlsHeight = 260;
+constexpr int debugViewHeight = 260;
 
 QList<RunPanel::Port> computerPorts()
 {
@@ -120,7 +119,6 @@ void RunPanel::createWidgets()
     m_debugSwitch->setText(translate("Отладка"));
     m_debugSwitch->setToolTip(translate("Загрузить программу на виртуальную плату так, чтобы "
                                         "выполнять её по блокам"));
-    m_debugControls = addWidget(std::make_unique<DebugControls>());
 
     auto errorText = std::make_unique<QTextEdit>();
     errorText->setReadOnly(true);
@@ -192,18 +190,27 @@ void RunPanel::layoutWidgets()
 
     int errorTop = m_arrangeButton->y() + m_arrangeButton->height() + int(10 * scale.S);
     // Like the error list, the controls take no room while they are not needed.
-    m_debugControls->move(left, errorTop);
-    if (m_debugging) {
-        m_debugControls->setFixedSize(width, int(debugControlsHeight * scale.S));
-        errorTop += m_debugControls->height() + int(10 * scale.S);
-    } else {
-        m_debugControls->setFixedSize(0, 0);
+    if (m_debugView) {
+        m_debugView->move(left, errorTop);
+        if (m_debugging) {
+            m_debugView->setFixedSize(width, int(debugViewHeight * scale.S));
+            errorTop += m_debugView->height() + int(10 * scale.S);
+        } else {
+            m_debugView->setFixedSize(0, 0);
+        }
     }
     m_errorText->move(left, errorTop);
     if (m_errorsShown)
         m_errorText->setFixedSize(width, std::max(0, size().height() - 5 - errorTop));
     else
         m_errorText->setFixedSize(0, 0);
+}
+
+void RunPanel::setDebugView(std::unique_ptr<QWidget> view)
+{
+    m_debugView = addWidget(std::move(view));
+    m_debugView->setVisible(isOpen());
+    layoutWidgets();
 }
 
 void RunPanel::compile()

@@ -8,10 +8,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class BoardChoice;
-class DebugControls;
 class ProgramBuilder;
 class ProgramUploader;
 class QCheckBox;
@@ -101,7 +101,10 @@ public:
     QPushButton &uploadButton() const { return *m_uploadButton; }
     QPushButton &arrangeButton() const { return *m_arrangeButton; }
     QCheckBox &debugSwitch() const { return *m_debugSwitch; }
-    DebugControls &debugControls() const { return *m_debugControls; }
+    // Shows `view` (the debugger's controls, which the layers above make) below the upload
+    // while the upload debugs; the window owns it from then on.
+    void setDebugView(std::unique_ptr<QWidget> view);
+    QWidget *debugView() const { return m_debugView; }
     // "Отладка" is ticked and the port is the virtual board: the next upload debugs.
     bool debugging() const;
     QProgressBar &compileProgress() const { return *m_compileProgress; }
@@ -177,7 +180,7 @@ private:
     QProgressBar *m_uploadProgress;
     QPushButton *m_arrangeButton;
     QCheckBox *m_debugSwitch;
-    DebugControls *m_debugControls;
+    QWidget *m_debugView = nullptr;
     bool m_debugging = false;
     QTextEdit *m_errorText;
     bool m_errorsShown = false;

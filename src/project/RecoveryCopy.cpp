@@ -1,7 +1,6 @@
 #include "RecoveryCopy.h"
 
 #include "ProgramSnapshot.h"
-#include "SaveLoadPanel.h"
 #include "SketchWriter.h"
 #include "core/Dialogs.h"
 #include "core/SafeFile.h"
@@ -280,7 +279,9 @@ std::optional<RecoveryCopy::Orphan> RecoveryCopy::claimNewestOrphan(const QStrin
     return std::nullopt;
 }
 
-void RecoveryCopy::offerRestore(SaveLoadPanel &panel, const QString &projectPath, QWidget *parent)
+void RecoveryCopy::offerRestore(const Restore &restore,
+                                const QString &projectPath,
+                                QWidget *parent)
 {
     const std::optional<Orphan> found = claimNewestOrphan(projectPath);
     if (!found)
@@ -299,14 +300,14 @@ void RecoveryCopy::offerRestore(SaveLoadPanel &panel, const QString &projectPath
             text,
             {tr("Восстановить"), tr("Не восстанавливать"), tr("Спросить позже")});
     if (answer == 0)
-        restore(panel, *found);
+        this->restore(restore, *found);
     else
         release(*found, answer == 1);
 }
 
-void RecoveryCopy::restore(SaveLoadPanel &panel, const Orphan &orphan)
+void RecoveryCopy::restore(const Restore &restore, const Orphan &orphan)
 {
-    if (!panel.restore(copyPath(orphan.session), orphan.projectPath)) {
+    if (!restore(copyPath(orphan.session), orphan.projectPath)) {
         release(orphan, false);
         return;
     }

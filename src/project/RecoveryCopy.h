@@ -14,7 +14,6 @@
 
 class ProgramSnapshot;
 class QWidget;
-class SaveLoadPanel;
 class Workspace;
 
 // Keeps a copy of the unsaved program in the recovery folder, so that a crash, a kill or
@@ -56,10 +55,12 @@ public:
     // tells it.
     void writeInBackground();
 
+    // Opens the copy at `copyPath` as unsaved changes to the project at `projectPath`, or
+    // as a new project when that is empty; false when it could not be opened.
+    using Restore = std::function<bool(const QString &copyPath, const QString &projectPath)>;
     // Offers the newest orphan through the dialogs seam: the one of `projectPath` when a
-    // project was opened, any one otherwise. Restored work opens in the panel as unsaved
-    // changes to its project, or as a new project.
-    void offerRestore(SaveLoadPanel &panel, const QString &projectPath, QWidget *parent);
+    // project was opened, any one otherwise.
+    void offerRestore(const Restore &restore, const QString &projectPath, QWidget *parent);
 
     QString copyPath() const { return copyPath(m_session); }
 
@@ -71,7 +72,7 @@ private:
     Orphan orphan(const QString &session) const;
     void tellWriteFailure(const QString &error);
     std::tuple<quint64, quint64, QString> state() const;
-    void restore(SaveLoadPanel &panel, const Orphan &orphan);
+    void restore(const Restore &restore, const Orphan &orphan);
     void release(const Orphan &orphan, bool remove);
     void discard();
     void schedule();

@@ -154,19 +154,19 @@ void VirtualBoard::take(const FirmwareOffer &offer)
     QFile::rename(received, flashPath());
     m_offer = offer;
     m_wiring = BoardWiring::fromSketch(QString::fromUtf8(fileText(offer.sketch, largestSketch)));
-    readDebugTables(offer);
+    readDebugListings(offer);
     m_stops.clear();
-    if (!m_lineTable.isEmpty())
+    if (isDebugBuild())
         emit debugFirmwareTaken();
     launch();
 }
 
-// The tables are read at once: the toolchain may write the next build's over them.
-void VirtualBoard::readDebugTables(const FirmwareOffer &offer)
+// The listings are read at once: the toolchain may write the next build's over them.
+void VirtualBoard::readDebugListings(const FirmwareOffer &offer)
 {
-    m_lineTable = LineTable::fromObjdump(fileText(offer.lines, largestTable),
-                                         QFileInfo(offer.sketch).fileName());
-    m_symbols = SymbolTable::fromNm(fileText(offer.symbols, largestTable));
+    m_debugListings = {fileText(offer.lines, largestTable),
+                       fileText(offer.symbols, largestTable),
+                       QFileInfo(offer.sketch).fileName()};
 }
 
 void VirtualBoard::setStops(const QList<quint32> &addresses)

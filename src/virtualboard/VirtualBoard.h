@@ -6,8 +6,6 @@
 #include "BoardWiring.h"
 #include "FirmwareHandOver.h"
 #include "VirtualSerialLine.h"
-#include "firmware/LineTable.h"
-#include "firmware/SymbolTable.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,6 +19,15 @@
 #include <memory>
 
 class SimulatorProcess;
+
+// What a debug build brings beside its firmware: its line table and its symbols as
+// binutils printed them, and the name of the sketch it was built from.
+struct DebugListings
+{
+    QByteArray lines;
+    QByteArray symbols;
+    QString sketchName;
+};
 
 // The virtual board: takes the firmware that the toolchain hands over, keeps it in its
 // flash and runs it on the simulator beside the executable, one simulator process per
@@ -52,9 +59,9 @@ public:
     int analog(int input) const { return m_analog.value(input); }
     int distance(int triggerPin) const;
 
-    // A debug build's tables, read when it was handed over; empty for any other firmware.
-    const LineTable &lineTable() const { return m_lineTable; }
-    const SymbolTable &symbols() const { return m_symbols; }
+    // A debug build's listings, read when it was handed over; empty for any other firmware.
+    const DebugListings &debugListings() const { return m_debugListings; }
+    bool isDebugBuild() const { return !m_debugListings.lines.isEmpty(); }
     // Ranges of the data memory: where each one begins, and its bytes.
     using MemoryRanges = QList<QPair<quint32, QByteArray>>;
 
@@ -102,7 +109,7 @@ private:
     void send(const QByteArray &command);
     QByteArray setUpCommands() const;
     QByteArray stopCommands() const;
-    void readDebugTables(const FirmwareOffer &offer);
+    void readDebugListings(const FirmwareOffer &offer);
     static MemoryRanges memoryRanges(const QJsonObject &event);
     void readOutput();
     void handle(const QJsonObject &event);
@@ -125,8 +132,7 @@ private:
     QMap<int, bool> m_levels;
     QMap<int, int> m_analog;
     QMap<int, int> m_distances;
-    LineTable m_lineTable;
-    SymbolTable m_symbols;
+    DebugListings m_debugListings;
     QList<quint32> m_stops;
     QTimer m_silence;
 };

@@ -7,7 +7,6 @@
 #include "core/Surface.h"
 #include "firmware/BoardChoice.h"
 #include "firmware/Boards.h"
-#include "firmware/DebugControls.h"
 #include "firmware/ProgramBuilder.h"
 #include "firmware/ProgramCompiler.h"
 #include "firmware/ProgramUploader.h"
@@ -88,6 +87,8 @@ struct Rig
         host.resize(panelX + 220, panelHeight);
         background->move(panelX, 0);
         background->resizeCanvasTransparent(QSize(220, panelHeight));
+        // What the debugger's controls would be.
+        panel.setDebugView(std::make_unique<QWidget>());
         panel.setOpen(true);
         panel.layoutWidgets();
         panel.paint();
@@ -877,7 +878,7 @@ void TestRunPanel::debugSwitchIsOfferedOnTheVirtualBoardOnly()
     RunPanel &panel = m_rig->panel;
     connectBoard();
     QCOMPARE(panel.debugSwitch().isEnabled(), m_board == Virtual);
-    QCOMPARE(panel.debugControls().height(), 0);
+    QCOMPARE(panel.debugView()->height(), 0);
 }
 
 void TestRunPanel::tickedDebugSwitchMakesTheUploadADebugBuild()
@@ -891,9 +892,9 @@ void TestRunPanel::tickedDebugSwitchMakesTheUploadADebugBuild()
     connect(&panel, &RunPanel::debuggingChanged, this, [&changes](bool on) { changes << on; });
     QTest::mouseClick(&panel.debugSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(panel.debugging());
-    QVERIFY(panel.debugControls().height() > 0);
+    QVERIFY(panel.debugView()->height() > 0);
     // The error list starts below the controls.
-    QVERIFY(panel.errorText().y() >= panel.debugControls().y() + panel.debugControls().height());
+    QVERIFY(panel.errorText().y() >= panel.debugView()->y() + panel.debugView()->height());
     QVERIFY(compileToSizeCheck());
     panel.updateButtons();
     m_rig->toolchain.print(finishedMarker).install(m_rig->log("upload_log.txt"));

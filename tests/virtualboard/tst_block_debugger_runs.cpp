@@ -466,7 +466,7 @@ void TestBlockDebuggerRuns::normalUploadEndsTheSession()
     m_rig->uploader().setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable), QString());
     QVERIFY(m_rig->run(m_sketch));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
-    QVERIFY(m_rig->board().lineTable().isEmpty());
+    QVERIFY(!m_rig->board().isDebugBuild());
 }
 
 QTEST_MAIN(TestBlockDebuggerRuns)

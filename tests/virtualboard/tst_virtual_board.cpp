@@ -176,8 +176,10 @@ void TestVirtualBoard::debugBuildIsHeldAtItsStopsFromTheStart()
     QCOMPARE(handOverFirmware(m_board->handOverAddress(),
                               QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n'),
              (QJsonObject{{"ok", true}}));
-    QCOMPARE(m_board->lineTable().entries(10), QList<quint32>{0x104});
-    QVERIFY(m_board->symbols().variable("count"));
+    QCOMPARE(m_board->debugListings().lines,
+             QByteArray("sketch.ino 9 0x100\nsketch.ino 10 0x104\nwiring.c 3 0x110\n"));
+    QCOMPARE(m_board->debugListings().symbols, QByteArray("0080014c 00000002 B count\n"));
+    QCOMPARE(m_board->debugListings().sketchName, QStringLiteral("sketch.ino"));
     const qint64 pid = m_simulator->lastPid();
     QTRY_VERIFY(m_simulator->commands(pid).contains("run"));
     const QStringList commands = m_simulator->commands(pid);
@@ -189,7 +191,7 @@ void TestVirtualBoard::debugBuildIsHeldAtItsStopsFromTheStart()
     // The next firmware without tables runs free.
     m_simulator->print(StandInSimulator::ready()).install();
     QCOMPARE(offer(), (QJsonObject{{"ok", true}}));
-    QVERIFY(m_board->lineTable().isEmpty());
+    QVERIFY(!m_board->isDebugBuild());
     QTRY_VERIFY(m_simulator->commands(m_simulator->lastPid()).contains("run"));
     QVERIFY(!m_simulator->commands(m_simulator->lastPid()).contains("stop 260"));
 }
