@@ -1,8 +1,8 @@
 #include "BenchSession.h"
 
-#include "app/UI_Manager.h"
-#include "core/Surface.h"
-#include "workspace/WorkspaceView.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/core/Surface.h"
+#include "gui/workspace/WorkspaceView.h"
 
 #include <QMouseEvent>
 

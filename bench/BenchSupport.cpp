@@ -1,9 +1,9 @@
 #include "BenchSupport.h"
 
-#include "app/Preferences.h"
-#include "core/StderrDialogs.h"
-#include "firmware/ToolchainRun.h"
-#include "workspace/Workspace.h"
+#include "base/app/Preferences.h"
+#include "base/core/StderrDialogs.h"
+#include "base/firmware/ToolchainRun.h"
+#include "base/workspace/Workspace.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -11,18 +11,18 @@
 
 #include "BenchSupport.h"
 
-#include "blocks/TypeNames.h"
-#include "codegen/BlockDebugger.h"
-#include "codegen/SketchGenerator.h"
-#include "core/StderrDialogs.h"
-#include "firmware/Boards.h"
-#include "firmware/ProgramCompiler.h"
-#include "firmware/ProgramUploader.h"
-#include "firmware/RunPanel.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
-#include "virtualboard/VirtualBoard.h"
-#include "workspace/Workspace.h"
+#include "base/blocks/TypeNames.h"
+#include "base/core/StderrDialogs.h"
+#include "base/debugger/BlockDebugger.h"
+#include "base/firmware/Boards.h"
+#include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ProgramUploader.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "base/workspace/Workspace.h"
+#include "gui/firmware/RunPanel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

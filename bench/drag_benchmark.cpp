@@ -7,13 +7,13 @@
 #include "BenchSession.h"
 #include "BenchSupport.h"
 
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "blocks/ArgLineEdit.h"
-#include "codegen/CodeBrowserPanel.h"
-#include "core/StderrDialogs.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceView.h"
+#include "base/app/Preferences.h"
+#include "base/core/StderrDialogs.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/blocks/ArgLineEdit.h"
+#include "gui/sketch/CodeBrowserPanel.h"
+#include "gui/workspace/WorkspaceView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,12 +7,12 @@
 #include "BenchSession.h"
 #include "BenchSupport.h"
 
-#include "app/UI_Manager.h"
-#include "blocks/Block.h"
-#include "codegen/CodeBrowserPanel.h"
-#include "project/RecoveryCopy.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
+#include "base/blocks/Block.h"
+#include "base/project/RecoveryCopy.h"
+#include "base/project/SketchWriter.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/sketch/CodeBrowserPanel.h"
 
 #include <QFile>
 #include <QProcess>

@@ -9,13 +9,13 @@
 //     load_memory N=<n> kib=<k>   (growth of the peak resident size during the load)
 //     loaded_heap N=<n> kib=<k>   (heap still in use by the loaded program afterwards)
 
-#include "blocks/BlockMetrics.h"
-#include "codegen/ProgramCheck.h"
-#include "codegen/SketchGenerator.h"
-#include "core/StderrDialogs.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
+#include "base/checks/ProgramCheck.h"
+#include "base/core/StderrDialogs.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockMetrics.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -6,10 +6,10 @@
 //
 //     open_benchmark make_program.py [N...]        (N = 50000 when none is given)
 
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/Translations.h"
-#include "core/StderrDialogs.h"
+#include "base/app/Preferences.h"
+#include "base/app/Translations.h"
+#include "base/core/StderrDialogs.h"
+#include "gui/app/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,8 +7,8 @@
 
 #include "BenchSupport.h"
 
-#include "serial/PlotView.h"
-#include "serial/SerialPlot.h"
+#include "gui/serial/PlotView.h"
+#include "gui/serial/SerialPlot.h"
 
 #include <QCoreApplication>
 #include <QFile>

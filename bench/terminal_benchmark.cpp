@@ -7,10 +7,10 @@
 
 #include "BenchSupport.h"
 
-#include "app/UI_Manager.h"
-#include "core/Surface.h"
-#include "core/UI_Panel.h"
-#include "serial/SerialTerminalPanel.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/core/Surface.h"
+#include "gui/core/UI_Panel.h"
+#include "gui/serial/SerialTerminalPanel.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

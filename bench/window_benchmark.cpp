@@ -5,12 +5,12 @@
 
 #include "BenchSupport.h"
 
-#include "app/UI_Manager.h"
-#include "project/PictureExport.h"
-#include "project/SaveLoadPanel.h"
-#include "workspace/ProgramPicture.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceView.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/project/PictureExport.h"
+#include "gui/project/SaveLoadPanel.h"
+#include "gui/workspace/ProgramPicture.h"
+#include "gui/workspace/WorkspaceView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,9 +6,9 @@
 // non-empty range.
 
 #include "FuzzApplication.h"
-#include "serial/PlotLineParser.h"
-#include "serial/PlotView.h"
-#include "serial/SerialPlot.h"
+#include "base/serial/PlotLineParser.h"
+#include "gui/serial/PlotView.h"
+#include "gui/serial/SerialPlot.h"
 
 #include <QImage>
 #include <QPushButton>

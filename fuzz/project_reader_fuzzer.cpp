@@ -4,14 +4,14 @@
 // was read must also come back with the same sketch after a save and a load.
 
 #include "FuzzApplication.h"
-#include "blocks/BlockMetrics.h"
-#include "codegen/SketchGenerator.h"
-#include "core/Dialogs.h"
-#include "core/SourceCodeError.h"
-#include "firmware/Boards.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
+#include "base/core/Dialogs.h"
+#include "base/core/SourceCodeError.h"
+#include "base/firmware/Boards.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockMetrics.h"
 
 #include <QBuffer>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "FirmwareFile.h"
 
-#include "virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorReport.h"
 
 #include <cerrno>
 #include <cstring>

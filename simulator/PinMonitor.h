@@ -1,6 +1,6 @@
 #pragma once
 
-#include "virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorReport.h"
 
 #include <simavr/sim_avr.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FirmwareFile.h"
-#include "virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorReport.h"
 
 #include <cstdio>
 #include <string>

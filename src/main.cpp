@@ -1,8 +1,8 @@
-#include "app/LogHandler.h"
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/Translations.h"
-#include "core/QtDialogs.h"
+#include "base/app/LogHandler.h"
+#include "base/app/Preferences.h"
+#include "base/app/Translations.h"
+#include "gui/app/MainWindow.h"
+#include "gui/core/QtDialogs.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -7,12 +7,12 @@
 // workspace (the sketch loses it), waits until the recovery copy holds that change,
 // writes the sketch it shows then to <sketch file>, prints "ready" and waits.
 
-#include "app/UI_Manager.h"
-#include "codegen/CodeBrowserPanel.h"
-#include "project/RecoveryCopy.h"
+#include "base/project/RecoveryCopy.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/sketch/CodeBrowserPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowDriver.h"
-#include "workspace/Workspace.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

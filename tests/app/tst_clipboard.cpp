@@ -1,10 +1,10 @@
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "support/TestPrograms.h"
+#include "base/app/Preferences.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

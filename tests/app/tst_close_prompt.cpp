@@ -1,12 +1,12 @@
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "core/AppConstants.h"
-#include "library/BlocksLibrary.h"
-#include "project/SaveLoadPanel.h"
+#include "base/app/Preferences.h"
+#include "base/core/AppConstants.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestSession.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

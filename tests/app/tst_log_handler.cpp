@@ -1,4 +1,4 @@
-#include "app/LogHandler.h"
+#include "base/app/LogHandler.h"
 #include "support/SpecialFiles.h"
 
 #include <QtTest>

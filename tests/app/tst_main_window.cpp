@@ -1,10 +1,10 @@
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
+#include "base/app/Preferences.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/workspace/WorkspaceView.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceView.h"
 
 #include <QScreen>
 #include <QtTest>

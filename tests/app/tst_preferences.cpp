@@ -1,4 +1,4 @@
-#include "app/Preferences.h"
+#include "base/app/Preferences.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"

@@ -1,10 +1,11 @@
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "codegen/CodeBrowserPanel.h"
-#include "project/RecoveryCopy.h"
-#include "project/SaveLoadPanel.h"
-#include "project/SketchWriter.h"
+#include "base/app/Preferences.h"
+#include "base/project/RecoveryCopy.h"
+#include "base/project/SketchWriter.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/project/SaveLoadPanel.h"
+#include "gui/sketch/CodeBrowserPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
@@ -12,7 +13,6 @@
 #include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
-#include "workspace/Workspace.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>

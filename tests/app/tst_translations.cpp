@@ -1,4 +1,4 @@
-#include "app/Translations.h"
+#include "base/app/Translations.h"
 
 #include <QtTest>
 

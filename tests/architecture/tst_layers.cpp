@@ -1,89 +1,90 @@
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
+#include "SourceTree.h"
+
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTextStream>
 #include <QtTest>
 
-// The folders of src/ form layers: each includes only folders below it, in the order that
-// the README's Architecture section lists them. This test keeps that true.
+// The subsystems of src/ form layers: in either tree, each includes only subsystems below
+// it, in the order that the README's Architecture section lists them, and base/ never
+// includes gui/. This test keeps that true.
 class TestLayers : public QObject
 {
     Q_OBJECT
 
 private slots:
     void everyFolderIsListed();
+    void everyFileIsInASubsystem();
     void includesRunOnlyDownward();
+    void baseNeverIncludesGui();
 
 private:
     static QStringList layerOrder();
-    static QStringList sourceFolders();
 };
 
-namespace {
-
-const QString sourceDir = QStringLiteral(ZOLVEX_SOURCE_DIR);
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    return QString::fromUtf8(file.readAll());
-}
-
-} // namespace
-
-// The README lists the folders bottom up, one line each: "- `core/` — ...".
+// The README lists the subsystems bottom up, one line each, led by their folders:
+// "- `base/core/`, `gui/core/` — ...".
 QStringList TestLayers::layerOrder()
 {
-    const QString readme = readFile(sourceDir + QStringLiteral("/README.md"));
+    const QString readme = SourceTree::readFile(SourceTree::root() + QStringLiteral("/README.md"));
     const int start = readme.indexOf(QStringLiteral("\n## Architecture"));
     if (start < 0)
         return {};
     const int end = readme.indexOf(QStringLiteral("\n## "), start + 1);
     const QString section = readme.mid(start, end < 0 ? -1 : end - start);
     QStringList order;
-    const QRegularExpression line(QStringLiteral("^[-*] *`(?:src/)?([a-z]+)/?`"),
+    const QRegularExpression line(QStringLiteral("^[-*] *`(?:base|gui)/([a-z]+)/?`"),
                                   QRegularExpression::MultilineOption);
     for (auto match = line.globalMatch(section); match.hasNext();)
         order << match.next().captured(1);
     return order;
 }
 
-QStringList TestLayers::sourceFolders()
-{
-    return QDir(sourceDir + QStringLiteral("/src")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-}
-
 void TestLayers::everyFolderIsListed()
 {
     const QStringList order = layerOrder();
-    QVERIFY2(!order.isEmpty(), "README.md has no Architecture section listing the folders");
-    for (const QString &folder : sourceFolders())
-        QVERIFY2(order.contains(folder), qPrintable(folder + " is not in the Architecture list"));
+    QVERIFY2(!order.isEmpty(), "README.md has no Architecture section listing the subsystems");
+    for (const QString &tree : SourceTree::trees()) {
+        for (const QString &folder : SourceTree::subsystems(tree))
+            QVERIFY2(order.contains(folder),
+                     qPrintable(tree + '/' + folder + " is not in the Architecture list"));
+    }
+}
+
+void TestLayers::everyFileIsInASubsystem()
+{
+    QDir src(SourceTree::root() + QStringLiteral("/src"));
+    const QStringList loose = src.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    QCOMPARE(loose, SourceTree::trees());
+    for (const QString &tree : SourceTree::trees()) {
+        const QStringList files = QDir(src.filePath(tree)).entryList(QDir::Files);
+        QVERIFY2(files.isEmpty(), qPrintable(tree + "/ holds files outside its subsystems: "
+                                             + files.join(", ")));
+    }
 }
 
 void TestLayers::includesRunOnlyDownward()
 {
     const QStringList order = layerOrder();
-    const QRegularExpression include(QStringLiteral("^\\s*#\\s*include\\s+\"([a-z]+)/"),
-                                     QRegularExpression::MultilineOption);
     QStringList upward;
-    for (const QString &folder : sourceFolders()) {
-        QDirIterator files(sourceDir + QStringLiteral("/src/") + folder, QDir::Files);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            for (auto match = include.globalMatch(readFile(path)); match.hasNext();) {
-                const QString target = match.next().captured(1);
-                if (order.indexOf(target) > order.indexOf(folder))
-                    upward << folder + QLatin1Char('/') + QFileInfo(path).fileName() + " -> "
-                                      + target;
-            }
+    for (const SourceTree::File &file : SourceTree::files()) {
+        for (const SourceTree::Include &include : file.includes) {
+            if (order.indexOf(include.subsystem) > order.indexOf(file.subsystem))
+                upward << file.path + " -> " + include.tree + '/' + include.subsystem;
         }
     }
     QVERIFY2(upward.isEmpty(), qPrintable("includes against the layers:\n" + upward.join('\n')));
+}
+
+void TestLayers::baseNeverIncludesGui()
+{
+    QStringList reaching;
+    for (const SourceTree::File &file : SourceTree::files()) {
+        for (const SourceTree::Include &include : file.includes) {
+            if (file.tree == SourceTree::base && include.tree == SourceTree::gui)
+                reaching << file.path + " -> " + include.path;
+        }
+    }
+    QVERIFY2(reaching.isEmpty(), qPrintable("base/ includes gui/:\n" + reaching.join('\n')));
 }
 
 QTEST_GUILESS_MAIN(TestLayers)

@@ -1,7 +1,7 @@
-#include "blocks/Block.h"
-#include "blocks/BlockLayout.h"
-#include "blocks/BlockMetrics.h"
-#include "blocks/TypeNames.h"
+#include "base/blocks/Block.h"
+#include "base/blocks/TypeNames.h"
+#include "gui/blocks/BlockLayout.h"
+#include "gui/blocks/BlockMetrics.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "blocks/BlockLayout.h"
-#include "blocks/BlockMetrics.h"
-#include "blocks/BlockPainter.h"
+#include "gui/blocks/BlockLayout.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/blocks/BlockPainter.h"
 #include "support/TestPrograms.h"
 
 #include <QPainter>

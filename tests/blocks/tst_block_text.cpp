@@ -1,4 +1,4 @@
-#include "blocks/BlockText.h"
+#include "base/blocks/BlockText.h"
 #include "support/TestPrograms.h"
 
 #include <QtTest>

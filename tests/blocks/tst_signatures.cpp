@@ -1,5 +1,5 @@
-#include "blocks/Block.h"
-#include "blocks/TypeNames.h"
+#include "base/blocks/Block.h"
+#include "base/blocks/TypeNames.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "core/Identifiers.h"
+#include "base/core/Identifiers.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -1,4 +1,4 @@
-#include "core/JsonTextReader.h"
+#include "base/core/JsonTextReader.h"
 
 #include <QtTest>
 

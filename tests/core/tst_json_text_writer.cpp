@@ -1,4 +1,4 @@
-#include "core/JsonTextWriter.h"
+#include "base/core/JsonTextWriter.h"
 
 #include <QtTest>
 

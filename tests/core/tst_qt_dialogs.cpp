@@ -1,4 +1,4 @@
-#include "core/QtDialogs.h"
+#include "gui/core/QtDialogs.h"
 
 #include <QApplication>
 #include <QDialog>

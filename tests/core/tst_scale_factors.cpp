@@ -1,4 +1,4 @@
-#include "core/ScaleFactors.h"
+#include "base/core/ScaleFactors.h"
 
 #include <QtTest>
 

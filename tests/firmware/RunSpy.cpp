@@ -1,6 +1,6 @@
 #include "RunSpy.h"
 
-#include "firmware/ToolchainRun.h"
+#include "base/firmware/ToolchainRun.h"
 
 RunSpy::RunSpy(ToolchainRun *run)
     : m_progress(run, &ToolchainRun::progressUpdated)

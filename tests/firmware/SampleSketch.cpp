@@ -1,10 +1,10 @@
 #include "SampleSketch.h"
 
-#include "codegen/SketchGenerator.h"
-#include "firmware/Boards.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
+#include "base/firmware/Boards.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
 
 QString projectSketch(const QString &path, const QString &boardName)
 {

@@ -1,5 +1,5 @@
-#include "firmware/BoardChoice.h"
-#include "firmware/Boards.h"
+#include "base/firmware/BoardChoice.h"
+#include "base/firmware/Boards.h"
 
 #include <QSignalSpy>
 #include <QtTest>

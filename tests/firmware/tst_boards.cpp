@@ -1,4 +1,4 @@
-#include "firmware/Boards.h"
+#include "base/firmware/Boards.h"
 
 #include <QtTest>
 

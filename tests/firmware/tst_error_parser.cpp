@@ -1,4 +1,4 @@
-#include "firmware/ErrorParserGCC.h"
+#include "base/firmware/ErrorParserGCC.h"
 
 #include <QtTest>
 

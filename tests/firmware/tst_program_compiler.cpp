@@ -3,7 +3,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
-#include "firmware/ProgramCompiler.h"
+#include "base/firmware/ProgramCompiler.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -3,8 +3,8 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
-#include "core/PortAccess.h"
-#include "firmware/ProgramUploader.h"
+#include "base/core/PortAccess.h"
+#include "base/firmware/ProgramUploader.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

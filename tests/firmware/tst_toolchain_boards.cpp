@@ -2,9 +2,9 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "firmware/Boards.h"
-#include "firmware/ProgramCompiler.h"
-#include "project/SketchWriter.h"
+#include "base/firmware/Boards.h"
+#include "base/firmware/ProgramCompiler.h"
+#include "base/project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

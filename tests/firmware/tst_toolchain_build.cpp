@@ -2,17 +2,17 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "blocks/TypeNames.h"
-#include "codegen/ProgramCheck.h"
-#include "codegen/SketchGenerator.h"
-#include "core/Identifiers.h"
-#include "firmware/ProgramCompiler.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
+#include "base/blocks/TypeNames.h"
+#include "base/checks/ProgramCheck.h"
+#include "base/core/Identifiers.h"
+#include "base/firmware/ProgramCompiler.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
 #include "support/TestPrograms.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 #include "RunSpy.h"
 #include "SampleSketch.h"
 
-#include "firmware/ProgramCompiler.h"
-#include "firmware/ProgramUploader.h"
-#include "project/SketchWriter.h"
+#include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ProgramUploader.h"
+#include "base/project/SketchWriter.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

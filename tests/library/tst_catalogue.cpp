@@ -1,5 +1,5 @@
-#include "app/Translations.h"
-#include "library/BlocksLibrary.h"
+#include "base/app/Translations.h"
+#include "base/library/BlocksLibrary.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "LibraryMessages.h"
-#include "library/BlocksLibrary.h"
-#include "library/FunctionForm.h"
-#include "library/Palette.h"
-#include "library/VariableForm.h"
+#include "base/library/BlocksLibrary.h"
+#include "gui/library/FunctionForm.h"
+#include "gui/library/Palette.h"
+#include "gui/library/VariableForm.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "LibraryMessages.h"
-#include "blocks/TypeNames.h"
-#include "library/BlocksLibrary.h"
-#include "library/FunctionDraft.h"
+#include "base/blocks/TypeNames.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/library/FunctionDraft.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "blocks/BlockMetrics.h"
-#include "library/BlocksLibrary.h"
-#include "library/Palette.h"
+#include "base/library/BlocksLibrary.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/library/Palette.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QPainter>

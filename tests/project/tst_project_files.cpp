@@ -1,16 +1,16 @@
-#include "blocks/BlockLayout.h"
-#include "blocks/BlockMetrics.h"
-#include "blocks/TypeNames.h"
-#include "codegen/SketchGenerator.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
+#include "base/blocks/TypeNames.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockLayout.h"
+#include "gui/blocks/BlockMetrics.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
 #include "support/UnprivilegedUser.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

@@ -1,10 +1,10 @@
-#include "app/MainWindow.h"
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "project/SaveLoadPanel.h"
+#include "base/app/Preferences.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/MainWindow.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestSession.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

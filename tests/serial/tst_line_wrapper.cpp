@@ -1,4 +1,4 @@
-#include "serial/LineWrapper.h"
+#include "base/serial/LineWrapper.h"
 
 #include <QtTest>
 

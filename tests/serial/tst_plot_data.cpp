@@ -1,5 +1,5 @@
-#include "serial/PlotData.h"
-#include "serial/PlotLineParser.h"
+#include "base/serial/PlotData.h"
+#include "base/serial/PlotLineParser.h"
 
 #include <QtTest>
 

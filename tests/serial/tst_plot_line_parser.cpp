@@ -1,4 +1,4 @@
-#include "serial/PlotLineParser.h"
+#include "base/serial/PlotLineParser.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "serial/PlotScale.h"
+#include "base/serial/PlotScale.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "PseudoTerminal.h"
 
-#include "serial/SerialPortManager.h"
+#include "base/serial/SerialPortManager.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UnprivilegedUser.h"
 

@@ -1,8 +1,8 @@
 #include "FaultyPrograms.h"
 
 #include "StudentProgram.h"
-#include "blocks/TypeNames.h"
-#include "workspace/Workspace.h"
+#include "base/blocks/TypeNames.h"
+#include "base/workspace/Workspace.h"
 
 namespace FaultyPrograms {
 

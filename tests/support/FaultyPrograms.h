@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blocks/Problem.h"
+#include "base/blocks/Problem.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "PanelTabs.h"
 
-#include "app/UI_Manager.h"
-#include "core/ScaleFactors.h"
-#include "core/Surface.h"
-#include "core/UI_Panel.h"
+#include "base/core/ScaleFactors.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/core/Surface.h"
+#include "gui/core/UI_Panel.h"
 
 #include <QMouseEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Dialogs.h"
+#include "base/core/Dialogs.h"
 
 #include <QByteArray>
 #include <QList>

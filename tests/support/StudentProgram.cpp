@@ -1,10 +1,10 @@
 #include "StudentProgram.h"
 
 #include "TestPrograms.h"
-#include "blocks/TypeNames.h"
-#include "core/Identifiers.h"
-#include "library/BlocksLibrary.h"
-#include "workspace/Workspace.h"
+#include "base/blocks/TypeNames.h"
+#include "base/core/Identifiers.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/workspace/Workspace.h"
 
 using namespace TestPrograms;
 

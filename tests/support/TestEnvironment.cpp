@@ -1,6 +1,6 @@
 #include "TestEnvironment.h"
 
-#include "app/Preferences.h"
+#include "base/app/Preferences.h"
 
 #include <QDir>
 #include <QFile>

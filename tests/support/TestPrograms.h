@@ -1,6 +1,6 @@
 #pragma once
 
-#include "blocks/Block.h"
+#include "base/blocks/Block.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
 #include "WindowDriver.h"
 
-#include "app/UI_Manager.h"
-#include "blocks/ArgLineEdit.h"
-#include "core/Surface.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceView.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/blocks/ArgLineEdit.h"
+#include "gui/core/Surface.h"
+#include "gui/workspace/WorkspaceView.h"
 
 #include <QMouseEvent>
 

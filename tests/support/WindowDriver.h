@@ -1,9 +1,9 @@
 #pragma once
 
-#include "blocks/Block.h"
-#include "core/RendererInterface.h"
-#include "workspace/Gesture.h"
-#include "workspace/SlotEdit.h"
+#include "base/blocks/Block.h"
+#include "base/core/RendererInterface.h"
+#include "gui/workspace/Gesture.h"
+#include "gui/workspace/SlotEdit.h"
 
 #include <QPoint>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "WindowTestSession.h"
 
 #include "ScriptedDialogs.h"
-#include "app/Preferences.h"
+#include "base/app/Preferences.h"
 
 #include <QDir>
 

@@ -1,13 +1,13 @@
-#include "codegen/SketchGenerator.h"
-#include "core/AppConstants.h"
-#include "firmware/Boards.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
+#include "base/core/AppConstants.h"
+#include "base/firmware/Boards.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
 #include "support/FaultyPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
 #include "support/TestPrograms.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

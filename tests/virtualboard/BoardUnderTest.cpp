@@ -2,12 +2,12 @@
 
 #include "RunSpy.h"
 
-#include "firmware/Boards.h"
-#include "firmware/ProgramCompiler.h"
-#include "firmware/ProgramUploader.h"
-#include "project/SketchWriter.h"
-#include "virtualboard/BoardWindow.h"
-#include "virtualboard/VirtualBoard.h"
+#include "base/firmware/Boards.h"
+#include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ProgramUploader.h"
+#include "base/project/SketchWriter.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "gui/virtualboard/BoardWindow.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "virtualboard/BoardReport.h"
+#include "base/virtualboard/BoardReport.h"
 
 #include <QList>
 #include <QString>

@@ -1,7 +1,7 @@
 // Hosts a virtual board for tests that must end the program around it the hard way: prints
 // the board's hand-over address on a line of its own, then serves until it is killed.
 
-#include "virtualboard/VirtualBoard.h"
+#include "base/virtualboard/VirtualBoard.h"
 
 #include <QCoreApplication>
 

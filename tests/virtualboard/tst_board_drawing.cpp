@@ -1,7 +1,7 @@
 #include "StandInSimulator.h"
 
-#include "virtualboard/BoardDrawing.h"
-#include "virtualboard/BoardPins.h"
+#include "base/virtualboard/BoardPins.h"
+#include "gui/virtualboard/BoardDrawing.h"
 
 #include <QImage>
 #include <QtTest>

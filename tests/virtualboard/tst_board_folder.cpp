@@ -1,4 +1,4 @@
-#include "virtualboard/BoardFolder.h"
+#include "base/virtualboard/BoardFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "virtualboard/BoardPins.h"
-#include "virtualboard/BoardReport.h"
-#include "virtualboard/DeviceReadings.h"
+#include "base/virtualboard/BoardPins.h"
+#include "base/virtualboard/BoardReport.h"
+#include "base/virtualboard/DeviceReadings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,13 +2,13 @@
 #include "StandInSimulator.h"
 
 #include "Processes.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "gui/virtualboard/AnalogInputs.h"
+#include "gui/virtualboard/BoardDrawing.h"
+#include "gui/virtualboard/BoardWindow.h"
+#include "gui/virtualboard/DeviceCard.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
-#include "virtualboard/AnalogInputs.h"
-#include "virtualboard/BoardDrawing.h"
-#include "virtualboard/BoardWindow.h"
-#include "virtualboard/DeviceCard.h"
-#include "virtualboard/VirtualBoard.h"
 
 #include <QFile>
 #include <QJsonArray>

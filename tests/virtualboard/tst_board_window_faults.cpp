@@ -2,11 +2,11 @@
 #include "IntelHexText.h"
 
 #include "Processes.h"
-#include "app/Translations.h"
+#include "base/app/Translations.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "gui/virtualboard/BoardWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
-#include "virtualboard/BoardWindow.h"
-#include "virtualboard/VirtualBoard.h"
 
 #include <QLabel>
 #include <QPushButton>

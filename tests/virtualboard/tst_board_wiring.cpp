@@ -1,4 +1,4 @@
-#include "virtualboard/BoardWiring.h"
+#include "base/virtualboard/BoardWiring.h"
 
 #include <QtTest>
 

@@ -3,10 +3,10 @@
 #include "SampleSketch.h"
 #include "SerialReader.h"
 
-#include "project/ExampleIndex.h"
+#include "base/project/ExampleIndex.h"
+#include "base/virtualboard/DeviceReadings.h"
+#include "base/virtualboard/VirtualBoard.h"
 #include "support/ScriptedDialogs.h"
-#include "virtualboard/DeviceReadings.h"
-#include "virtualboard/VirtualBoard.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "FirmwareClient.h"
 
-#include "virtualboard/FirmwareHandOver.h"
+#include "base/virtualboard/FirmwareHandOver.h"
 
 #include <QLocalSocket>
 #include <QSignalSpy>

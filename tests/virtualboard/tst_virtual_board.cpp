@@ -2,8 +2,8 @@
 #include "StandInSimulator.h"
 
 #include "Processes.h"
+#include "base/virtualboard/VirtualBoard.h"
 #include "support/TestEnvironment.h"
-#include "virtualboard/VirtualBoard.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -5,13 +5,13 @@
 #include "RunSpy.h"
 #include "SerialReader.h"
 
-#include "firmware/Boards.h"
-#include "firmware/ProgramUploader.h"
+#include "base/firmware/Boards.h"
+#include "base/firmware/ProgramUploader.h"
+#include "base/virtualboard/DeviceReadings.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "gui/virtualboard/AnalogInputs.h"
+#include "gui/virtualboard/BoardWindow.h"
 #include "support/ScriptedDialogs.h"
-#include "virtualboard/AnalogInputs.h"
-#include "virtualboard/BoardWindow.h"
-#include "virtualboard/DeviceReadings.h"
-#include "virtualboard/VirtualBoard.h"
 
 #include <QSignalSpy>
 #include <QLabel>

@@ -1,14 +1,14 @@
-#include "app/UI_Manager.h"
-#include "blocks/BlockMetrics.h"
-#include "blocks/TypeNames.h"
-#include "library/BlocksLibrary.h"
-#include "library/Palette.h"
+#include "base/blocks/TypeNames.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/workspace/Snapping.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/library/Palette.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
-#include "workspace/Snapping.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
+#include "base/workspace/Workspace.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestPrograms.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

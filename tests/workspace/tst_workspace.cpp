@@ -1,6 +1,6 @@
-#include "library/BlocksLibrary.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/workspace/Workspace.h"
 #include "support/ScriptedDialogs.h"
-#include "workspace/Workspace.h"
 
 #include <QtTest>
 

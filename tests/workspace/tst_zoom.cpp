@@ -1,14 +1,14 @@
-#include "app/Preferences.h"
-#include "app/UI_Manager.h"
-#include "blocks/ArgLineEdit.h"
-#include "blocks/BlockMetrics.h"
-#include "core/Surface.h"
-#include "project/SketchWriter.h"
+#include "base/app/Preferences.h"
+#include "base/project/SketchWriter.h"
+#include "base/workspace/Workspace.h"
+#include "gui/app/UI_Manager.h"
+#include "gui/blocks/ArgLineEdit.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/core/Surface.h"
+#include "gui/workspace/WorkspaceView.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
-#include "workspace/Workspace.h"
-#include "workspace/WorkspaceView.h"
 
 #include <QtTest>
 

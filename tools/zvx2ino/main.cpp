@@ -3,19 +3,19 @@
 // checked by the same code as in the program, so the output is exactly what the program
 // shows.
 
-#include "app/Preferences.h"
-#include "app/Translations.h"
-#include "codegen/ProgramCheck.h"
-#include "codegen/SketchGenerator.h"
-#include "core/AppConstants.h"
-#include "core/Dialogs.h"
-#include "core/SafeFile.h"
-#include "core/SpecialFiles.h"
-#include "core/StderrDialogs.h"
-#include "firmware/Boards.h"
-#include "library/BlocksLibrary.h"
-#include "project/SketchWriter.h"
-#include "workspace/Workspace.h"
+#include "base/app/Preferences.h"
+#include "base/app/Translations.h"
+#include "base/checks/ProgramCheck.h"
+#include "base/core/AppConstants.h"
+#include "base/core/Dialogs.h"
+#include "base/core/SafeFile.h"
+#include "base/core/SpecialFiles.h"
+#include "base/core/StderrDialogs.h"
+#include "base/firmware/Boards.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/workspace/Workspace.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "base/core/SourceCodeError.h"
+
+#include <QList>
+
+class Block;
+class Workspace;
+
+// The compiler's messages that blocks can cause, told in plain words in the interface
+// language: what is wrong with the block on that line and what to do about it.
+namespace CompilerMessages {
+
+// Puts its explanation on every error that a rule explains and whose line a block of the
+// program wrote.
+void explain(QList<SourceCodeError> &errors, const Workspace &workspace);
+// The plain sentence for the compiler's message about `block`, naming the block; empty
+// when no rule explains the message.
+QString explanation(const QString &message, const Block &block);
+
+} // namespace CompilerMessages

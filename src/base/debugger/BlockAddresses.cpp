@@ -1,0 +1,48 @@
+#include "BlockAddresses.h"
+
+#include "base/blocks/Block.h"
+
+#include <algorithm>
+
+BlockAddresses::BlockAddresses(const LineTable &lines, const QHash<int, Block *> &statementsByLine)
+    : m_lines(lines)
+{
+    for (auto statement = statementsByLine.cbegin(); statement != statementsByLine.cend();
+         ++statement) {
+        if (!statement.value()->isStatement())
+            continue;
+        m_statements.insert(statement.key(), statement.value());
+        const QList<quint32> entries = lines.entries(statement.key());
+        if (!entries.isEmpty())
+            m_entries.insert(statement.value(), entries);
+    }
+}
+
+QList<quint32> BlockAddresses::allEntries() const
+{
+    QList<quint32> all;
+    for (const QList<quint32> &entries : m_entries)
+        all += entries;
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+Block *BlockAddresses::blockAt(quint32 address) const
+{
+    return m_statements.value(m_lines.lineAt(address));
+}
+
+Block *BlockAddresses::callerOnStack(const QByteArray &stack, int addressBytes) const
+{
+    for (int i = 0; i + addressBytes <= stack.size(); ++i) {
+        quint32 word = 0;
+        for (int k = 0; k < addressBytes; ++k)
+            word = (word << 8) | quint8(stack.at(i + k));
+        // The call instruction ends where the return address points.
+        if (word > 0) {
+            if (Block *block = blockAt(word * 2 - 2))
+                return block;
+        }
+    }
+    return nullptr;
+}

@@ -1,0 +1,324 @@
+#include "BlockDebugger.h"
+
+#include "base/blocks/Block.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/virtualboard/BoardReport.h"
+#include "base/workspace/Workspace.h"
+
+#include <algorithm>
+
+namespace {
+
+// The watch list is read ten times a second.
+constexpr int tickMs = 100;
+// Where the stack pointer is in the data memory, and how much of the stack is looked at
+// for the block that called into the Arduino core: the core's own frames are small.
+constexpr quint32 stackPointerAddress = 0x5d;
+constexpr int stackLookedAt = 64;
+// The last address of the data memory of the ATmega328P and of the ATmega2560.
+constexpr quint32 ramEnd328 = 0x8ff;
+constexpr quint32 ramEnd2560 = 0x21ff;
+
+} // namespace
+
+BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject *parent)
+    : QObject(parent)
+    , m_board(board)
+    , m_workspace(workspace)
+{
+    m_slowMotionTimer.setSingleShot(true);
+    connect(&m_slowMotionTimer, &QTimer::timeout, this, &BlockDebugger::advance);
+    m_tickTimer.setInterval(tickMs);
+    connect(&m_tickTimer, &QTimer::timeout, this, &BlockDebugger::tick);
+    connect(&board, &VirtualBoard::debugFirmwareTaken, this, &BlockDebugger::begin);
+    connect(&board, &VirtualBoard::started, this, &BlockDebugger::boardStarted);
+    connect(&board, &VirtualBoard::paused, this, &BlockDebugger::held);
+    connect(&board, &VirtualBoard::memoryRead, this, &BlockDebugger::takeMemory);
+    connect(&board, &VirtualBoard::reported, this, &BlockDebugger::takeReport);
+    connect(&board, &VirtualBoard::stopped, this, &BlockDebugger::end);
+    connect(&board, &VirtualBoard::halted, this, &BlockDebugger::end);
+}
+
+void BlockDebugger::prepare()
+{
+    m_preparedStatements = m_workspace.statementsByLine();
+    m_preparedVariables = m_workspace.library().variables();
+    m_preparedRevision = m_workspace.revision();
+    m_prepared = true;
+}
+
+void BlockDebugger::setBlockDelay(int milliseconds)
+{
+    m_blockDelayMs = std::max(milliseconds, 0);
+    if (m_state != State::Running)
+        return;
+    if (m_blockDelayMs > 0 && !m_slowMotion) {
+        // Held at the next block, from where slow motion goes on.
+        m_slowMotion = true;
+        setStops(m_addresses.allEntries());
+    } else if (m_blockDelayMs == 0 && m_slowMotion) {
+        m_slowMotion = false;
+        m_slowMotionTimer.stop();
+        runFree();
+    }
+}
+
+void BlockDebugger::step()
+{
+    if (m_state != State::Paused)
+        return;
+    setState(State::Running);
+    advance();
+}
+
+void BlockDebugger::resume()
+{
+    if (m_state != State::Paused)
+        return;
+    setState(State::Running);
+    m_slowMotion = m_blockDelayMs > 0;
+    if (m_slowMotion)
+        advance();
+    else
+        runFree();
+}
+
+// A firmware held between two blocks of slow motion is held already; one that runs is held
+// wherever it is, and then shown at a block (see held).
+void BlockDebugger::pause()
+{
+    if (m_state != State::Running)
+        return;
+    m_slowMotion = false;
+    if (m_slowMotionTimer.isActive()) {
+        m_slowMotionTimer.stop();
+        setState(State::Paused);
+    } else {
+        m_board.pause();
+    }
+}
+
+void BlockDebugger::stop()
+{
+    end();
+    m_board.powerOff();
+}
+
+// The build's debug tables have come: the firmware starts held at the first block it
+// reaches, if it was built from the program as it still is.
+void BlockDebugger::begin()
+{
+    end();
+    const bool current = m_prepared && m_workspace.revision() == m_preparedRevision;
+    m_prepared = false;
+    if (!current)
+        return;
+    const DebugListings &listings = m_board.debugListings();
+    m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
+                                 m_preparedStatements);
+    m_watchList = WatchList(m_preparedVariables, SymbolTable::fromNm(listings.symbols));
+    m_breakpoints = m_workspace.breakpoints();
+    m_pins.clear();
+    m_watches.clear();
+    m_heldBlock = nullptr;
+    m_leaving = false;
+    m_slowMotion = false;
+    setStops(m_addresses.allEntries());
+    setState(State::Running);
+    m_tickTimer.start();
+}
+
+// A firmware without debug tables ends the session that the last one began.
+void BlockDebugger::boardStarted()
+{
+    if (!m_board.isDebugBuild())
+        end();
+}
+
+void BlockDebugger::end()
+{
+    if (m_state == State::Off)
+        return;
+    m_slowMotion = false;
+    m_slowMotionTimer.stop();
+    m_tickTimer.stop();
+    setRunningBlock(nullptr);
+    setStops({});
+    m_board.resume();
+    m_watches.clear();
+    emit watchesChanged();
+    setState(State::Off);
+}
+
+void BlockDebugger::setState(State state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    emit stateChanged(state);
+}
+
+void BlockDebugger::setRunningBlock(const Block *block)
+{
+    m_workspace.setRunningBlock(block);
+    emit runningBlockChanged(block);
+}
+
+// Held at a block: shown, and left again after the delay in slow motion unless the block
+// has a breakpoint. Held elsewhere (a pause inside the Arduino core, or after the program's
+// end) it is held all the same, and the block that called into the core is looked for; a
+// step goes on to the next block. A stop at another beginning of the block just left (a
+// loop's jump to its test) is no new block.
+void BlockDebugger::held(quint32 pc)
+{
+    if (m_state == State::Off)
+        return;
+    const Block *block = m_addresses.blockAt(pc);
+    setStops(m_addresses.allEntries());
+    if (block && block == m_heldBlock && pc != m_heldAt && m_leaving) {
+        m_board.resume();
+        return;
+    }
+    m_heldAt = pc;
+    m_heldBlock = block;
+    m_leaving = false;
+    setRunningBlock(block);
+    readWatches();
+    if (!block)
+        findCaller();
+    if (block && m_slowMotion && !m_workspace.breakpoints().contains(block)) {
+        m_slowMotionTimer.start(m_blockDelayMs);
+    } else {
+        m_slowMotion = false;
+        setState(State::Paused);
+    }
+}
+
+void BlockDebugger::advance()
+{
+    m_leaving = true;
+    setStops(m_addresses.allEntries());
+    m_board.resume();
+}
+
+void BlockDebugger::runFree()
+{
+    m_leaving = true;
+    setRunningBlock(nullptr);
+    m_breakpoints = m_workspace.breakpoints();
+    setStops(breakpointEntries());
+    m_board.resume();
+}
+
+// The stops go to the simulator only when they change: a step in a large program would
+// otherwise send every address each time.
+void BlockDebugger::setStops(const QList<quint32> &stops)
+{
+    if (stops == m_stops && m_state != State::Off)
+        return;
+    m_stops = stops;
+    m_board.setStops(stops);
+}
+
+QList<quint32> BlockDebugger::breakpointEntries() const
+{
+    QList<quint32> entries;
+    for (const Block *block : m_preparedStatements) {
+        if (m_breakpoints.contains(block))
+            entries += m_addresses.entriesOf(block);
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+void BlockDebugger::tick()
+{
+    if (m_workspace.revision() != m_preparedRevision) {
+        end();
+        return;
+    }
+    if (m_workspace.breakpoints() != m_breakpoints) {
+        m_breakpoints = m_workspace.breakpoints();
+        if (m_state == State::Running && !m_slowMotion)
+            setStops(breakpointEntries());
+    }
+    readWatches();
+}
+
+void BlockDebugger::readWatches()
+{
+    if (m_watchList.isEmpty())
+        publishWatches();
+    else
+        m_board.readMemory(Variables, m_watchList.variableRanges());
+}
+
+void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges)
+{
+    if (m_state == State::Off)
+        return;
+    if (tag == StackPointer || tag == Stack) {
+        const QByteArray bytes = ranges.size() == 1 ? ranges.first().second : QByteArray();
+        if (tag == StackPointer)
+            readStack(bytes);
+        else
+            takeCaller(bytes);
+        return;
+    }
+    if (tag == Texts) {
+        m_watchList.takeTexts(ranges);
+    } else if (tag == Variables) {
+        const WatchList::Ranges texts = m_watchList.takeVariables(ranges);
+        if (!texts.isEmpty()) {
+            m_board.readMemory(Texts, texts);
+            return;
+        }
+    }
+    publishWatches();
+}
+
+void BlockDebugger::findCaller()
+{
+    m_board.readMemory(StackPointer, {{stackPointerAddress, 2}});
+}
+
+void BlockDebugger::readStack(const QByteArray &stackPointer)
+{
+    if (stackPointer.size() != 2)
+        return;
+    const quint32 top = quint32(quint8(stackPointer.at(0)) | quint8(stackPointer.at(1)) << 8) + 1;
+    const quint32 end = m_board.pins().isMega() ? ramEnd2560 : ramEnd328;
+    if (top <= end)
+        m_board.readMemory(Stack, {{top, int(std::min<quint32>(stackLookedAt, end + 1 - top))}});
+}
+
+// Only a firmware still held where it was is shown at the caller.
+void BlockDebugger::takeCaller(const QByteArray &stack)
+{
+    if (m_state != State::Paused || m_heldBlock)
+        return;
+    const int addressBytes = m_board.pins().isMega() ? 3 : 2;
+    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes)) {
+        m_heldBlock = caller;
+        setRunningBlock(caller);
+    }
+}
+
+// The pins in use are those the firmware drives or pulls up.
+void BlockDebugger::takeReport(const BoardReport &report)
+{
+    if (m_state == State::Off)
+        return;
+    m_pins.clear();
+    for (int pin = 0; pin < report.pins.size(); ++pin) {
+        const PinReading &reading = report.pins.at(pin);
+        if (reading.mode != PinReading::Input)
+            m_pins.append({tr("Вывод %1").arg(pin), QString::number(reading.level)});
+    }
+}
+
+void BlockDebugger::publishWatches()
+{
+    m_watches = m_watchList.entries() + m_pins;
+    emit watchesChanged();
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "BlockAddresses.h"
+#include "WatchList.h"
+#include "base/virtualboard/VirtualBoard.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QTimer>
+
+class Block;
+class Workspace;
+struct BoardReport;
+
+// Debugging the program on the virtual board, block by block. A debug build starts held
+// at the first block of Start; then the student steps to the next block, lets it run on
+// (at full speed up to a breakpoint, or in slow motion with every block lit as it runs),
+// or holds it wherever it is. The block where it is held, or that runs in slow motion, is
+// the workspace's running block. The watch list follows the variables and the pins in use.
+// A change of the program, a normal upload or the board going off ends the session.
+class BlockDebugger : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Off, Running, Paused };
+
+    BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject *parent = nullptr);
+
+    State state() const { return m_state; }
+    // What the debug build being made is built from: the program as it is now. A session
+    // starts only if the program is still the same when the build reaches the board.
+    void prepare();
+    // Slow motion: the pause after each block; 0 runs at full speed.
+    void setBlockDelay(int milliseconds);
+    int blockDelay() const { return m_blockDelayMs; }
+    const BlockAddresses &addresses() const { return m_addresses; }
+    const QList<WatchList::Entry> &watches() const { return m_watches; }
+
+public slots:
+    void step();
+    void resume();
+    void pause();
+    // Ends the session and switches the board off.
+    void stop();
+    // Ends the session; the board runs on by itself.
+    void end();
+
+signals:
+    void stateChanged(BlockDebugger::State state);
+    // The workspace's running block changed (nullptr: none): show it.
+    void runningBlockChanged(const Block *block);
+    void watchesChanged();
+
+private:
+    enum Read { Variables = 1, Texts = 2, StackPointer = 3, Stack = 4 };
+
+    void begin();
+    void boardStarted();
+    void setState(State state);
+    void setRunningBlock(const Block *block);
+    void held(quint32 pc);
+    // To the next block, where the firmware is held again.
+    void advance();
+    // At full speed up to a breakpoint.
+    void runFree();
+    void setStops(const QList<quint32> &stops);
+    QList<quint32> breakpointEntries() const;
+    // Ten times a second: the watch list is read, and a change of the program ends the
+    // session, and a change of the breakpoints reaches the firmware.
+    void tick();
+    void readWatches();
+    void takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges);
+    // Held outside every block (inside the Arduino core, in a wait): the block that called
+    // into the core is found on the stack and lit.
+    void findCaller();
+    void readStack(const QByteArray &stackPointer);
+    void takeCaller(const QByteArray &stack);
+    void takeReport(const BoardReport &report);
+    void publishWatches();
+
+    VirtualBoard &m_board;
+    Workspace &m_workspace;
+    State m_state = State::Off;
+    QHash<int, Block *> m_preparedStatements;
+    QList<Variable> m_preparedVariables;
+    quint64 m_preparedRevision = 0;
+    bool m_prepared = false;
+    QSet<const Block *> m_breakpoints;
+    QList<quint32> m_stops;
+    BlockAddresses m_addresses;
+    WatchList m_watchList;
+    QList<WatchList::Entry> m_pins;
+    QList<WatchList::Entry> m_watches;
+    int m_blockDelayMs = 0;
+    // Slow motion is under way: each block held reached is left after the delay.
+    bool m_slowMotion = false;
+    QTimer m_slowMotionTimer;
+    QTimer m_tickTimer;
+    // Where the firmware was last held, and whether it was sent on from there to the next
+    // block.
+    quint32 m_heldAt = 0;
+    const Block *m_heldBlock = nullptr;
+    bool m_leaving = false;
+};

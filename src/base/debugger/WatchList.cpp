@@ -1,0 +1,115 @@
+#include "WatchList.h"
+
+#include "base/blocks/TypeNames.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+
+namespace {
+
+// An Arduino String on the AVR: the text's address, its capacity and its length, 16 bits
+// each, least significant byte first.
+constexpr int stringSize = 6;
+constexpr int stringLengthOffset = 4;
+// A longer text is shown cut, with an ellipsis.
+constexpr int longestText = 64;
+
+bool isWatchable(int type)
+{
+    return type == TypeNames::Int || type == TypeNames::Float || type == TypeNames::Number
+           || type == TypeNames::Bool || type == TypeNames::String || type == TypeNames::Char;
+}
+
+quint16 word(const QByteArray &bytes, int offset)
+{
+    return qFromLittleEndian<quint16>(bytes.constData() + offset);
+}
+
+} // namespace
+
+WatchList::WatchList(const QList<Variable> &variables, const SymbolTable &symbols)
+{
+    for (const Variable &variable : variables) {
+        const SymbolTable::Variable *symbol = symbols.variable(variable.identifier);
+        if (symbol && isWatchable(variable.type))
+            m_watched.append({variable.name, variable.type, symbol->address, symbol->size, {}});
+    }
+}
+
+WatchList::Ranges WatchList::variableRanges() const
+{
+    Ranges ranges;
+    for (const Watched &watched : m_watched)
+        ranges.append({watched.address, watched.size});
+    return ranges;
+}
+
+WatchList::Ranges WatchList::takeVariables(const Memory &memory)
+{
+    Ranges texts;
+    for (Watched &watched : m_watched) {
+        for (const auto &range : memory) {
+            if (range.first == watched.address && range.second.size() == watched.size)
+                watched.bytes = range.second;
+        }
+        watched.textAddress = 0;
+        if (watched.type == TypeNames::String && watched.bytes.size() == stringSize) {
+            const int length = std::min<int>(word(watched.bytes, stringLengthOffset), longestText);
+            watched.textAddress = word(watched.bytes, 0);
+            watched.text.clear();
+            if (watched.textAddress && length > 0)
+                texts.append({watched.textAddress, length});
+        }
+    }
+    return texts;
+}
+
+void WatchList::takeTexts(const Memory &memory)
+{
+    for (Watched &watched : m_watched) {
+        for (const auto &range : memory) {
+            if (watched.textAddress && range.first == watched.textAddress)
+                watched.text = QString::fromUtf8(range.second);
+        }
+    }
+}
+
+QList<WatchList::Entry> WatchList::entries() const
+{
+    QList<Entry> entries;
+    for (const Watched &watched : m_watched)
+        entries.append({watched.name, valueOf(watched)});
+    return entries;
+}
+
+QString WatchList::valueOf(const Watched &watched)
+{
+    const QByteArray &bytes = watched.bytes;
+    if (bytes.isEmpty())
+        return QString();
+    switch (watched.type) {
+    case TypeNames::Bool:
+        return bytes.at(0) ? QStringLiteral("true") : QStringLiteral("false");
+    case TypeNames::Char:
+        return QStringLiteral("'%1'").arg(QLatin1Char(bytes.at(0)));
+    case TypeNames::String: {
+        const bool cut
+                = bytes.size() == stringSize && word(bytes, stringLengthOffset) > longestText;
+        return QLatin1Char('"') + watched.text
+               + (cut ? QStringLiteral("…\"") : QStringLiteral("\""));
+    }
+    case TypeNames::Float:
+    case TypeNames::Number:
+        if (bytes.size() == 4)
+            return QString::number(qFromLittleEndian<float>(bytes.constData()), 'g', 7);
+        break;
+    default:
+        break;
+    }
+    if (bytes.size() == 2)
+        return QString::number(qFromLittleEndian<qint16>(bytes.constData()));
+    if (bytes.size() == 4)
+        return QString::number(qFromLittleEndian<qint32>(bytes.constData()));
+    return QString::number(quint8(bytes.at(0)));
+}

@@ -1,0 +1,209 @@
+#pragma once
+
+#include "History.h"
+#include "Step.h"
+#include "base/blocks/Block.h"
+#include "base/library/LibraryJournal.h"
+
+#include <QHash>
+#include <QList>
+#include <QPoint>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class BlocksLibrary;
+class QRect;
+
+// The program model: the stacks on the workspace (each owned through its head), the
+// block library with the user's variables and functions, the selection, the compiler
+// errors attached to blocks and the history of changes. Every change to the program goes
+// through the operations below, which count the change and record how to take it back;
+// what the mouse and the slot editor do is built on them.
+class Workspace : public LibraryJournal
+{
+public:
+    // Told which chain blocks leave the program (with everything plugged into them), so
+    // that whoever points at them lets go.
+    using RemovalListener = std::function<void(const QSet<const Block *> &removed)>;
+
+    Workspace();
+    ~Workspace() override;
+    Workspace(const Workspace &) = delete;
+    Workspace &operator=(const Workspace &) = delete;
+
+    BlocksLibrary &library() const { return *m_library; }
+    const BlockList &heads() const { return m_heads; }
+    bool isEmpty() const { return m_heads.empty(); }
+    bool isHead(const Block *block) const;
+    Block *findStartHead() const;
+    bool hasHeadWithSignature(const Block *block) const;
+    QList<Block *> functionHeaders() const;
+    // The topmost block under the point, searching the stacks from the last drawn.
+    static Block *hitTestList(const BlockList &list, int x, int y);
+
+    void setRemovalListener(RemovalListener listener);
+
+    // Counts the changes to the program's blocks (their stacks, slots and slot texts), so
+    // that layout and sketch are made again only when something changed. Moving stacks
+    // is no such change.
+    quint64 revision() const { return m_revision; }
+    // The program differs from the one last saved or loaded: something would be lost.
+    // A change undone back to that program is none.
+    bool isModified() const { return !m_history.isClean(); }
+
+    // Takes ownership of a new stack and puts it on top of the others; a step records it
+    // only when one is under way (loading a project records nothing).
+    Block *appendHead(StackPtr head);
+    // Empties the workspace for a project to be loaded: every stack, the user's
+    // variables and functions, the selection, the errors and the history.
+    void clear();
+    void addStartHead();
+    void arrangeHeads();
+    // Moves every stack by `delta`, or by less where a stack would go farther than
+    // positions may; returns how far they moved.
+    QPoint moveHeads(const QPoint &delta);
+    // Puts a stack's head at `position`, or as near as positions may go.
+    void moveHead(Block *head, const QPoint &position);
+    void deleteStack(Block *head);
+    // Deletes the selected blocks as a drop onto the palette would.
+    void deleteSelection();
+
+    // Hangs the stack headed by `block` under `target`, before what followed it.
+    void joinBelow(Block *block, Block *target);
+    // Hangs the stack headed by `target` under the last block of `block`'s chain.
+    void joinAbove(Block *block, Block *target);
+    // Plugs the single block `block`, a head, into the empty slot `index` of `target`.
+    void plug(Block *block, Block *target, int index);
+    // Takes the run from `block` to `last` out of its stack, or `block` out of its slot;
+    // what is taken out becomes a stack of its own.
+    void detach(Block *block, Block *last);
+    // Makes what follows `last` in its chain a stack of its own.
+    void cutAfter(Block *last);
+    // A copy of the parameter block `parameter` of a function header, as a stack of its
+    // own; the parameter stays in the header.
+    Block *copyParameter(const Block *parameter);
+    // The text of a slot placeholder, as one step.
+    void setSlotText(Block *slot, const QString &text);
+    // The text being typed into a slot placeholder, shown at once; finishTyping records
+    // the typing since the slot held `startText` as one change.
+    void typeSlotText(Block *slot, const QString &text);
+    void finishTyping(Block *slot, const QString &startText);
+    // The types the slots of `block` accept, in slot order.
+    void setSlotTypes(Block *block, const QList<int> &types);
+
+    // The selection: blocks chosen by the rubber band, and the runs of them that copying
+    // and deleting take.
+    const QList<Block *> &selectedBlocks() const { return m_selectedBlocks; }
+    void clearSelection();
+    // Selects every block lying wholly inside `area`, with the bodies of selected compound
+    // blocks; unselects the others.
+    void selectWithin(const QRect &area);
+    // The first block of every run of consecutive selected blocks; `lengths` receives
+    // the length of each run.
+    QList<Block *> collectSelection(QList<int> &lengths) const;
+
+    // The statement of the program (the Start chain and the functions) that wrote each line
+    // of the last generated sketch.
+    QHash<int, Block *> statementsByLine() const;
+    // Attaches to every chain block the first error reported for its sketch line, then
+    // empties the list.
+    void applyErrors(QList<SourceCodeError> &errors);
+    void clearErrors();
+    bool errorsShown() const { return m_errorsShown; }
+    // Marks each problem the checks found on its block, after taking away the marks of
+    // the last check. A block with several problems tells them all, and is an error when
+    // one of them is.
+    void markProblems(const QList<Problem> &problems);
+
+    // Debugging: the blocks at which a run on the virtual board stops, which belong to the
+    // workspace and are not saved with the program, and the block being run or held at.
+    // Blocks that leave the program are forgotten by both.
+    const QSet<const Block *> &breakpoints() const { return m_breakpoints; }
+    void toggleBreakpoint(const Block *block);
+    const Block *runningBlock() const { return m_runningBlock; }
+    void setRunningBlock(const Block *block) { m_runningBlock = block; }
+
+    // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
+    // deletion, the arrangement of the stacks, a variable or function made or deleted)
+    // is one step. A pure click, a selection or a pan is none. Undo and redo wait while a
+    // step is being recorded.
+    bool undo();
+    bool redo();
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    const History &history() const { return m_history; }
+    // Changes made between the two calls are one step; steps begun inside a step are part
+    // of it.
+    void beginStep();
+    // Where the stacks were moved since the outermost step began belongs to the step when
+    // `keepMoves` is given (a drop, but not a pan).
+    enum class Moves { Forget, Keep };
+    void endStep(Moves moves = Moves::Forget);
+    bool recording() const { return m_stepDepth > 0; }
+    // The program was saved as it is now.
+    void markSaved();
+    // A program was read anew: nothing before it can be undone.
+    void forgetHistory();
+    // The program holds changes that no saved file has, such as restored work.
+    void markUnsaved();
+
+    void variableCreated(const Variable &variable) override;
+    void variableDeleted(const Variable &variable, int position) override;
+    void functionAdded(const Function &function) override;
+    void functionRemoved(const Function &function, int index) override;
+
+private:
+    // The changes of one operation: a step of their own, or part of the step under way.
+    class StepScope
+    {
+    public:
+        explicit StepScope(Workspace &workspace);
+        ~StepScope();
+        StepScope(const StepScope &) = delete;
+        StepScope &operator=(const StepScope &) = delete;
+
+    private:
+        Workspace &m_workspace;
+    };
+
+    // Hangs the run `first`..`last` under `above` / takes it out of its chain.
+    static void linkRun(Block *above, Block *first, Block *last);
+    static void unlinkRun(Block *first, Block *last);
+    static QList<int> slotTypes(const Block *block);
+    void unplug(Block *block);
+    // The heads list changes only here; both keep the program's revision.
+    void insertHeadAt(int index, StackPtr head);
+    StackPtr removeHeadAt(int index);
+    int headIndex(const Block *head) const;
+    void touch() { ++m_revision; }
+    // The step being recorded, unless a step is being undone or redone.
+    Step *recordingStep() const;
+    void record(std::function<void()> undo, std::function<void()> redo);
+    void inStep(const std::function<void()> &change);
+    void replay(const std::function<void()> &change);
+    Step::Positions headPositions() const;
+    void placeHeads(const Step::Positions &positions);
+    void forgetReferencesTo(const QSet<const Block *> &blocks);
+    // The block, or one of its slots, changed: its marks, and those of the blocks it is
+    // plugged into, no longer tell of it.
+    static void unmark(Block *block);
+
+    BlockList m_heads;
+    std::unique_ptr<BlocksLibrary> m_library;
+    RemovalListener m_removalListener;
+    quint64 m_revision = 0;
+    QList<Block *> m_selectedBlocks;
+    bool m_errorsShown = false;
+    QSet<const Block *> m_breakpoints;
+    const Block *m_runningBlock = nullptr;
+    History m_history;
+    std::unique_ptr<Step> m_step;
+    int m_stepDepth = 0;
+    bool m_replaying = false;
+    Step::Positions m_positionsAtBegin;
+    // How far scrolling and panning have moved every stack.
+    QPoint m_scrolled;
+};

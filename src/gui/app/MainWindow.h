@@ -1,0 +1,69 @@
+#pragma once
+
+#include "base/core/RendererInterface.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <memory>
+
+class UI_Manager;
+
+// The one top-level window. It places itself from the preferences, keeps the title,
+// hands mouse, wheel, keyboard shortcuts and resizes to the UI manager that builds
+// everything inside it, and asks before closing with unsaved changes.
+class MainWindow : public QMainWindow, public RendererInterface
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(const QString &projectPath, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    UI_Manager &uiManager() const { return *m_uiManager; }
+
+    // Shows the project path after the base title; an empty path keeps the last one.
+    void setProjectTitle(const QString &path);
+
+    void mouseMoved(int x, int y) override;
+    void refreshAndRegenerate() override;
+    void refresh() override;
+    void repaintAndRefresh() override;
+
+public slots:
+    void copyShortcut();
+    void pasteShortcut();
+    void undoShortcut();
+    void redoShortcut();
+    void deleteShortcut();
+    void saveShortcut();
+    void newShortcut();
+    void openShortcut();
+    void compileShortcut();
+    void uploadShortcut();
+    void zoomInShortcut();
+    void zoomOutShortcut();
+    void zoomResetShortcut();
+    void breakpointShortcut();
+    void stepShortcut();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QString enterApplicationFolder(const QString &projectPath);
+    void logScreen();
+    void setupForm();
+    void createShortcuts();
+    void placeWindow();
+    void placeByDefault();
+    void storeGeometry() const;
+
+    std::unique_ptr<UI_Manager> m_uiManager;
+    const QString m_baseTitle;
+    QRect m_screenGeometry;
+};

@@ -1,0 +1,595 @@
+#include "UI_Manager.h"
+
+#include "PanelStrip.h"
+#include "base/app/Preferences.h"
+#include "base/checks/CompilerMessages.h"
+#include "base/checks/ProgramCheck.h"
+#include "base/core/ScaleFactors.h"
+#include "base/debugger/BlockDebugger.h"
+#include "base/firmware/BoardChoice.h"
+#include "base/firmware/ProgramUploader.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/project/RecoveryCopy.h"
+#include "base/project/SketchWriter.h"
+#include "base/sketch/SketchGenerator.h"
+#include "base/virtualboard/VirtualBoard.h"
+#include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/core/Surface.h"
+#include "gui/core/UI_Panel.h"
+#include "gui/debugger/DebugControls.h"
+#include "gui/firmware/RunPanel.h"
+#include "gui/library/Palette.h"
+#include "gui/project/SaveLoadPanel.h"
+#include "gui/serial/SerialTerminalPanel.h"
+#include "gui/sketch/CodeBrowserPanel.h"
+#include "gui/sketch/Highlighter.h"
+#include "gui/virtualboard/BoardWindow.h"
+#include "gui/workspace/WorkspaceView.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QMouseEvent>
+#include <QTextEdit>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Smooth scrolling: the weight of a new wheel event in the speed, the part of the speed
+// lost per tick once the hold time (ms) is over, scroll units per wheel step, the tick.
+constexpr float smoothing = 0.15f;
+constexpr float damping = 0.25f;
+constexpr int holdTime = 80;
+constexpr float stepFactor = 1.5f;
+constexpr int tickInterval = 20;
+
+UI_Panel::Tab tab(const QString &appFolderPath,
+                  const char *icon,
+                  int iconSize,
+                  int iconDx,
+                  int topBase,
+                  const QString &name)
+{
+    const double s = ScaleFactors::current().s;
+    return {QDir(appFolderPath).filePath(QStringLiteral("images/") + QLatin1String(icon)),
+            qRound(iconSize * s),
+            QPoint(iconDx, 0),
+            topBase,
+            name};
+}
+
+} // namespace
+
+UI_Manager::UI_Manager(const QSize &windowSize,
+                       QWidget *host,
+                       const QString &appFolderPath,
+                       RendererInterface *renderer,
+                       const QRect &screenGeometry)
+{
+    const double s = preferences().uiScaleFactor;
+    BlockMetrics::compute(s);
+    const ScaleFactors factors(s, screenGeometry.width());
+    ScaleFactors::set(factors);
+
+    // Created one level deep only; a build folder whose parent is missing stays missing.
+    m_buildFolder = preferences().buildFolder;
+    QDir().mkdir(Preferences::perUserFolder());
+    QDir().mkdir(m_buildFolder);
+    m_sketchWriter = std::make_unique<SketchWriter>(m_buildFolder, QStringLiteral("sketch"));
+    m_uploader = std::make_unique<ProgramUploader>(appFolderPath);
+    m_sketchGenerator = std::make_unique<SketchGenerator>();
+    // A remembered name that is not in the tables leaves the first entry chosen.
+    m_boardChoice = std::make_unique<BoardChoice>();
+    m_boardChoice->setBoard(preferences().lastSelectedBoard);
+    m_boardChoice->setProgrammer(preferences().lastSelectedProgrammer);
+
+    createSurfaces(host, renderer);
+    relayout(windowSize.width(), windowSize.height());
+
+    Surface &overlay = surface(OverlaySurface);
+    m_workspace = std::make_unique<Workspace>();
+    m_palette = std::make_unique<Palette>(m_workspace->library());
+    m_palette->show(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
+    m_palette->redraw();
+    m_workspaceView = std::make_unique<WorkspaceView>(
+            *m_workspace,
+            *m_palette,
+            WorkspaceView::Surfaces{&surface(WorkspaceSurface), &overlay},
+            host,
+            preferences().backgroundColor,
+            surface(WorkspaceSurface).pos() - overlay.pos(),
+            int(20 * s));
+    // Zoomed around the workspace's corner: nothing of a program moves.
+    m_workspaceView->zoomTo(preferences().workspaceZoom, m_workspaceView->gesture().origin());
+    connect(m_palette.get(), &Palette::programChanged, this, [this] {
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+    createPanels(host, appFolderPath);
+    createVirtualBoard(appFolderPath);
+    connectDebugger();
+    m_recovery = std::make_unique<RecoveryCopy>(
+            Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace, [this] {
+                return m_workspaceView->gesture().pressButton() != Qt::NoButton;
+            });
+
+    m_smoothScrollTimer.setInterval(tickInterval);
+    connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
+}
+
+UI_Manager::~UI_Manager()
+{
+    // The surfaces leave the window with the manager that draws on them.
+    for (const QPointer<Surface> &surface : m_surfaces)
+        delete surface.data();
+}
+
+Surface &UI_Manager::surface(SurfaceIndex index) const
+{
+    return *m_surfaces.at(size_t(index));
+}
+
+void UI_Manager::createSurfaces(QWidget *host, RendererInterface *renderer)
+{
+    const int initial = int(10 * ScaleFactors::current().s);
+    for (QPointer<Surface> &surface : m_surfaces)
+        surface = new Surface(QSize(initial, initial), renderer, host);
+    // Later siblings lie above earlier ones: workspace, palette, overlay, panels.
+    for (auto &surface : m_surfaces)
+        surface->raise();
+    m_strip = std::make_unique<PanelStrip>(surface(PanelSurface));
+    connect(m_strip.get(), &PanelStrip::resized, this, [this] {
+        relayout(m_windowSize.width(), m_windowSize.height());
+    });
+}
+
+void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
+{
+    Surface *panels = &surface(PanelSurface);
+    auto codeBrowser = std::make_unique<CodeBrowserPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "code_icon.png", 40, 2, 20, tr("Код программы")),
+            [this] { return sketch(); });
+    m_codeBrowser = m_strip->add(std::move(codeBrowser));
+    auto saveLoad = std::make_unique<SaveLoadPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "save_icon.png", 35, 4, 80, tr("Файлы проекта")),
+            *m_sketchWriter,
+            *m_workspace,
+            preferences().lastProjectPath,
+            QDir(appFolderPath).filePath(QStringLiteral("examples")));
+    connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
+        m_workspace->forgetHistory();
+        m_workspaceView->paintWorkspace();
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+    connect(saveLoad.get(), &SaveLoadPanel::projectPathChanged, this, [](const QString &path) {
+        preferences().lastProjectPath = path;
+    });
+    // Saved work needs no recovery copy any more.
+    connect(saveLoad.get(), &SaveLoadPanel::projectSaved, this, &UI_Manager::refresh);
+    m_saveLoadPanel = m_strip->add(std::move(saveLoad));
+    createRunPanels(host, appFolderPath);
+}
+
+void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
+{
+    Surface *panels = &surface(PanelSurface);
+    auto run = std::make_unique<RunPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "play_icon.png", 37, 2, 140, tr("Запуск на плате")),
+            RunPanel::Tools{*m_boardChoice, *m_uploader, sketchForRuns()},
+            appFolderPath,
+            preferences().lastSelectedSerialPort);
+    // The compiler's lines are coloured like the sketch they quote.
+    new Highlighter(run->errorText().document());
+    connectRunPanel(*run);
+    m_runPanel = m_strip->add(std::move(run));
+    auto terminal = std::make_unique<SerialTerminalPanel>(
+            panels,
+            host,
+            tab(appFolderPath, "terminal_icon.png", 38, 2, 200, tr("Терминал")),
+            *m_boardChoice);
+    m_terminalPanel = m_strip->add(std::move(terminal));
+    // The terminal's hold on the board's port would make an upload fail.
+    connect(m_runPanel, &RunPanel::uploadStarted, m_terminalPanel, &SerialTerminalPanel::lendPort);
+    connect(m_runPanel, &RunPanel::uploadFinishedSignal, m_terminalPanel, [this] {
+        m_terminalPanel->takePortBack();
+    });
+}
+
+void UI_Manager::connectRunPanel(RunPanel &run)
+{
+    // Compile errors mark the blocks as upload errors do.
+    connect(&run, &RunPanel::compileStarted, this, &UI_Manager::uploadStarted);
+    connect(&run, &RunPanel::uploadStarted, this, &UI_Manager::uploadStarted);
+    connect(&run, &RunPanel::compileFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(&run, &RunPanel::uploadFinishedSignal, this, &UI_Manager::uploadFinished);
+    connect(&run, &RunPanel::choiceUsed, this, [this] {
+        preferences().lastSelectedBoard = m_boardChoice->board();
+        preferences().lastSelectedProgrammer = m_boardChoice->programmer();
+        preferences().lastSelectedSerialPort = m_boardChoice->port();
+    });
+    connect(&run, &RunPanel::arrangeRequested, this, [this] {
+        m_workspace->arrangeHeads();
+        m_workspaceView->paintWorkspace();
+        refresh();
+    });
+}
+
+RunPanel::Sketch UI_Manager::sketchForRuns()
+{
+    return {[this] { return sketch(); },
+            [this] { return checkProgram(); },
+            [this](QList<SourceCodeError> &errors) {
+                CompilerMessages::explain(errors, *m_workspace);
+            },
+            [this]() -> std::optional<RunPanel::SketchFile> {
+                // What is compiled is generated afresh: never a sketch kept from before a
+                // change.
+                m_sketchSource.reset();
+                regenerateSketch();
+                if (!m_sketchWriter->writeSketch(m_sketchGenerator->sketch()))
+                    return std::nullopt;
+                return RunPanel::SketchFile{m_sketchWriter->folder(), m_sketchWriter->name()};
+            }};
+}
+
+RunPanel::Check UI_Manager::checkProgram()
+{
+    const QList<Problem> problems = ProgramCheck::run(*m_workspace);
+    m_workspace->markProblems(problems);
+    m_workspaceView->paintWorkspace();
+    refresh();
+    RunPanel::Check check;
+    for (const Problem &problem : problems) {
+        check.problems.append(ProgramCheck::describe(problem));
+        check.stopsRun |= problem.kind == Problem::Kind::Error;
+    }
+    return check;
+}
+
+// Uploads to the virtual board reach it through the toolchain like any upload; its window
+// is a window of its own.
+void UI_Manager::createVirtualBoard(const QString &appFolderPath)
+{
+    m_virtualBoard = std::make_unique<VirtualBoard>(appFolderPath);
+    m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+                                    m_virtualBoard->handOverAddress());
+    // From now on the virtual board is listed after the computer's ports.
+    m_boardChoice->setVirtualBoardDevice(m_virtualBoard->serialDevice());
+    m_runPanel->refreshPorts();
+    m_boardWindow = std::make_unique<BoardWindow>(*m_virtualBoard);
+    connect(m_virtualBoard.get(), &VirtualBoard::restarted, m_terminalPanel, [this] {
+        m_terminalPanel->boardRestarted(m_virtualBoard->serialDevice());
+    });
+}
+
+void UI_Manager::relayout(int width, int height)
+{
+    const ScaleFactors &scale = ScaleFactors::current();
+    m_windowSize = QSize(width, height);
+
+    Surface &palette = surface(PaletteSurface);
+    palette.resizeCanvas(QSize(scale.P, height));
+    palette.move(0, 0);
+    Surface &panels = surface(PanelSurface);
+    const int stripWidth = m_strip->width();
+    panels.resizeCanvasTransparent(QSize(stripWidth, height));
+    panels.move(width - stripWidth, 0);
+    Surface &workspace = surface(WorkspaceSurface);
+    workspace.resizeCanvas(QSize(width - scale.P - (stripWidth - scale.T), height));
+    workspace.move(scale.P, 0);
+    Surface &overlay = surface(OverlaySurface);
+    overlay.resizeCanvasTransparent(QSize(workspace.width() + scale.P, height));
+    overlay.move(0, 0);
+    overlay.setMouseTracking(true);
+
+    m_strip->layoutWidgets();
+    if (!m_workspaceView)
+        return;
+    m_palette->resize(palette.painter());
+    m_palette->redraw();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::refresh()
+{
+    m_strip->paint();
+    codeBrowser().refreshSketch();
+    for (const auto &surface : m_surfaces)
+        surface->showCanvas();
+    if (m_recovery)
+        m_recovery->follow(saveLoadPanel().projectPath());
+}
+
+void UI_Manager::regenerateSketch()
+{
+    BlocksLibrary &library = m_workspace->library();
+    const QString define = m_boardChoice->boardDefine();
+    const auto source = std::make_tuple(m_workspace->revision(), library.revision(), define);
+    if (source == m_sketchSource)
+        return;
+    m_sketchSource = source;
+    m_sketchGenerator->generateSketch(m_workspace->findStartHead(),
+                                      m_workspace->functionHeaders(),
+                                      library.variables(),
+                                      define);
+}
+
+const QString &UI_Manager::sketch()
+{
+    regenerateSketch();
+    return m_sketchGenerator->sketch();
+}
+
+// The debugger's controls in the run panel drive it and show what it holds; a debug upload
+// tells it what the build is made from.
+void UI_Manager::connectDebugger()
+{
+    m_debugger = std::make_unique<BlockDebugger>(*m_virtualBoard, *m_workspace);
+    auto debugControls = std::make_unique<DebugControls>();
+    m_debugControls = debugControls.get();
+    m_runPanel->setDebugView(std::move(debugControls));
+    DebugControls &controls = *m_debugControls;
+    BlockDebugger *debugger = m_debugger.get();
+    connect(m_runPanel, &RunPanel::uploadStarted, debugger, [this] {
+        if (m_runPanel->debugging())
+            m_debugger->prepare();
+    });
+    connect(m_runPanel, &RunPanel::debuggingChanged, debugger, [this](bool debugging) {
+        if (!debugging)
+            m_debugger->end();
+    });
+    connect(&controls, &DebugControls::stepClicked, debugger, &BlockDebugger::step);
+    connect(&controls, &DebugControls::continueClicked, debugger, &BlockDebugger::resume);
+    connect(&controls, &DebugControls::pauseClicked, debugger, &BlockDebugger::pause);
+    connect(&controls, &DebugControls::stopClicked, debugger, &BlockDebugger::stop);
+    connect(&controls, &DebugControls::blockDelayChanged, debugger, &BlockDebugger::setBlockDelay);
+    debugger->setBlockDelay(controls.blockDelayMs());
+    connect(debugger,
+            &BlockDebugger::stateChanged,
+            &controls,
+            [&controls](BlockDebugger::State state) {
+                static const DebugControls::Mode modes[] = {DebugControls::Mode::Off,
+                                                            DebugControls::Mode::Running,
+                                                            DebugControls::Mode::Paused};
+                controls.setMode(modes[int(state)]);
+            });
+    connect(debugger, &BlockDebugger::watchesChanged, &controls, [this, &controls] {
+        QList<QPair<QString, QString>> watches;
+        for (const WatchList::Entry &entry : m_debugger->watches())
+            watches.append({entry.name, entry.value});
+        controls.showWatches(watches);
+    });
+    connect(debugger, &BlockDebugger::runningBlockChanged, this, &UI_Manager::showRunningBlock);
+}
+
+void UI_Manager::showRunningBlock(const Block *block)
+{
+    if (block)
+        m_workspaceView->bringIntoView(block);
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::toggleBreakpoints()
+{
+    for (const Block *block : m_workspace->selectedBlocks()) {
+        if (block->isStatement())
+            m_workspace->toggleBreakpoint(block);
+    }
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::debugStep()
+{
+    m_debugger->step();
+}
+
+void UI_Manager::uploadStarted()
+{
+    m_workspace->clearErrors();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::uploadFinished(int, QList<SourceCodeError> &errors)
+{
+    if (errors.isEmpty())
+        return;
+    m_workspace->applyErrors(errors);
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::mouseMoved(int x, int y)
+{
+    m_lastMouse = QPoint(x, y);
+    const QPoint local = onOverlay(m_lastMouse);
+    m_workspaceView->mouseMove(local.x(), local.y());
+    m_workspaceView->paintWorkspace();
+    refresh();
+    m_strip->move(m_lastMouse, m_windowSize.width());
+    codeBrowser().textArea().clearFocus();
+}
+
+void UI_Manager::mousePressed(QMouseEvent *event)
+{
+    m_strip->press(event->pos());
+    const QPoint local = onOverlay(event->pos());
+    m_workspaceView->mousePress(local.x(), local.y(), event->button());
+    refresh();
+}
+
+void UI_Manager::mouseReleased(QMouseEvent *event)
+{
+    m_strip->release(event->pos());
+    const QPoint local = onOverlay(event->pos());
+    m_workspaceView->mouseRelease(local.x(), local.y());
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::wheelTurned(int steps)
+{
+    if (!m_workspaceView->pointerOverPalette()) {
+        m_workspaceView->scrollBy(steps * stepFactor);
+        m_workspaceView->paintWorkspace();
+        refresh();
+        return;
+    }
+    m_elapsed = 0;
+    if (!m_smoothScrollTimer.isActive())
+        m_smoothScrollTimer.start();
+    m_velocity = smoothing * steps + (1 - smoothing) * m_velocity;
+    smoothScrollUpdate();
+}
+
+void UI_Manager::smoothScrollUpdate()
+{
+    const float units = stepFactor * m_velocity;
+    m_workspaceView->scrollBy(units);
+    m_workspaceView->paintWorkspace();
+    refresh();
+    m_elapsed += tickInterval;
+    if (m_elapsed <= holdTime)
+        return;
+    m_velocity *= 1 - damping;
+    if (std::abs(units) < 0.1f)
+        m_smoothScrollTimer.stop();
+}
+
+void UI_Manager::zoomAt(double steps, const QPoint &windowPosition)
+{
+    const QPoint anchor = onOverlay(windowPosition);
+    m_workspaceView->zoomBy(
+            steps, m_workspaceView->overPalette(anchor) ? m_workspaceView->centre() : anchor);
+    zoomed();
+}
+
+void UI_Manager::zoomBy(double steps)
+{
+    m_workspaceView->zoomBy(steps, m_workspaceView->centre());
+    zoomed();
+}
+
+void UI_Manager::resetZoom()
+{
+    m_workspaceView->zoomTo(1, m_workspaceView->centre());
+    zoomed();
+}
+
+void UI_Manager::zoomed()
+{
+    preferences().workspaceZoom = m_workspaceView->zoom();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::copy()
+{
+    QList<int> lengths;
+    const QList<Block *> starts = m_workspace->collectSelection(lengths);
+    m_sketchWriter->writeProgram(starts, &lengths, nullptr, clipboardPath());
+}
+
+void UI_Manager::paste()
+{
+    // What one paste brings is one step.
+    m_workspace->beginStep();
+    m_sketchWriter->readProgram(
+            *m_workspace, clipboardPath(), m_workspaceView->toWorkspace(onOverlay(m_lastMouse)));
+    m_workspace->endStep();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+void UI_Manager::undo()
+{
+    qDebug() << "UNDO shortcut";
+    if (m_workspace->undo())
+        repaintWorkspace();
+}
+
+void UI_Manager::redo()
+{
+    if (m_workspace->redo())
+        repaintWorkspace();
+}
+
+void UI_Manager::deleteSelection()
+{
+    m_workspace->deleteSelection();
+    repaintWorkspace();
+}
+
+void UI_Manager::repaintWorkspace()
+{
+    m_palette->redraw();
+    m_workspaceView->paintWorkspace();
+    refresh();
+}
+
+bool UI_Manager::save()
+{
+    return saveLoadPanel().save();
+}
+
+void UI_Manager::openProject(const QString &path)
+{
+    saveLoadPanel().openFile(path);
+}
+
+void UI_Manager::offerRecovery(const QString &path, QWidget *parent)
+{
+    m_recovery->offerRestore(
+            [this](const QString &copyPath, const QString &projectPath) {
+                return saveLoadPanel().restore(copyPath, projectPath);
+            },
+            path,
+            parent);
+}
+
+const std::vector<std::unique_ptr<UI_Panel>> &UI_Manager::panels() const
+{
+    return m_strip->panels();
+}
+
+int UI_Manager::openPanelIndex() const
+{
+    return m_strip->openPanelIndex();
+}
+
+int UI_Manager::stripWidth() const
+{
+    return m_strip->width();
+}
+
+bool UI_Manager::hasProjectPath() const
+{
+    return !saveLoadPanel().projectPath().isEmpty();
+}
+
+bool UI_Manager::workspaceModified() const
+{
+    return m_workspace->isModified();
+}
+
+QPoint UI_Manager::onOverlay(const QPoint &windowPosition) const
+{
+    return windowPosition - surface(OverlaySurface).pos();
+}
+
+QString UI_Manager::clipboardPath() const
+{
+    return QDir(m_buildFolder).filePath(QStringLiteral("clipboard.zvx"));
+}

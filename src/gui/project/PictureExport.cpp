@@ -1,0 +1,183 @@
+#include "PictureExport.h"
+
+#include "base/core/Dialogs.h"
+#include "base/core/SafeFile.h"
+#include "gui/blocks/BlockMetrics.h"
+#include "gui/workspace/ProgramPicture.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+
+#include <algorithm>
+
+namespace {
+
+// Block geometry is measured in screen pixels at this resolution.
+constexpr int screenDpi = 96;
+
+QString pictureFilter()
+{
+    return QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)");
+}
+
+} // namespace
+
+PictureExport::PictureExport(const Workspace &workspace)
+    : m_workspace(workspace)
+{}
+
+void PictureExport::exportPicture(const QString &dialogStart)
+{
+    const QString title = tr("Экспорт картинки");
+    const ProgramPicture picture(m_workspace);
+    if (!hasBlocks(picture, title))
+        return;
+    QString path = Dialogs::instance().saveFileName(title, dialogStart, pictureFilter());
+    if (path.isEmpty())
+        return;
+    QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty()) {
+        suffix = QStringLiteral("png");
+        path += QStringLiteral(".png");
+    }
+    const QByteArray data = encode(picture, suffix, title);
+    if (data.isEmpty())
+        return;
+    QString errorText;
+    if (!writeFileAtomically(path, data, errorText))
+        Dialogs::instance().message(
+                {title, writeFailureText(path, errorText), Dialogs::Icon::Warning});
+}
+
+void PictureExport::print()
+{
+    const QString title = tr("Печать");
+    const ProgramPicture picture(m_workspace);
+    if (!hasBlocks(picture, title))
+        return;
+    Dialogs::instance().print(
+            title, [&picture](QPagedPaintDevice &device) { paintPages(picture, device); });
+}
+
+QByteArray
+PictureExport::encode(const ProgramPicture &picture, const QString &suffix, const QString &title)
+{
+    if (suffix == QLatin1String("svg"))
+        return svg(picture);
+    if (suffix == QLatin1String("pdf"))
+        return pdf(picture);
+    if (suffix == QLatin1String("png")) {
+        Background background = Background::White;
+        return askBackground(background) ? png(picture, background) : QByteArray();
+    }
+    Dialogs::instance().message({title,
+                                 tr("Картинку можно сохранить в файл PNG, SVG или PDF: имя "
+                                    "файла должно кончаться на .png, .svg или .pdf."),
+                                 Dialogs::Icon::Warning});
+    return QByteArray();
+}
+
+bool PictureExport::hasBlocks(const ProgramPicture &picture, const QString &title) const
+{
+    if (!picture.isEmpty())
+        return true;
+    Dialogs::instance().message(
+            {title, tr("На рабочем поле нет блоков."), Dialogs::Icon::Information});
+    return false;
+}
+
+bool PictureExport::askBackground(Background &background)
+{
+    const int answer = Dialogs::instance().ask(nullptr,
+                                               tr("Экспорт картинки"),
+                                               tr("Какой фон дать картинке?"),
+                                               {tr("Белый"), tr("Прозрачный"), tr("Отмена")});
+    if (answer != 0 && answer != 1)
+        return false;
+    background = answer == 0 ? Background::White : Background::Transparent;
+    return true;
+}
+
+QImage PictureExport::image(const ProgramPicture &picture, double scale, Background background)
+{
+    QImage image(BlockMetrics::scaled(picture.size(), scale), QImage::Format_ARGB32_Premultiplied);
+    image.fill(background == Background::White ? Qt::white : Qt::transparent);
+    QPainter painter(&image);
+    painter.scale(scale, scale);
+    picture.paint(painter, scale, BlockPainter::Slots::Pictures);
+    return image;
+}
+
+QByteArray PictureExport::png(const ProgramPicture &picture, Background background)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImage picturePixels = image(picture, pngScale, background);
+    // The printed size stays that of the screen.
+    const int dotsPerMetre = qRound(screenDpi * pngScale / 0.0254);
+    picturePixels.setDotsPerMeterX(dotsPerMetre);
+    picturePixels.setDotsPerMeterY(dotsPerMetre);
+    picturePixels.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray PictureExport::svg(const ProgramPicture &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(screenDpi);
+    generator.setSize(picture.size());
+    generator.setViewBox(QRect(QPoint(), picture.size()));
+    generator.setTitle(QStringLiteral("Zolvex Studio"));
+    QPainter painter(&generator);
+    picture.paint(painter, 1, BlockPainter::Slots::Drawn);
+    painter.end();
+    return bytes;
+}
+
+QByteArray PictureExport::pdf(const ProgramPicture &picture)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setCreator(QStringLiteral("Zolvex Studio"));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    paintPages(picture, writer);
+    return bytes;
+}
+
+void PictureExport::paintPages(const ProgramPicture &picture, QPagedPaintDevice &device)
+{
+    const QSize size = picture.size();
+    const double scale = std::min(device.logicalDpiX() / double(screenDpi),
+                                  device.width() / double(size.width()));
+    const int pageHeight = std::max(1, int(device.height() / scale));
+    const QList<int> tops = picture.blockTops();
+    QPainter painter(&device);
+    for (int top = 0; top < size.height();) {
+        int bottom = top + pageHeight;
+        // A page ends before the last block that begins in its lower half, not through it.
+        const auto next = std::upper_bound(tops.cbegin(), tops.cend(), bottom);
+        if (bottom < size.height() && next != tops.cbegin() && *(next - 1) > top + pageHeight / 2)
+            bottom = *(next - 1);
+        if (top > 0)
+            device.newPage();
+        const QRect part(0, top, size.width(), bottom - top);
+        painter.save();
+        painter.scale(scale, scale);
+        painter.translate(0, -top);
+        painter.setClipRect(part);
+        picture.paint(painter, scale, BlockPainter::Slots::Drawn, part);
+        painter.restore();
+        top = bottom;
+    }
+}

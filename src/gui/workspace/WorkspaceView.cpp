@@ -1,0 +1,293 @@
+#include "WorkspaceView.h"
+
+#include "DebugMarks.h"
+#include "base/core/Dialogs.h"
+#include "base/workspace/Workspace.h"
+#include "gui/blocks/ArgLineEdit.h"
+#include "gui/blocks/BlockLayout.h"
+#include "gui/core/Surface.h"
+#include "gui/library/Palette.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Pixels per scroll unit.
+constexpr float scrollUnit = 15;
+
+} // namespace
+
+WorkspaceView::WorkspaceView(Workspace &workspace,
+                             Palette &palette,
+                             const Surfaces &surfaces,
+                             QWidget *host,
+                             const QColor &background,
+                             const QPoint &origin,
+                             int snapRadius)
+    : m_workspace(workspace)
+    , m_palette(palette)
+    , m_surfaces(surfaces)
+    , m_background(background)
+    , m_gesture(workspace, palette, origin, snapRadius)
+    , m_slotEdit(workspace, host)
+{
+    workspace.setRemovalListener([this](const QSet<const Block *> &removed) {
+        m_gesture.forget(removed);
+        m_slotEdit.forget(removed);
+    });
+    ArgLineEdit *editor = m_slotEdit.editor();
+    QObject::connect(editor, &QLineEdit::textChanged, editor, [this](const QString &text) {
+        followTyping(text);
+    });
+}
+
+WorkspaceView::~WorkspaceView()
+{
+    m_workspace.setRemovalListener(nullptr);
+}
+
+ArgLineEdit *WorkspaceView::slotEditor() const
+{
+    return m_slotEdit.editor();
+}
+
+void WorkspaceView::followTyping(const QString &text)
+{
+    if (m_slotEdit.follow(text))
+        m_slotEdit.editor()->onTextChanged();
+}
+
+void WorkspaceView::paintWorkspace()
+{
+    if (m_layoutRevision != m_workspace.revision())
+        m_laidOutAt.clear(); // blocks may have been freed and their addresses reused
+    Surface &canvas = *m_surfaces.workspace;
+    QPainter &painter = canvas.painter();
+    painter.resetTransform();
+    painter.fillRect(canvas.canvas().rect(), m_background);
+    transformFor(painter, canvas.pos() - m_surfaces.overlay->pos(), canvas.canvas().size());
+    Block *dragged = m_gesture.dragged();
+    const Block *carried = m_gesture.attachedDuringDrag() ? nullptr : dragged;
+    for (const StackPtr &head : m_workspace.heads()) {
+        if (head.get() != carried)
+            paintStack(head.get(), painter);
+    }
+    DebugMarks::paint(m_workspace, painter);
+    drawZoom(painter, canvas.canvas().rect());
+    if (dragged)
+        paintCarried();
+    m_layoutRevision = m_workspace.revision();
+    // The editor lies over its slot wherever a change or a scroll has put it.
+    if (const Block *slot = m_slotEdit.editingSlot())
+        m_slotEdit.place(onHost(slot), zoom());
+}
+
+void WorkspaceView::drawZoom(QPainter &painter, const QRect &canvas)
+{
+    // A zoomed view says so in its corner, where it hides the least.
+    if (zoom() == 1)
+        return;
+    painter.resetTransform();
+    painter.setPen(QColor(200, 200, 200));
+    painter.setFont(QFont());
+    const QString text = QString::number(qRound(zoom() * 100)) + QStringLiteral(" %");
+    painter.drawText(canvas.adjusted(0, 0, -8, -6), Qt::AlignRight | Qt::AlignBottom, text);
+}
+
+void WorkspaceView::transformFor(QPainter &painter, const QPoint &canvasAt, const QSize &canvasSize)
+{
+    painter.resetTransform();
+    painter.translate(m_gesture.origin() - canvasAt);
+    painter.scale(zoom(), zoom());
+    // Slot pictures are shrunk below 100 %.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom() < 1);
+    // One unit more on every side: the rounding of the inverse never hides an edge.
+    const QRect visible = painter.transform().inverted().mapRect(QRect(QPoint(), canvasSize));
+    m_painter.setViewport(visible.adjusted(-1, -1, 1, 1));
+}
+
+void WorkspaceView::paintStack(Block *head, QPainter &painter)
+{
+    const auto laidOut = m_laidOutAt.constFind(head);
+    if (laidOut == m_laidOutAt.constEnd()) {
+        m_painter.paintStackAt(head, painter);
+    } else {
+        followHead(head, *laidOut);
+        m_painter.drawStack(head, painter);
+    }
+    m_laidOutAt.insert(head, QPoint(head->x, head->y));
+}
+
+void WorkspaceView::paintCarried()
+{
+    // A carried stack floats above palette and workspace; one that has snapped lies in
+    // its stack on the canvas.
+    Surface &overlay = *m_surfaces.overlay;
+    overlay.clearCanvas();
+    if (m_gesture.attachedDuringDrag())
+        return;
+    QPainter &painter = overlay.painter();
+    transformFor(painter, QPoint(), overlay.canvas().size());
+    paintStack(m_gesture.dragged(), painter);
+}
+
+void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
+{
+    // A press anywhere ends an edit; its text is checked before the press goes on. A
+    // refused text stays for correcting, and the press, whose release the message box
+    // may have taken, goes no further.
+    const bool editing = m_slotEdit.isEditing();
+    if (!m_slotEdit.commit())
+        return;
+    m_gesture.press(x, y, button, editing);
+    if (const Block *dragged = m_gesture.dragged())
+        m_pressPosition = QPoint(dragged->x, dragged->y);
+}
+
+void WorkspaceView::mouseMove(int x, int y)
+{
+    m_pointer = QPoint(x, y);
+    m_gesture.move(x, y);
+    if (m_gesture.rubberBand())
+        drawRubberBand();
+}
+
+void WorkspaceView::drawRubberBand()
+{
+    Surface &overlay = *m_surfaces.overlay;
+    overlay.clearCanvas();
+    QPainter &painter = overlay.painter();
+    transformFor(painter, QPoint(), overlay.canvas().size());
+    QPen pen(QColor(150, 150, 150));
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(m_gesture.pressPoint(), m_gesture.mousePoint()).normalized());
+}
+
+void WorkspaceView::mouseRelease(int x, int y)
+{
+    // Read before the release, which may delete what was dropped onto the palette.
+    const Block *dragged = m_gesture.dragged();
+    const bool click
+            = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
+    const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
+    // A click beside a block's left edge, where no block is grabbed, sets a breakpoint.
+    const bool still = !m_gesture.overPalette(x)
+                       && m_gesture.toWorkspace(QPoint(x, y)) == m_gesture.pressPoint();
+    const Block *breakpointSpot
+            = still ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint()) : nullptr;
+    m_gesture.release(x, y);
+    if (breakpointSpot)
+        m_workspace.toggleBreakpoint(breakpointSpot);
+    else if (Block *slot = m_gesture.takeSlotClick(x, y))
+        startEdit(slot);
+    else if (mark)
+        showMark(*mark);
+    m_surfaces.overlay->clearCanvas();
+}
+
+std::optional<QString> WorkspaceView::markTextOf(const Block *block)
+{
+    const auto translated
+            = [](const char *text) { return QCoreApplication::translate("QMessageBox", text); };
+    for (; block; block = block->parent) {
+        if (const SourceCodeError *error = block->error()) {
+            const QString compiler = error->context + QLatin1Char('\n') + error->message;
+            return translated("Ошибка в программе:\n\n")
+                   + (error->explanation.isEmpty()
+                              ? compiler
+                              : error->explanation + translated("\n\nСообщение компилятора:\n")
+                                        + compiler);
+        }
+        if (const Problem *problem = block->problem()) {
+            return (problem->kind == Problem::Kind::Error ? translated("Ошибка в программе:\n\n")
+                                                          : translated("Внимание:\n\n"))
+                   + problem->message;
+        }
+    }
+    return std::nullopt;
+}
+
+void WorkspaceView::showMark(const QString &text)
+{
+    Dialogs::Message box;
+    box.text = text;
+    box.font = QFont(QStringLiteral("Courier"), 12);
+    Dialogs::instance().message(box);
+}
+
+void WorkspaceView::startEdit(Block *slot)
+{
+    m_slotEdit.start(slot, onHost(slot), zoom());
+}
+
+QPoint WorkspaceView::onHost(const Block *slot) const
+{
+    return m_surfaces.overlay->pos() + m_gesture.toSurface(QPointF(slot->x, slot->y)).toPoint();
+}
+
+void WorkspaceView::zoomTo(double zoom, const QPoint &anchor)
+{
+    zoom = std::clamp(zoom, minZoom, maxZoom);
+    // Steps of the wheel that come near 100 % land on it.
+    if (std::abs(zoom - 1) < 0.02)
+        zoom = 1;
+    const double old = this->zoom();
+    if (zoom == old)
+        return;
+    // The stacks move so that the spot under the anchor stays there.
+    const QPointF local(anchor - m_gesture.origin());
+    const QPointF shift = local / zoom - local / old + m_zoomRemainder;
+    const QPoint whole = shift.toPoint();
+    const QPoint moved = m_workspace.moveHeads(whole);
+    m_zoomRemainder = moved == whole ? shift - QPointF(whole) : QPointF();
+    m_gesture.setZoom(zoom);
+    m_painter.setScale(zoom);
+}
+
+void WorkspaceView::zoomBy(double steps, const QPoint &anchor)
+{
+    zoomTo(zoom() * std::pow(1.1, steps), anchor);
+}
+
+QPoint WorkspaceView::centre() const
+{
+    const Surface &canvas = *m_surfaces.workspace;
+    return canvas.pos() - m_surfaces.overlay->pos() + canvas.rect().center();
+}
+
+bool WorkspaceView::pointerOverPalette() const
+{
+    return m_gesture.overPalette(m_pointer.x());
+}
+
+void WorkspaceView::bringIntoView(const Block *block)
+{
+    Surface &canvas = *m_surfaces.workspace;
+    const QRect visible(m_gesture.toWorkspace(canvas.pos() - m_surfaces.overlay->pos()),
+                        canvas.canvas().size() / zoom());
+    const QRect area(block->x, block->y, block->width, block->height);
+    if (visible.contains(area))
+        return;
+    // A third of the way down, and a little in from the left edge when it is off it.
+    QPoint delta(0, visible.top() + visible.height() / 3 - area.top());
+    if (area.left() < visible.left() || area.right() > visible.right())
+        delta.setX(visible.left() + visible.width() / 10 - area.left());
+    m_workspace.moveHeads(delta);
+}
+
+void WorkspaceView::scrollBy(float units)
+{
+    const int pixels = int(units * scrollUnit);
+    // The workspace scrolls as far on the screen at every zoom.
+    if (pointerOverPalette())
+        m_palette.wheel(pixels);
+    else
+        m_workspace.moveHeads(QPoint(0, qRound(pixels / zoom())));
+    m_palette.redraw();
+}

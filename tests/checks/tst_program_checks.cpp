@@ -1,0 +1,329 @@
+#include "base/app/Translations.h"
+#include "base/blocks/BlockText.h"
+#include "base/checks/BlockRoles.h"
+#include "base/checks/ProgramCheck.h"
+#include "base/library/BlocksLibrary.h"
+#include "base/library/Catalogue.h"
+#include "base/project/SketchWriter.h"
+#include "base/workspace/Workspace.h"
+#include "support/FaultyPrograms.h"
+#include "support/ScriptedDialogs.h"
+#include "support/StudentProgram.h"
+#include "support/TestEnvironment.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using FaultyPrograms::Expected;
+
+namespace {
+
+// What a problem says, in a form that compares and prints well.
+QString said(Problem::Kind kind, const QString &block, const QString &message)
+{
+    return QStringLiteral("%1 | %2 | %3")
+            .arg(kind == Problem::Kind::Error ? "error" : "warning", block, message);
+}
+
+QStringList said(const QList<Problem> &problems)
+{
+    QStringList lines;
+    for (const Problem &problem : problems)
+        lines.append(said(problem.kind, shownText(*problem.block), problem.message));
+    return lines;
+}
+
+QStringList said(const QList<Expected> &expected, bool english)
+{
+    QStringList lines;
+    for (const Expected &problem : expected)
+        lines.append(
+                said(problem.kind, problem.block, english ? problem.english : problem.russian));
+    return lines;
+}
+
+// The slots of the catalogue whose emptiness the compiler accepts: found by compiling every
+// catalogue block with one slot left empty at a time (the toolchain tests compile them again).
+const QList<QPair<QString, int>> emptySlotsThatCompile = {
+        {"Serial.println(%s)", 0},
+        {"return %a", 0},
+        {"(%n + %n)", 0},
+        {"(%n - %n)", 0},
+        // The sensors without code leave their slot out of the sketch.
+        {"", 0},
+        // Not compiled here: the Wi-Fi library is the device's own.
+        {"wifiController.sendLogMsg(%s)", 0},
+};
+
+} // namespace
+
+// The checks before a compile, on a corpus of programs with the mistakes students make.
+class TestProgramChecks : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void findsTheMistakes_data();
+    void findsTheMistakes();
+    void soundProgramsHaveNoProblems_data();
+    void soundProgramsHaveNoProblems();
+    void emptySlotsOfTheCatalogue_data();
+    void emptySlotsOfTheCatalogue();
+    void rolesAreTheCatalogueBlocks();
+    void describeNamesTheBlockAndTheMessage_data();
+    void describeNamesTheBlockAndTheMessage();
+    void looseStacksAreNotChecked();
+    void eachPinIsToldOnce();
+    void innerLoopAnswersForItsOwnPrinting();
+    void waitInACalledFunctionSlowsTheLoop();
+    void assignmentInACalledFunctionGivesAValue();
+    void analogPinNamesAreNumbers();
+
+private:
+    void speak(bool english);
+
+    std::unique_ptr<TestEnvironment> m_environment;
+    QTranslator m_english;
+    bool m_speaksEnglish = false;
+};
+
+void TestProgramChecks::initTestCase()
+{
+    registerTranslationResources();
+    QVERIFY(m_english.load(":Translations/ZolvexStudio_en"));
+}
+
+void TestProgramChecks::init()
+{
+    m_environment = std::make_unique<TestEnvironment>();
+    ScriptedDialogs::install();
+}
+
+void TestProgramChecks::cleanup()
+{
+    speak(false);
+    m_environment.reset();
+}
+
+void TestProgramChecks::speak(bool english)
+{
+    if (english == m_speaksEnglish)
+        return;
+    if (english)
+        QCoreApplication::installTranslator(&m_english);
+    else
+        QCoreApplication::removeTranslator(&m_english);
+    m_speaksEnglish = english;
+}
+
+void TestProgramChecks::findsTheMistakes_data()
+{
+    QTest::addColumn<int>("program");
+    QTest::addColumn<bool>("english");
+    const QList<FaultyPrograms::Program> programs = FaultyPrograms::programs();
+    QVERIFY(programs.size() >= 15);
+    for (int i = 0; i < programs.size(); ++i) {
+        QTest::addRow("%s", qPrintable(programs.at(i).name)) << i << false;
+        QTest::addRow("%s, English, read from its file", qPrintable(programs.at(i).name))
+                << i << true;
+    }
+}
+
+// In English the program is read back from its project file, as the converter reads it.
+void TestProgramChecks::findsTheMistakes()
+{
+    QFETCH(int, program);
+    QFETCH(bool, english);
+    const FaultyPrograms::Program faulty = FaultyPrograms::programs().at(program);
+
+    auto workspace = std::make_unique<Workspace>();
+    faulty.build(*workspace);
+    if (english) {
+        const QString path = m_environment->filePath("faulty.zvx");
+        const SketchWriter files(m_environment->path(), "sketch");
+        QVERIFY(files.saveProject(*workspace, path));
+        workspace = std::make_unique<Workspace>();
+        QVERIFY(files.loadProject(*workspace, path));
+    }
+    speak(english);
+    QCOMPARE(said(ProgramCheck::run(*workspace)), said(faulty.problems, english));
+}
+
+void TestProgramChecks::soundProgramsHaveNoProblems_data()
+{
+    QTest::addColumn<int>("program");
+    const QList<FaultyPrograms::Program> programs = FaultyPrograms::soundPrograms();
+    for (int i = 0; i < programs.size(); ++i)
+        QTest::addRow("%s", qPrintable(programs.at(i).name)) << i;
+}
+
+void TestProgramChecks::soundProgramsHaveNoProblems()
+{
+    QFETCH(int, program);
+    Workspace workspace;
+    FaultyPrograms::soundPrograms().at(program).build(workspace);
+    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+}
+
+void TestProgramChecks::emptySlotsOfTheCatalogue_data()
+{
+    QTest::addColumn<QString>("codeCall");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<bool>("compiles");
+    const Workspace workspace;
+    for (int category = 0; category < BlocksLibrary::categoryCount; ++category) {
+        for (const StackPtr &block : workspace.library().category(category).blocks) {
+            for (int slot = 0; slot < block->argCount(); ++slot) {
+                QTest::addRow("%s (type %d), slot %d",
+                              qPrintable(block->signature),
+                              block->objectType,
+                              slot)
+                        << block->codeCall << slot
+                        << emptySlotsThatCompile.contains({block->codeCall, slot});
+            }
+        }
+    }
+}
+
+void TestProgramChecks::emptySlotsOfTheCatalogue()
+{
+    QFETCH(QString, codeCall);
+    QFETCH(int, slot);
+    QFETCH(bool, compiles);
+    const Workspace workspace;
+    for (int category = 0; category < BlocksLibrary::categoryCount; ++category) {
+        for (const StackPtr &block : workspace.library().category(category).blocks) {
+            if (block->codeCall == codeCall)
+                QCOMPARE(BlockRoles::mayBeEmpty(*block, slot), compiles);
+        }
+    }
+}
+
+void TestProgramChecks::rolesAreTheCatalogueBlocks()
+{
+    QSet<QString> catalogue;
+    for (int category = 0; category < BlocksLibrary::categoryCount; ++category) {
+        for (const Catalogue::Entry &entry : Catalogue::entries(category))
+            catalogue.insert(QString::fromLatin1(entry.codeTemplate));
+    }
+    for (const QString &codeCall : BlockRoles::templates())
+        QVERIFY2(catalogue.contains(codeCall), qPrintable(codeCall));
+}
+
+void TestProgramChecks::describeNamesTheBlockAndTheMessage_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("Russian") << false
+                             << "«Серво zzz на угол 90»: Нет серво с именем zzz: добавьте блок "
+                                "«Настроить серво» с этим именем";
+    QTest::newRow("English") << true
+                             << "“Серво zzz на угол 90”: There is no servo called zzz: add a "
+                                "“Настроить серво” block with this name";
+}
+
+void TestProgramChecks::describeNamesTheBlockAndTheMessage()
+{
+    QFETCH(bool, english);
+    QFETCH(QString, line);
+    speak(english);
+    Workspace workspace;
+    StudentProgram(workspace).put("%s.write(%d)", {"zzz", "90"});
+    const QList<Problem> problems = ProgramCheck::run(workspace);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(ProgramCheck::describe(problems.constFirst()), line);
+}
+
+// The sketch leaves out what hangs from no head of its own.
+void TestProgramChecks::looseStacksAreNotChecked()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    Block *wait = student.put("delay(%n*1000)");
+    QCOMPARE(ProgramCheck::run(workspace).size(), 1);
+    workspace.detach(wait, wait);
+    QVERIFY(workspace.isHead(wait));
+    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+}
+
+void TestProgramChecks::eachPinIsToldOnce()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    Block *first = student.put("digitalWrite(%d, HIGH)", {"13"});
+    student.put("digitalWrite(%d, HIGH)", {"13"});
+    Block *other = student.put("digitalWrite(%d, LOW)", {"12"});
+    student.put("digitalWrite(%d, LOW)", {" 12 "});
+    const QList<Problem> problems = ProgramCheck::run(workspace);
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems.at(0).block, first);
+    QCOMPARE(problems.at(1).block, other);
+}
+
+void TestProgramChecks::innerLoopAnswersForItsOwnPrinting()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    student.put("Serial.begin(9600)");
+    Block *outer = student.open("while(%b) {", Block::WhileLoop);
+    student.plugValue(outer, 0, "true");
+    Block *inner = student.open("while(%b) {", Block::WhileLoop);
+    student.plugValue(inner, 0, "true");
+    student.put("Serial.println(%s)", {"a"});
+    student.close();
+    student.close();
+    const QList<Problem> problems = ProgramCheck::run(workspace);
+    QCOMPARE(problems.size(), 1);
+    QCOMPARE(problems.constFirst().block, inner);
+}
+
+void TestProgramChecks::waitInACalledFunctionSlowsTheLoop()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    student.function("void:пауза", "pauza()");
+    student.put("delay(%n*1000)", {"1"});
+    student.function("void:шаг", "shag()");
+    student.put("pauza()");
+    student.startChain();
+    student.put("Serial.begin(9600)");
+    Block *loop = student.open("while(%b) {", Block::WhileLoop);
+    student.plugValue(loop, 0, "true");
+    student.put("Serial.println(%s)", {"a"});
+    student.put("shag()");
+    student.close();
+    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+}
+
+void TestProgramChecks::assignmentInACalledFunctionGivesAValue()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    student.createVariable("x", 1);
+    student.function("void:начать", "nachat()");
+    Block *zero = student.put("%n = %n", {"", "0"});
+    student.plugVariable(zero, 0, "int:x");
+    student.startChain();
+    student.put("nachat()");
+    student.put("delay(%n*1000)", {"x"});
+    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+}
+
+void TestProgramChecks::analogPinNamesAreNumbers()
+{
+    Workspace workspace;
+    StudentProgram student(workspace);
+    student.put("pinMode(%d, OUTPUT)", {"A0"});
+    student.put("digitalWrite(%d, HIGH)", {"A0"});
+    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+    // Anywhere but in a pin's slot it is no number.
+    student.put("delay(%n*1000)", {"A0"});
+    QCOMPARE(ProgramCheck::run(workspace).size(), 1);
+}
+
+QTEST_MAIN(TestProgramChecks)
+#include "tst_program_checks.moc"

@@ -1,0 +1,148 @@
+// The watch list: the variables' places from a real firmware's symbols
+// (tests/fixtures/debug), their values decoded from the bytes that the simulator reads.
+
+#include "base/blocks/TypeNames.h"
+#include "base/blocks/Variable.h"
+#include "base/debugger/SymbolTable.h"
+#include "base/debugger/WatchList.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+SymbolTable fixtureSymbols()
+{
+    QFile file(QStringLiteral(ZOLVEX_FIXTURES "/debug/debug-build.symbols"));
+    return SymbolTable::fromNm(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+}
+
+Variable variable(const QString &name, const QString &identifier, int type)
+{
+    Variable made;
+    made.name = name;
+    made.identifier = identifier;
+    made.type = type;
+    return made;
+}
+
+} // namespace
+
+class TestWatchList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void symbolsGiveDataAddresses();
+    void linesThatAreNoVariablesAreSkipped();
+    void valuesAreDecodedByType_data();
+    void valuesAreDecodedByType();
+    void stringTextIsReadThroughItsBuffer();
+    void longStringIsCut();
+    void variablesTheFirmwareLacksAndObjectsAreLeftOut();
+    void bytesOfTheWrongSizeShowNothing();
+};
+
+void TestWatchList::symbolsGiveDataAddresses()
+{
+    const SymbolTable symbols = fixtureSymbols();
+    QVERIFY(symbols.variable(QStringLiteral("count")));
+    QCOMPARE(symbols.variable(QStringLiteral("count"))->address, quint16(0x14c));
+    QCOMPARE(symbols.variable(QStringLiteral("count"))->size, quint16(2));
+    QCOMPARE(symbols.variable(QStringLiteral("text"))->address, quint16(0x146));
+    QCOMPARE(symbols.variable(QStringLiteral("text"))->size, quint16(6));
+    // Functions live in the flash, not in the data memory.
+    QVERIFY(!symbols.variable(QStringLiteral("_Z10blinkTwiceii")));
+    QVERIFY(!symbols.variable(QStringLiteral("setup")));
+}
+
+void TestWatchList::linesThatAreNoVariablesAreSkipped()
+{
+    const SymbolTable symbols = SymbolTable::fromNm("00800100 D __data_start\n"
+                                                    "0080014c 00000002 T notData\n"
+                                                    "0080014c 0000zz02 B badSize\n"
+                                                    "0080fff0 00000020 B pastTheEnd\n"
+                                                    "0080014c 00000002 bB twoKinds\n"
+                                                    "garbage\n"
+                                                    "0080014e 00000004 b speed\n");
+    QVERIFY(!symbols.variable(QStringLiteral("__data_start")));
+    QVERIFY(!symbols.variable(QStringLiteral("notData")));
+    QVERIFY(!symbols.variable(QStringLiteral("badSize")));
+    QVERIFY(!symbols.variable(QStringLiteral("pastTheEnd")));
+    QVERIFY(!symbols.variable(QStringLiteral("twoKinds")));
+    QVERIFY(symbols.variable(QStringLiteral("speed")));
+}
+
+void TestWatchList::valuesAreDecodedByType_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("int") << int(TypeNames::Int) << QByteArray("\x2a\x00", 2) << "42";
+    QTest::newRow("negative int") << int(TypeNames::Int) << QByteArray("\xfe\xff", 2) << "-2";
+    QTest::newRow("long") << int(TypeNames::Int) << QByteArray("\xa0\x86\x01\x00", 4) << "100000";
+    QTest::newRow("float") << int(TypeNames::Float) << QByteArray("\x00\x00\x20\x40", 4) << "2.5";
+    QTest::newRow("true") << int(TypeNames::Bool) << QByteArray("\x01", 1) << "true";
+    QTest::newRow("false") << int(TypeNames::Bool) << QByteArray("\x00", 1) << "false";
+    QTest::newRow("char") << int(TypeNames::Char) << QByteArray("A") << "'A'";
+}
+
+void TestWatchList::valuesAreDecodedByType()
+{
+    QFETCH(int, type);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, value);
+    const SymbolTable symbols = SymbolTable::fromNm(
+            "00800150 " + QByteArray::number(bytes.size(), 16).rightJustified(8, '0') + " B v\n");
+    WatchList list({variable(QStringLiteral("значение"), QStringLiteral("v"), type)}, symbols);
+    QCOMPARE(list.variableRanges(), (WatchList::Ranges{{0x150, bytes.size()}}));
+    QVERIFY(list.takeVariables({{0x150, bytes}}).isEmpty());
+    QCOMPARE(list.entries().size(), 1);
+    QCOMPARE(list.entries().at(0).name, QStringLiteral("значение"));
+    QCOMPARE(list.entries().at(0).value, value);
+}
+
+void TestWatchList::stringTextIsReadThroughItsBuffer()
+{
+    WatchList list({variable(QStringLiteral("текст"), QStringLiteral("text"), TypeNames::String)},
+                   fixtureSymbols());
+    QCOMPARE(list.variableRanges(), (WatchList::Ranges{{0x146, 6}}));
+    // Buffer at 0x2f0, capacity 5, length 5.
+    const WatchList::Ranges texts
+            = list.takeVariables({{0x146, QByteArray("\xf0\x02\x05\x00\x05\x00", 6)}});
+    QCOMPARE(texts, (WatchList::Ranges{{0x2f0, 5}}));
+    list.takeTexts({{0x2f0, QByteArray("hello")}});
+    QCOMPARE(list.entries().at(0).value, QStringLiteral("\"hello\""));
+}
+
+void TestWatchList::longStringIsCut()
+{
+    WatchList list({variable(QStringLiteral("текст"), QStringLiteral("text"), TypeNames::String)},
+                   fixtureSymbols());
+    // 300 characters: only the first 64 are read.
+    const WatchList::Ranges texts
+            = list.takeVariables({{0x146, QByteArray("\x00\x03\x2c\x01\x2c\x01", 6)}});
+    QCOMPARE(texts, (WatchList::Ranges{{0x300, 64}}));
+    list.takeTexts({{0x300, QByteArray(64, 'x')}});
+    QCOMPARE(list.entries().at(0).value, QLatin1Char('"') + QString(64, 'x') + "…\"");
+}
+
+void TestWatchList::variablesTheFirmwareLacksAndObjectsAreLeftOut()
+{
+    WatchList list({variable(QStringLiteral("счёт"), QStringLiteral("count"), TypeNames::Int),
+                    variable(QStringLiteral("нет"), QStringLiteral("dropped"), TypeNames::Int),
+                    variable(QStringLiteral("порт"), QStringLiteral("Serial"), TypeNames::Servo)},
+                   fixtureSymbols());
+    QCOMPARE(list.variableRanges(), (WatchList::Ranges{{0x14c, 2}}));
+}
+
+void TestWatchList::bytesOfTheWrongSizeShowNothing()
+{
+    WatchList list({variable(QStringLiteral("счёт"), QStringLiteral("count"), TypeNames::Int)},
+                   fixtureSymbols());
+    list.takeVariables({{0x14c, QByteArray("\x01", 1)}, {0x200, QByteArray("\x01\x02", 2)}});
+    QCOMPARE(list.entries().at(0).value, QString());
+}
+
+QTEST_GUILESS_MAIN(TestWatchList)
+#include "tst_watch_list.moc"
