@@ -73,8 +73,8 @@ Block *firstSlot(const Workspace &workspace)
 }
 
 // A character typed into a slot near `statement`, with the code panel open, until block,
-// sketch and code browser show it: what the editor's text change does, then the
-// window's repaint. Characters are typed and taken back by turns.
+// sketch and code browser show it: what the editor's text change does, and what follows
+// it on the next turn of the event loop. Characters are typed and taken back by turns.
 double keystrokeInSlot(BenchSession &session, Block *statement)
 {
     Block *slot = nullptr;
@@ -94,8 +94,8 @@ double keystrokeInSlot(BenchSession &session, Block *statement)
                 editor.backspace();
             else
                 editor.insert(QStringLiteral("7"));
-            view.paintWorkspace();
-            manager.refresh();
+            // The code browser follows on the next turn of the event loop.
+            QCoreApplication::processEvents();
         });
     }
     // A click elsewhere ends the edit.

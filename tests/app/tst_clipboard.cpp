@@ -1,4 +1,5 @@
 #include "base/app/Preferences.h"
+#include "base/library/BlocksLibrary.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "support/ScriptedDialogs.h"
@@ -133,10 +134,9 @@ void TestClipboard::runsOfTwoStacksKeepTheirPlacement()
 void TestClipboard::copiedStartHeadIsNotPastedTwice()
 {
     Workspace &workspace = m_window->workspace();
-    workspace.addStartHead();
-    Block *start = workspace.findStartHead();
-    hang(start, stack("ab"));
-    m_window->paint();
+    StackPtr start = workspace.library().createStartHead();
+    hang(start.get(), stack("ab"));
+    workspace.appendHead(std::move(start));
     select(QPoint(90, 90), QPoint(600, 400));
     m_window->manager().copy();
     pasteAt(QPoint(400, 300));

@@ -1,4 +1,5 @@
 #include "base/app/Preferences.h"
+#include "base/app/SmoothScroll.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/MainWindow.h"
@@ -129,23 +130,23 @@ void TestPaletteWindow::oneNotchScrollsThePaletteSmoothly()
         steps << previous - now;
         previous = now;
         if (tick < 7)
-            manager().smoothScrollUpdate();
+            manager().smoothScroll().tick();
     }
     QCOMPARE(steps, QList<int>({3, 3, 3, 3, 3, 2, 1, 1}));
-    QVERIFY(!manager().smoothScrolling());
+    QVERIFY(!manager().smoothScroll().isActive());
 }
 
 void TestPaletteWindow::pointerLeavingThePaletteScrollsTheWorkspaceInstead()
 {
     moveTo(QPoint(100, 200));
     manager().wheelTurned(-1);
-    QVERIFY(manager().smoothScrolling());
+    QVERIFY(manager().smoothScroll().isActive());
     const Block *start = manager().workspace().findStartHead();
     const int y = start->y;
     moveTo(QPoint(600, 200));
-    manager().smoothScrollUpdate();
+    manager().smoothScroll().tick();
     QCOMPARE(start->y, y - 3);
-    QTRY_VERIFY(!manager().smoothScrolling()); // the one wait on the real timer
+    QTRY_VERIFY(!manager().smoothScroll().isActive()); // the one wait on the real timer
 }
 
 QTEST_MAIN(TestPaletteWindow)

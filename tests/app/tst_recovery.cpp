@@ -1,4 +1,5 @@
 #include "base/app/Preferences.h"
+#include "base/library/BlocksLibrary.h"
 #include "base/project/RecoveryCopy.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
@@ -419,7 +420,6 @@ void TestRecovery::unpausedEditingIsCopiedWithinTheLongestWait()
         workspace.beginStep();
         workspace.setSlotText(sum->getArg(0), QString::number(change));
         workspace.endStep();
-        recovery.follow(QString());
         QCoreApplication::processEvents();
         if (now >= 30000)
             break;
@@ -439,7 +439,10 @@ void TestRecovery::backgroundWriteWritesTheProgramAsItWas()
     RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
     const QByteArray before = SketchWriter::projectText(workspace);
     recovery.writeInBackground();
-    // Changed, then freed with its history, while the worker may still be writing.
+    // Changed, then freed with its history, while the worker may still be writing. The
+    // copy does not follow (it would go with the history): only the worker is looked at.
+    const QSignalBlocker unfollowed(workspace);
+    const QSignalBlocker unfollowedLibrary(workspace.library());
     workspace.setSlotText(sum->getArg(0), "2");
     workspace.clear();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 5000);

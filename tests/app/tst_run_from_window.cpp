@@ -239,7 +239,6 @@ void TestRunFromWindow::choicesReachThePreferences()
 void TestRunFromWindow::boardChoiceReachesTheSketch()
 {
     runPanel().boardSelector().setCurrentText("NodeMCU v3");
-    manager().refresh();
     m_toolchain->print("Checking size\r\n").install(log("compile_log.txt"));
     QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
     QFile sketch(log("sketch.ino"));

@@ -1,7 +1,10 @@
 #include "base/app/Preferences.h"
+#include "base/blocks/TypeNames.h"
 #include "base/core/ScaleFactors.h"
+#include "base/library/BlocksLibrary.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
+#include "gui/blocks/BlockPainter.h"
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
 #include "gui/firmware/RunPanel.h"
@@ -10,6 +13,7 @@
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/TestPrograms.h"
 
 #include <QComboBox>
 #include <QPushButton>
@@ -57,10 +61,11 @@ private slots:
     void narrowWindowDoesNotCrash();
     void hostMayDeleteSurfacesAndPanelWidgetsFirst();
     void managerTakesSurfacesAndPanelWidgetsAlong();
-    void refreshShowsTheSketch();
+    void codeBrowserFollowsTheProgramAndTheBoard();
+    void workspaceIsDrawnAsTheProgramReports();
     void codeBrowserLayout();
     void draggedStackIsDrawnOnTheOverlayOnly();
-    void tabsStayDrawnAfterARefresh();
+    void tabsStayDrawnAfterTheWindowIsLaidOut();
     void wheelMovesTheStacks_data();
     void wheelMovesTheStacks();
 
@@ -331,11 +336,11 @@ void TestUiManager::managerTakesSurfacesAndPanelWidgetsAlong()
     QVERIFY(directChildren<QPushButton>(*m_host).isEmpty());
 }
 
-void TestUiManager::refreshShowsTheSketch()
+void TestUiManager::codeBrowserFollowsTheProgramAndTheBoard()
 {
     makeManager(QSize(1021, 640));
-    m_manager->workspace().addStartHead();
-    m_manager->refresh();
+    Workspace &workspace = m_manager->workspace();
+    workspace.addStartHead();
     QTextEdit &text = m_manager->codeBrowser().textArea();
     // A closed panel is not kept up to date; it catches up as it opens.
     QVERIFY(text.toPlainText().isEmpty());
@@ -344,12 +349,15 @@ void TestUiManager::refreshShowsTheSketch()
     QVERIFY(text.toPlainText().endsWith("void loop () { }"));
 
     text.insertPlainText("typed by the user");
-    m_manager->refresh();
+    workspace.appendHead(TestPrograms::make(0, "ждать %n", "delay(%n);"));
     QVERIFY(text.toPlainText().startsWith("#define ARDUINO_UNO 1\n"));
+    QVERIFY(!text.toPlainText().contains("typed by the user"));
 
     m_manager->runPanel().boardSelector().setCurrentText("NodeMCU v3");
-    m_manager->refresh();
     QVERIFY(text.toPlainText().startsWith("#define NODEMCU_V3 1\n"));
+
+    m_manager->workspace().library().createVariable("speed", TypeNames::Int, Qt::red);
+    QVERIFY(text.toPlainText().contains("\nint speed;\n"));
 }
 
 void TestUiManager::codeBrowserLayout()
@@ -364,6 +372,31 @@ void TestUiManager::codeBrowserLayout()
     QCOMPARE(m_manager->stripWidth(), width);
     const QPoint strip = m_manager->surface(UI_Manager::PanelSurface).pos();
     QCOMPARE(text.geometry(), QRect(strip.x() + 50 + 2, strip.y() + 2, width - 50 - 4, 640 - 4));
+}
+
+// No operation asks for the window to be drawn: what changes the program, from anywhere,
+// is on the canvas as soon as the operation ends.
+void TestUiManager::workspaceIsDrawnAsTheProgramReports()
+{
+    makeManager(QSize(1021, 640));
+    Workspace &workspace = m_manager->workspace();
+    const QColor orange(232, 144, 70);
+    const auto pixel = [this](const QPoint &at) {
+        return m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage().pixelColor(at);
+    };
+    StackPtr wait = TestPrograms::make(Block::Call, "void:ждать", "delay(1);");
+    wait->x = 100;
+    wait->y = 100;
+    Block *block = workspace.appendHead(std::move(wait));
+    const QPoint inside(block->x + 5, block->y + block->height / 2);
+    QCOMPARE(pixel(inside), orange);
+
+    workspace.moveHeads(QPoint(0, 200));
+    QCOMPARE(pixel(inside), preferences().backgroundColor);
+    QCOMPARE(pixel(inside + QPoint(0, 200)), orange);
+
+    workspace.markProblems({Problem{block, Problem::Kind::Error, "wrong"}});
+    QCOMPARE(pixel(QPoint(block->x, block->y + block->height / 2)), BlockPainter::errorOutline);
 }
 
 void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
@@ -400,12 +433,12 @@ void TestUiManager::draggedStackIsDrawnOnTheOverlayOnly()
     QCOMPARE(overlayPixel(), QColor(216, 121, 93));
 }
 
-void TestUiManager::tabsStayDrawnAfterARefresh()
+void TestUiManager::tabsStayDrawnAfterTheWindowIsLaidOut()
 {
-    // The strip is shown at the label's next paint, which comes after the refresh: what
-    // the refresh draws must still be on the canvas then.
+    // The strip is shown at the label's next paint, which comes after the layout: what
+    // the layout draws must still be on the canvas then.
     makeManager(QSize(1021, 640));
-    m_manager->refresh();
+    m_manager->relayout(1100, 700);
     Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
     const QImage shown = strip.canvas().toImage();
     for (int panel = 0; panel < int(m_manager->panels().size()); ++panel)

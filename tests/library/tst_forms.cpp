@@ -210,7 +210,7 @@ void TestForms::variableFormCreatesTheChosenType()
     QFETCH(QString, signature);
     QFETCH(QColor, colour);
     choose(BlocksLibrary::Math);
-    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
+    QSignalSpy changed(m_library.get(), &BlocksLibrary::changed);
     variableForm().typeSelector().setCurrentIndex(choice);
     variableForm().nameField().setText("  скорость ");
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
@@ -232,7 +232,7 @@ void TestForms::clickOnThePromptSelectsItAndEnterCreates()
     QCOMPARE(field.text(), QString("введите имя"));
     QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(10, field.height() / 2));
     QCOMPARE(field.selectedText(), QString("введите имя"));
-    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
+    QSignalSpy changed(m_library.get(), &BlocksLibrary::changed);
     QTest::keyClicks(&field, "speed");
     QTest::keyClick(&field, Qt::Key_Return);
     QCOMPARE(changed.count(), 1);
@@ -246,7 +246,7 @@ void TestForms::clickOnThePromptSelectsItAndEnterCreates()
 void TestForms::refusedVariableKeepsTheForm()
 {
     choose(BlocksLibrary::Math);
-    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
+    QSignalSpy changed(m_library.get(), &BlocksLibrary::changed);
     variableForm().nameField().setText("x");
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
     QTest::mouseClick(&variableForm().createButton(), Qt::LeftButton);
@@ -303,7 +303,7 @@ void TestForms::functionFormChecksInOrder()
 void TestForms::createdFunctionTakesTheRowsAndKeepsNameAndReturn()
 {
     choose(BlocksLibrary::MyBlocks);
-    QSignalSpy changed(m_palette.get(), &Palette::programChanged);
+    QSignalSpy changed(m_library.get(), &BlocksLibrary::changed);
     functionForm().nameField().setText(" ехать ");
     functionForm().returnSelector().setCurrentIndex(1);
     addRow("шаги", 0);

@@ -73,12 +73,12 @@ void TestCodeBrowser::showsExactlyTheLastSketch()
                                   "int x;\nvoid setup() {\n    y = 1;\n}\n"};
     for (const QString &next : sketches) {
         sketch = next;
-        panel.refreshSketch();
+        panel.programChanged();
         QCOMPARE(text.toPlainText(), sketch);
     }
     text.moveCursor(QTextCursor::End);
     text.insertPlainText("typed by the user");
-    panel.refreshSketch();
+    panel.programChanged();
     QCOMPARE(text.toPlainText(), sketches.last());
 }
 
@@ -98,9 +98,9 @@ void TestCodeBrowser::closedPanelCatchesUpWhenItOpens()
     panel.setOpen(false);
     asked = 0;
     sketch = "int x;\nvoid setup() {\n}\n";
-    panel.refreshSketch();
+    panel.programChanged();
     sketch = "int y;\nvoid setup() {\n}\n";
-    panel.refreshSketch();
+    panel.programChanged();
     QCOMPARE(asked, 0);
     QCOMPARE(text.toPlainText(), QString("void setup() {\n}\n"));
     panel.setOpen(true);

@@ -2,7 +2,6 @@
 
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
-#include "gui/blocks/ArgLineEdit.h"
 #include "gui/core/Surface.h"
 #include "gui/workspace/WorkspaceView.h"
 
@@ -11,15 +10,11 @@
 WindowDriver::WindowDriver(const QSize &window, const QString &appFolder)
 {
     m_host.resize(window);
-    ArgLineEdit::setRenderer(this);
     m_manager = std::make_unique<UI_Manager>(
             window, &m_host, appFolder, this, QRect(0, 0, 1920, 1080));
 }
 
-WindowDriver::~WindowDriver()
-{
-    ArgLineEdit::setRenderer(nullptr);
-}
+WindowDriver::~WindowDriver() = default;
 
 Workspace &WindowDriver::workspace() const
 {
@@ -108,21 +103,4 @@ void WindowDriver::paint()
 void WindowDriver::mouseMoved(int x, int y)
 {
     m_manager->mouseMoved(x, y);
-}
-
-void WindowDriver::refreshAndRegenerate()
-{
-    m_manager->refresh();
-    m_manager->regenerateSketch();
-}
-
-void WindowDriver::refresh()
-{
-    m_manager->refresh();
-}
-
-void WindowDriver::repaintAndRefresh()
-{
-    paint();
-    m_manager->refresh();
 }

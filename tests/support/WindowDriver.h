@@ -14,9 +14,8 @@ class UI_Manager;
 class Workspace;
 
 // The inside of the main window on a plain host widget, driven the way the window drives
-// it: mouse events in window coordinates, each followed by what the window does after it,
-// and the window's repaints when the slot editor or a surface asks for them. Points given
-// to the helpers ending in "At" are workspace coordinates.
+// it: mouse events in window coordinates, and the pointer's movement over a surface. Points
+// given to the helpers ending in "At" are workspace coordinates.
 class WindowDriver : public RendererInterface
 {
 public:
@@ -50,9 +49,6 @@ public:
     void paint();
 
     void mouseMoved(int x, int y) override;
-    void refreshAndRegenerate() override;
-    void refresh() override;
-    void repaintAndRefresh() override;
 
 private:
     QWidget m_host;

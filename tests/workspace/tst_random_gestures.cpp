@@ -1,3 +1,4 @@
+#include "base/app/SmoothScroll.h"
 #include "base/blocks/TypeNames.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
@@ -404,7 +405,7 @@ void TestRandomGestures::turnTheWheel()
     m_log << QString("wheel %1").arg(steps);
     m_window->manager().wheelTurned(steps);
     for (int i = 0; i < 3; ++i)
-        m_window->manager().smoothScrollUpdate();
+        m_window->manager().smoothScroll().tick();
 }
 
 void TestRandomGestures::keep(const QString &name, const QByteArray &content) const

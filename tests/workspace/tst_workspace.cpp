@@ -38,6 +38,8 @@ SourceCodeError errorAt(int line, const QString &message)
 
 } // namespace
 
+Q_DECLARE_METATYPE(Workspace::Changes)
+
 class TestWorkspace : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,10 @@ private slots:
     void collectSelectionFindsRuns();
     void applyErrorsMarksChainBlocksByLine();
     void errorsStayUntilCleared();
+    void operationsReportWhatTheyChanged_data();
+    void operationsReportWhatTheyChanged();
+    void aBatchIsReportedOnceWhenItEnds();
+    void reportsComeWhenTheChangeIsComplete();
 
 private:
     ScriptedDialogs *m_dialogs = nullptr;
@@ -200,11 +206,14 @@ void TestWorkspace::deleteStackTellsWhatLeftAndUnselectsIt()
     kept[0]->x = 200;
     workspace.selectWithin(QRect(-10, -10, 400, 100));
     QCOMPARE(workspace.selectedBlocks().size(), 4);
-    QSet<const Block *> told;
-    workspace.setRemovalListener([&told](const QSet<const Block *> &removed) { told += removed; });
+    QList<QSet<const Block *>> told;
+    connect(&workspace,
+            &Workspace::blocksRemoved,
+            this,
+            [&told](const QSet<const Block *> &removed) { told.append(removed); });
 
     workspace.deleteStack(doomed[0]);
-    QCOMPARE(told, (QSet<const Block *>{doomed[0], doomed[1], doomed[2]}));
+    QCOMPARE(told, (QList<QSet<const Block *>>{{doomed[0], doomed[1], doomed[2]}}));
     QCOMPARE(workspace.selectedBlocks(), QList<Block *>{kept[0]});
 }
 
@@ -295,6 +304,132 @@ void TestWorkspace::errorsStayUntilCleared()
     stack[0]->setError(errorAt(9, "manual"));
     workspace.clearErrors();
     QVERIFY(stack[0]->error());
+}
+
+using Change = Workspace::Change;
+using Changes = Workspace::Changes;
+
+void TestWorkspace::operationsReportWhatTheyChanged_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<Changes>("reported");
+    QTest::newRow("a stack joined below, as a step")
+            << "join" << (Change::Blocks | Change::History);
+    QTest::newRow("a stack moved") << "move" << Changes(Change::Positions);
+    QTest::newRow("all stacks scrolled") << "scroll" << Changes(Change::Positions);
+    QTest::newRow("scrolled nowhere") << "scroll by nothing" << Changes();
+    QTest::newRow("a slot typed into") << "type" << Changes(Change::Blocks);
+    QTest::newRow("a slot's text set, as a step")
+            << "set text" << (Change::Blocks | Change::History);
+    QTest::newRow("selected with the rubber band") << "select" << Changes(Change::Selection);
+    QTest::newRow("a selection of nothing, again") << "select nothing" << Changes();
+    QTest::newRow("the selection deleted")
+            << "delete selection" << (Change::Blocks | Change::Selection | Change::History);
+    QTest::newRow("problems marked") << "mark" << Changes(Change::Marks);
+    QTest::newRow("undone") << "undo"
+                            << (Change::Blocks | Change::Positions | Change::History);
+    QTest::newRow("saved") << "save" << Changes(Change::History);
+    QTest::newRow("cleared for a load")
+            << "clear" << (Change::Blocks | Change::Marks | Change::Selection | Change::History);
+}
+
+// Each operation is one report of everything it changed, however many changes it made;
+// what changed nothing is not reported.
+void TestWorkspace::operationsReportWhatTheyChanged()
+{
+    QFETCH(QString, operation);
+    QFETCH(Changes, reported);
+    Workspace workspace;
+    const QList<Block *> upper = addStack(workspace, 2);
+    const QList<Block *> lower = addStack(workspace, 2);
+    for (Block *block : upper + lower) {
+        block->width = 100;
+        block->height = 20;
+    }
+    lower[0]->y = lower[1]->y = 200;
+    workspace.setSlotText(upper[0], "1");
+    QList<Changes> reports;
+    connect(&workspace, &Workspace::changed, this, [&reports](Changes what) { reports << what; });
+
+    if (operation == "join")
+        workspace.joinBelow(lower[0], upper[1]);
+    else if (operation == "move")
+        workspace.moveHead(lower[0], QPoint(40, 300));
+    else if (operation == "scroll")
+        workspace.moveHeads(QPoint(0, -30));
+    else if (operation == "scroll by nothing")
+        workspace.moveHeads(QPoint());
+    else if (operation == "type")
+        workspace.typeSlotText(upper[0], "12");
+    else if (operation == "set text")
+        workspace.setSlotText(upper[0], "12");
+    else if (operation == "select")
+        workspace.selectWithin(QRect(-10, 150, 400, 100));
+    else if (operation == "select nothing")
+        workspace.selectWithin(QRect(500, 500, 10, 10));
+    else if (operation == "delete selection") {
+        workspace.selectWithin(QRect(-10, -10, 400, 300));
+        reports.clear();
+        workspace.deleteSelection();
+    } else if (operation == "mark")
+        workspace.markProblems({Problem{upper[0], Problem::Kind::Warning, "careful"}});
+    else if (operation == "undo")
+        QVERIFY(workspace.undo());
+    else if (operation == "save")
+        workspace.markSaved();
+    else if (operation == "clear")
+        workspace.clear();
+    if (reported)
+        QCOMPARE(reports, QList<Changes>{reported});
+    else
+        QVERIFY(reports.isEmpty());
+}
+
+void TestWorkspace::aBatchIsReportedOnceWhenItEnds()
+{
+    Workspace workspace;
+    QList<Changes> reports;
+    connect(&workspace, &Workspace::changed, this, [&reports](Changes what) { reports << what; });
+    {
+        const Workspace::Batch batch(workspace);
+        addStack(workspace, 1);
+        {
+            const Workspace::Batch inner(workspace);
+            addStack(workspace, 1);
+        }
+        workspace.moveHeads(QPoint(5, 5));
+        QVERIFY(reports.isEmpty());
+    }
+    QCOMPARE(reports, QList<Changes>{Change::Blocks | Change::Positions});
+}
+
+// Whoever follows the program reads it whole at the report: the marks are on their blocks,
+// the selection is what it now is.
+void TestWorkspace::reportsComeWhenTheChangeIsComplete()
+{
+    Workspace workspace;
+    const QList<Block *> stack = addStack(workspace, 2);
+    stack[0]->width = stack[1]->width = 100;
+    stack[0]->height = stack[1]->height = 20;
+    stack[1]->y = 20;
+    stack[0]->codeLine = 9;
+    QStringList seen;
+    connect(&workspace, &Workspace::changed, this, [&](Changes) {
+        const auto marked = [](const Block *block) { return block->error() || block->problem(); };
+        seen << QString("%1 marked, %2 selected")
+                        .arg(std::count_if(stack.begin(), stack.end(), marked))
+                        .arg(workspace.selectedBlocks().size());
+    });
+    QList<SourceCodeError> errors = {errorAt(9, "x")};
+    workspace.applyErrors(errors);
+    workspace.selectWithin(QRect(-10, -10, 400, 100));
+    workspace.clearSelection();
+    workspace.markProblems({Problem{stack[1], Problem::Kind::Error, "wrong"}});
+    QCOMPARE(seen,
+             (QStringList{"1 marked, 0 selected",
+                          "1 marked, 2 selected",
+                          "1 marked, 0 selected",
+                          "2 marked, 0 selected"}));
 }
 
 QTEST_MAIN(TestWorkspace)

@@ -1,14 +1,11 @@
 #pragma once
 
-// How the drawing surfaces, the slot editor and the block library report pointer movement
-// and ask for the window to be brought up to date.
+// How the drawing surfaces report pointer movement to the window. (What the program's
+// changes bring to the screen follows the program's own reports.)
 class RendererInterface
 {
 public:
     virtual ~RendererInterface() = default;
 
     virtual void mouseMoved(int x, int y) = 0;
-    virtual void refreshAndRegenerate() = 0;
-    virtual void refresh() = 0;
-    virtual void repaintAndRefresh() = 0;
 };

@@ -87,6 +87,8 @@ RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy bus
         if (std::exchange(m_writeUnderWay, false))
             written(m_writing.result(), m_writeStarted);
     });
+    connect(&workspace, &Workspace::changed, this, &RecoveryCopy::follow);
+    connect(&workspace.library(), &BlocksLibrary::changed, this, &RecoveryCopy::follow);
 }
 
 RecoveryCopy::~RecoveryCopy()
@@ -109,13 +111,18 @@ QString RecoveryCopy::lockPath(const QString &session) const
     return QDir(m_folder).filePath(session + QStringLiteral(".lock"));
 }
 
-void RecoveryCopy::follow(const QString &projectPath)
+void RecoveryCopy::setProjectPath(const QString &projectPath)
+{
+    m_projectPath = projectPath;
+    follow();
+}
+
+void RecoveryCopy::follow()
 {
     if (!m_workspace.isModified()) {
         discard();
         return;
     }
-    m_projectPath = projectPath;
     const auto now = state();
     if (now == m_seen)
         return;

@@ -39,13 +39,15 @@ public:
     using Clock = std::function<qint64()>;
     static qint64 steadyClock();
 
+    // The copy follows the reports of `workspace` and its library: a change of an unsaved
+    // program (re)starts the wait before the copy is written; a program with nothing
+    // unsaved needs no copy.
     RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock = steadyClock);
     // A clean end: the copy is no longer needed.
     ~RecoveryCopy() override;
 
-    // Called after every event: a change of an unsaved program (re)starts the wait before
-    // the copy is written; a program with nothing unsaved needs no copy.
-    void follow(const QString &projectPath);
+    // The project that the program is the work of; empty for a new one.
+    void setProjectPath(const QString &projectPath);
     // Writes the copy at once; false when it cannot be written. The first failure of the
     // session is logged and told to the user, who would otherwise trust in a copy that
     // is not there.
@@ -71,6 +73,7 @@ private:
     std::optional<Orphan> claimNewestOrphan(const QString &projectPath);
     Orphan orphan(const QString &session) const;
     void tellWriteFailure(const QString &error);
+    void follow();
     std::tuple<quint64, quint64, QString> state() const;
     void restore(const Restore &restore, const Orphan &orphan);
     void release(const Orphan &orphan, bool remove);
@@ -108,7 +111,7 @@ private:
     QFutureWatcher<std::optional<QString>> m_writing;
     bool m_writeUnderWay = false;
     qint64 m_writeStarted = 0;
-    // What the program looked like at the last call of follow().
+    // What the program looked like when it was last followed.
     std::optional<std::tuple<quint64, quint64, QString>> m_seen;
     QString m_projectPath;
     // When the first change that no copy holds yet was seen; bounds how long a busy user

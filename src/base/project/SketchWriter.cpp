@@ -196,6 +196,8 @@ public:
 
     void handOver(Workspace &workspace)
     {
+        // However many stacks a file brings, the program reports them as one change.
+        const Workspace::Batch batch(workspace);
         m_heads.handOver(workspace);
         // What a file brings is no gesture of the user's to be taken back one by one.
         BlocksLibrary &library = workspace.library();
@@ -316,6 +318,7 @@ bool SketchWriter::loadProject(Workspace &workspace, const QString &path) const
                        .arg(QDir::toNativeSeparators(path), problem));
         return false;
     }
+    const Workspace::Batch batch(workspace);
     workspace.clear();
     program.handOver(workspace);
     return true;

@@ -72,6 +72,20 @@ Workspace::StepScope::~StepScope()
     m_workspace.endStep();
 }
 
+Workspace::Batch::Batch(Workspace &workspace)
+    : m_workspace(workspace)
+{
+    ++m_workspace.m_batchDepth;
+}
+
+Workspace::Batch::~Batch()
+{
+    if (--m_workspace.m_batchDepth > 0 || !m_workspace.m_unreported)
+        return;
+    const Changes what = std::exchange(m_workspace.m_unreported, {});
+    emit m_workspace.changed(what);
+}
+
 Workspace::Workspace()
     : m_library(std::make_unique<BlocksLibrary>())
 {
@@ -81,13 +95,21 @@ Workspace::Workspace()
 
 Workspace::~Workspace() = default;
 
-void Workspace::setRemovalListener(RemovalListener listener)
+void Workspace::note(Change change)
 {
-    m_removalListener = std::move(listener);
+    const Batch batch(*this);
+    m_unreported |= change;
+}
+
+void Workspace::touch()
+{
+    ++m_revision;
+    note(Change::Blocks);
 }
 
 Block *Workspace::appendHead(StackPtr head)
 {
+    const Batch batch(*this);
     Block *block = head.get();
     const int index = int(m_heads.size());
     insertHeadAt(index, std::move(head));
@@ -142,6 +164,7 @@ void Workspace::record(std::function<void()> undo, std::function<void()> redo)
 
 void Workspace::clear()
 {
+    const Batch batch(*this);
     QSet<const Block *> all;
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [&all](Block *block) { all.insert(block); });
@@ -150,6 +173,8 @@ void Workspace::clear()
     forgetHistory();
     m_selectedBlocks.clear();
     m_errorsShown = false;
+    note(Change::Marks);
+    note(Change::Selection);
     m_heads.clear();
     m_library->clearVariables();
     m_library->clearFunctions();
@@ -188,6 +213,8 @@ QList<Block *> Workspace::functionHeaders() const
 
 void Workspace::arrangeHeads()
 {
+    const Batch batch(*this);
+    note(Change::Positions);
     beginStep();
     int i = 0;
     for (const StackPtr &head : m_heads) {
@@ -201,6 +228,7 @@ QPoint Workspace::moveHeads(const QPoint &delta)
 {
     if (m_heads.empty())
         return delta;
+    const Batch batch(*this);
     QRect extent(m_heads.front()->x, m_heads.front()->y, 1, 1);
     for (const StackPtr &head : m_heads)
         extent |= QRect(head->x, head->y, 1, 1);
@@ -217,18 +245,23 @@ QPoint Workspace::moveHeads(const QPoint &delta)
         head->y += moved.y();
     }
     m_scrolled += moved;
+    if (!moved.isNull())
+        note(Change::Positions);
     return moved;
 }
 
 void Workspace::moveHead(Block *head, const QPoint &position)
 {
+    const Batch batch(*this);
     head->x = position.x();
     head->y = position.y();
     keepWithinReach(head);
+    note(Change::Positions);
 }
 
 void Workspace::deleteStack(Block *head)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     const int index = headIndex(head);
     if (index < 0)
@@ -251,25 +284,30 @@ void Workspace::deleteStack(Block *head)
 
 void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
 {
-    m_selectedBlocks.erase(std::remove_if(m_selectedBlocks.begin(),
-                                          m_selectedBlocks.end(),
-                                          [&blocks](Block *b) { return blocks.contains(b); }),
-                           m_selectedBlocks.end());
+    const auto kept = std::remove_if(m_selectedBlocks.begin(),
+                                     m_selectedBlocks.end(),
+                                     [&blocks](Block *b) { return blocks.contains(b); });
+    if (kept != m_selectedBlocks.end()) {
+        m_selectedBlocks.erase(kept, m_selectedBlocks.end());
+        note(Change::Selection);
+    }
     m_breakpoints.subtract(blocks);
     if (blocks.contains(m_runningBlock))
         m_runningBlock = nullptr;
-    if (m_removalListener)
-        m_removalListener(blocks);
+    emit blocksRemoved(blocks);
 }
 
 void Workspace::toggleBreakpoint(const Block *block)
 {
+    const Batch batch(*this);
     if (!m_breakpoints.remove(block))
         m_breakpoints.insert(block);
+    note(Change::Marks);
 }
 
 void Workspace::deleteSelection()
 {
+    const Batch batch(*this);
     QList<int> lengths;
     const QList<Block *> starts = collectSelection(lengths);
     const StepScope step(*this);
@@ -314,8 +352,10 @@ QList<Block *> Workspace::collectSelection(QList<int> &lengths) const
 
 void Workspace::clearSelection()
 {
+    const Batch batch(*this);
     if (m_selectedBlocks.isEmpty())
         return;
+    note(Change::Selection);
     m_selectedBlocks.clear();
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [](Block *block) { block->selected = false; });
@@ -323,7 +363,8 @@ void Workspace::clearSelection()
 
 void Workspace::selectWithin(const QRect &area)
 {
-    m_selectedBlocks.clear();
+    const Batch batch(*this);
+    const QList<Block *> before = std::exchange(m_selectedBlocks, {});
     for (const StackPtr &head : m_heads) {
         QList<Block *> open;
         forEachInChain(head.get(), [&](Block *block) {
@@ -342,6 +383,8 @@ void Workspace::selectWithin(const QRect &area)
                 open.removeLast();
         });
     }
+    if (m_selectedBlocks != before)
+        note(Change::Selection);
 }
 
 // Loose stacks keep the lines of the sketch they were last part of: only the program's
@@ -362,7 +405,9 @@ QHash<int, Block *> Workspace::statementsByLine() const
 
 void Workspace::applyErrors(QList<SourceCodeError> &errors)
 {
+    const Batch batch(*this);
     m_errorsShown = true;
+    note(Change::Marks);
     QHash<int, const SourceCodeError *> firstByLine;
     for (const SourceCodeError &error : errors) {
         if (!firstByLine.contains(error.line))
@@ -379,15 +424,19 @@ void Workspace::applyErrors(QList<SourceCodeError> &errors)
 
 void Workspace::clearErrors()
 {
+    const Batch batch(*this);
     if (!m_errorsShown)
         return;
     for (const StackPtr &head : m_heads)
         forEachInChain(head.get(), [](Block *block) { block->clearError(); });
     m_errorsShown = false;
+    note(Change::Marks);
 }
 
 void Workspace::markProblems(const QList<Problem> &problems)
 {
+    const Batch batch(*this);
+    note(Change::Marks);
     // Every block is looked at: one that left the program with a mark (a deleted stack)
     // may be back through undo.
     const auto unmarkTree = [](Block &block) { block.clearProblem(); };
@@ -426,6 +475,7 @@ Block *Workspace::hitTestList(const BlockList &list, int x, int y)
 
 void Workspace::joinBelow(Block *block, Block *target)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     const int index = headIndex(block);
     Block *last = block->lastInChain();
@@ -443,6 +493,7 @@ void Workspace::joinBelow(Block *block, Block *target)
 
 void Workspace::joinAbove(Block *block, Block *target)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     Block *last = block->lastInChain();
     const int index = headIndex(target);
@@ -488,6 +539,7 @@ QList<int> Workspace::slotTypes(const Block *block)
 
 void Workspace::setSlotTypes(Block *block, const QList<int> &types)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     const QList<int> before = slotTypes(block);
     const auto set = [this, block](const QList<int> &to) {
@@ -501,6 +553,7 @@ void Workspace::setSlotTypes(Block *block, const QList<int> &types)
 
 void Workspace::plug(Block *block, Block *target, int index)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     const int headAt = headIndex(block);
     const QList<int> typesBefore = slotTypes(target);
@@ -528,6 +581,7 @@ void Workspace::plug(Block *block, Block *target, int index)
 
 void Workspace::detach(Block *block, Block *last)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     if (block->objectType == Block::SlotPlaceholder)
         return;
@@ -582,6 +636,7 @@ void Workspace::unplug(Block *block)
 
 void Workspace::cutAfter(Block *last)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     Block *rest = last->next;
     const int index = int(m_heads.size());
@@ -600,12 +655,14 @@ void Workspace::cutAfter(Block *last)
 
 Block *Workspace::copyParameter(const Block *parameter)
 {
+    const Batch batch(*this);
     const StepScope step(*this);
     return appendHead(StackPtr(new Block(*parameter)));
 }
 
 void Workspace::setSlotText(Block *slot, const QString &text)
 {
+    const Batch batch(*this);
     const QString before = slot->lineEditText;
     const StepScope step(*this);
     typeSlotText(slot, text);
@@ -614,6 +671,7 @@ void Workspace::setSlotText(Block *slot, const QString &text)
 
 void Workspace::typeSlotText(Block *slot, const QString &text)
 {
+    const Batch batch(*this);
     if (text == slot->lineEditText)
         return;
     slot->setLineEditText(text);
@@ -623,6 +681,7 @@ void Workspace::typeSlotText(Block *slot, const QString &text)
 
 void Workspace::finishTyping(Block *slot, const QString &startText)
 {
+    const Batch batch(*this);
     const QString text = slot->lineEditText;
     if (text != startText) {
         record([this, slot, startText] { typeSlotText(slot, startText); },
@@ -642,6 +701,7 @@ void Workspace::endStep(Moves moves)
 {
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
+    const Batch batch(*this);
     std::unique_ptr<Step> step = std::move(m_step);
     if (!step)
         return;
@@ -653,6 +713,7 @@ void Workspace::endStep(Moves moves)
     if (step->isEmpty() && !moved)
         return;
     m_history.push(std::move(step));
+    note(Change::History);
 }
 
 Step::Positions Workspace::headPositions() const
@@ -675,6 +736,7 @@ void Workspace::placeHeads(const Step::Positions &positions)
             block->y = position.y() + m_scrolled.y();
         }
     }
+    note(Change::Positions);
 }
 
 bool Workspace::undo()
@@ -703,6 +765,8 @@ bool Workspace::redo()
 
 void Workspace::replay(const std::function<void()> &change)
 {
+    const Batch batch(*this);
+    note(Change::History);
     clearSelection();
     m_replaying = true;
     change();
@@ -712,19 +776,25 @@ void Workspace::replay(const std::function<void()> &change)
 
 void Workspace::markSaved()
 {
+    const Batch batch(*this);
     m_history.markClean();
+    note(Change::History);
 }
 
 void Workspace::forgetHistory()
 {
+    const Batch batch(*this);
     m_step.reset();
     m_stepDepth = 0;
     m_history.clear();
+    note(Change::History);
 }
 
 void Workspace::markUnsaved()
 {
+    const Batch batch(*this);
     m_history.markNeverClean();
+    note(Change::History);
 }
 
 void Workspace::variableCreated(const Variable &variable)

@@ -5,8 +5,10 @@
 #include "base/blocks/Block.h"
 #include "base/library/LibraryJournal.h"
 
+#include <QFlags>
 #include <QHash>
 #include <QList>
+#include <QObject>
 #include <QPoint>
 #include <QSet>
 #include <QString>
@@ -20,14 +22,43 @@ class QRect;
 // The program model: the stacks on the workspace (each owned through its head), the
 // block library with the user's variables and functions, the selection, the compiler
 // errors attached to blocks and the history of changes. Every change to the program goes
-// through the operations below, which count the change and record how to take it back;
-// what the mouse and the slot editor do is built on them.
-class Workspace : public LibraryJournal
+// through the operations below, which count the change, record how to take it back and
+// report it to whoever follows the program; what the mouse and the slot editor do is
+// built on them.
+class Workspace : public QObject, public LibraryJournal
 {
+    Q_OBJECT
+
 public:
-    // Told which chain blocks leave the program (with everything plugged into them), so
-    // that whoever points at them lets go.
-    using RemovalListener = std::function<void(const QSet<const Block *> &removed)>;
+    // What an operation changed, as `changed` reports it.
+    enum class Change {
+        // The program's blocks: their stacks, slots and slot texts (the revision counts
+        // them). Layout and sketch are to be made again.
+        Blocks = 0x1,
+        // Where the stacks stand, and nothing else: their layout stays valid.
+        Positions = 0x2,
+        // The error and problem marks on blocks.
+        Marks = 0x4,
+        Selection = 0x8,
+        // The history, or whether the program differs from the one saved.
+        History = 0x10,
+    };
+    Q_DECLARE_FLAGS(Changes, Change)
+
+    // What the operations made while a batch lives changed is reported once, when the
+    // outermost batch ends: an input event, a paste or a load is one report, and whoever
+    // follows the program sees it whole. Every operation is a batch of its own.
+    class Batch
+    {
+    public:
+        explicit Batch(Workspace &workspace);
+        ~Batch();
+        Batch(const Batch &) = delete;
+        Batch &operator=(const Batch &) = delete;
+
+    private:
+        Workspace &m_workspace;
+    };
 
     Workspace();
     ~Workspace() override;
@@ -43,8 +74,6 @@ public:
     QList<Block *> functionHeaders() const;
     // The topmost block under the point, searching the stacks from the last drawn.
     static Block *hitTestList(const BlockList &list, int x, int y);
-
-    void setRemovalListener(RemovalListener listener);
 
     // Counts the changes to the program's blocks (their stacks, slots and slot texts), so
     // that layout and sketch are made again only when something changed. Moving stacks
@@ -155,6 +184,14 @@ public:
     void functionAdded(const Function &function) override;
     void functionRemoved(const Function &function, int index) override;
 
+signals:
+    // Once at the end of every operation or batch that changed something, however many
+    // changes it made.
+    void changed(Workspace::Changes what);
+    // Chain blocks leave the program (with everything plugged into them), about to be
+    // freed or kept only by the history: whoever points at them lets go.
+    void blocksRemoved(const QSet<const Block *> &removed);
+
 private:
     // The changes of one operation: a step of their own, or part of the step under way.
     class StepScope
@@ -178,7 +215,9 @@ private:
     void insertHeadAt(int index, StackPtr head);
     StackPtr removeHeadAt(int index);
     int headIndex(const Block *head) const;
-    void touch() { ++m_revision; }
+    void touch();
+    // What the operation under way changed; reported when its batch ends.
+    void note(Change change);
     // The step being recorded, unless a step is being undone or redone.
     Step *recordingStep() const;
     void record(std::function<void()> undo, std::function<void()> redo);
@@ -193,8 +232,9 @@ private:
 
     BlockList m_heads;
     std::unique_ptr<BlocksLibrary> m_library;
-    RemovalListener m_removalListener;
     quint64 m_revision = 0;
+    int m_batchDepth = 0;
+    Changes m_unreported;
     QList<Block *> m_selectedBlocks;
     bool m_errorsShown = false;
     QSet<const Block *> m_breakpoints;
@@ -207,3 +247,5 @@ private:
     // How far scrolling and panning have moved every stack.
     QPoint m_scrolled;
 };
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(Workspace::Changes)

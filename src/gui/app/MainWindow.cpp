@@ -4,7 +4,6 @@
 #include "base/app/Preferences.h"
 #include "base/core/AppConstants.h"
 #include "base/workspace/Workspace.h"
-#include "gui/blocks/ArgLineEdit.h"
 #include "gui/firmware/RunPanel.h"
 #include "gui/project/SaveLoadPanel.h"
 #include "gui/workspace/WorkspaceView.h"
@@ -36,7 +35,6 @@ MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
     const QString appFolderPath = enterApplicationFolder(projectPath);
     logScreen();
     loadPreferences(primaryAvailableGeometry());
-    ArgLineEdit::setRenderer(this);
     setupForm();
     setWindowTitle(m_baseTitle);
     m_uiManager = std::make_unique<UI_Manager>(
@@ -61,7 +59,6 @@ MainWindow::~MainWindow()
     storeGeometry();
     savePreferences();
     m_uiManager.reset();
-    ArgLineEdit::setRenderer(nullptr);
 }
 
 void MainWindow::setProjectTitle(const QString &path)
@@ -223,23 +220,6 @@ void MainWindow::openShortcut()
 void MainWindow::mouseMoved(int x, int y)
 {
     m_uiManager->mouseMoved(x, y);
-}
-
-void MainWindow::refreshAndRegenerate()
-{
-    m_uiManager->refresh();
-    m_uiManager->regenerateSketch();
-}
-
-void MainWindow::refresh()
-{
-    m_uiManager->refresh();
-}
-
-void MainWindow::repaintAndRefresh()
-{
-    m_uiManager->workspaceView().paintWorkspace();
-    m_uiManager->refresh();
 }
 
 void MainWindow::mousePressEvent(QMouseEvent *event)

@@ -26,9 +26,6 @@ public:
     void setProjectTitle(const QString &path);
 
     void mouseMoved(int x, int y) override;
-    void refreshAndRegenerate() override;
-    void refresh() override;
-    void repaintAndRefresh() override;
 
 public slots:
     void copyShortcut();

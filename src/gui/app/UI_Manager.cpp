@@ -2,6 +2,7 @@
 
 #include "PanelStrip.h"
 #include "base/app/Preferences.h"
+#include "base/app/SmoothScroll.h"
 #include "base/checks/CompilerMessages.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/core/ScaleFactors.h"
@@ -32,18 +33,10 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
-#include <algorithm>
-#include <cmath>
-
 namespace {
 
-// Smooth scrolling: the weight of a new wheel event in the speed, the part of the speed
-// lost per tick once the hold time (ms) is over, scroll units per wheel step, the tick.
-constexpr float smoothing = 0.15f;
-constexpr float damping = 0.25f;
-constexpr int holdTime = 80;
+// Scroll units per wheel step over the workspace.
 constexpr float stepFactor = 1.5f;
-constexpr int tickInterval = 20;
 
 UI_Panel::Tab tab(const QString &appFolderPath,
                   const char *icon,
@@ -91,6 +84,8 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     Surface &overlay = surface(OverlaySurface);
     m_workspace = std::make_unique<Workspace>();
     m_palette = std::make_unique<Palette>(m_workspace->library());
+    // The palette's pictures reach the screen as it paints them.
+    connect(m_palette.get(), &Palette::painted, &surface(PaletteSurface), &Surface::showCanvas);
     m_palette->show(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
     m_palette->redraw();
     m_workspaceView = std::make_unique<WorkspaceView>(
@@ -103,20 +98,41 @@ UI_Manager::UI_Manager(const QSize &windowSize,
             int(20 * s));
     // Zoomed around the workspace's corner: nothing of a program moves.
     m_workspaceView->zoomTo(preferences().workspaceZoom, m_workspaceView->gesture().origin());
-    connect(m_palette.get(), &Palette::programChanged, this, [this] {
-        m_workspaceView->paintWorkspace();
-        refresh();
-    });
     createPanels(host, appFolderPath);
     createVirtualBoard(appFolderPath);
     connectDebugger();
+    followProgram();
     m_recovery = std::make_unique<RecoveryCopy>(
             Preferences::perUserFolder() + QStringLiteral("recovery"), *m_workspace, [this] {
                 return m_workspaceView->gesture().pressButton() != Qt::NoButton;
             });
+    connect(m_saveLoadPanel,
+            &SaveLoadPanel::projectPathChanged,
+            m_recovery.get(),
+            &RecoveryCopy::setProjectPath);
+    m_smoothScroll = std::make_unique<SmoothScroll>([this](float units) {
+        m_workspaceView->scrollBy(units);
+    });
+}
 
-    m_smoothScrollTimer.setInterval(tickInterval);
-    connect(&m_smoothScrollTimer, &QTimer::timeout, this, &UI_Manager::smoothScrollUpdate);
+// What shows or checks the sketch follows every change of the program and of its
+// variables and functions; the code browser also follows the board, which the run panel
+// follows itself.
+void UI_Manager::followProgram()
+{
+    const auto programChanged = [this] {
+        m_codeBrowser->programChanged();
+        m_runPanel->programChanged();
+    };
+    connect(m_workspace.get(), &Workspace::changed, this, [programChanged](Workspace::Changes what) {
+        if (what & Workspace::Change::Blocks)
+            programChanged();
+    });
+    connect(&m_workspace->library(), &BlocksLibrary::changed, this, programChanged);
+    connect(m_boardChoice.get(),
+            &BoardChoice::changed,
+            m_codeBrowser,
+            &CodeBrowserPanel::programChanged);
 }
 
 UI_Manager::~UI_Manager()
@@ -164,15 +180,10 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
             QDir(appFolderPath).filePath(QStringLiteral("examples")));
     connect(saveLoad.get(), &SaveLoadPanel::codeLoadComplete, this, [this] {
         m_workspace->forgetHistory();
-        m_workspaceView->paintWorkspace();
-        m_workspaceView->paintWorkspace();
-        refresh();
     });
     connect(saveLoad.get(), &SaveLoadPanel::projectPathChanged, this, [](const QString &path) {
         preferences().lastProjectPath = path;
     });
-    // Saved work needs no recovery copy any more.
-    connect(saveLoad.get(), &SaveLoadPanel::projectSaved, this, &UI_Manager::refresh);
     m_saveLoadPanel = m_strip->add(std::move(saveLoad));
     createRunPanels(host, appFolderPath);
 }
@@ -216,11 +227,7 @@ void UI_Manager::connectRunPanel(RunPanel &run)
         preferences().lastSelectedProgrammer = m_boardChoice->programmer();
         preferences().lastSelectedSerialPort = m_boardChoice->port();
     });
-    connect(&run, &RunPanel::arrangeRequested, this, [this] {
-        m_workspace->arrangeHeads();
-        m_workspaceView->paintWorkspace();
-        refresh();
-    });
+    connect(&run, &RunPanel::arrangeRequested, m_workspace.get(), &Workspace::arrangeHeads);
 }
 
 RunPanel::Sketch UI_Manager::sketchForRuns()
@@ -245,8 +252,6 @@ RunPanel::Check UI_Manager::checkProgram()
 {
     const QList<Problem> problems = ProgramCheck::run(*m_workspace);
     m_workspace->markProblems(problems);
-    m_workspaceView->paintWorkspace();
-    refresh();
     RunPanel::Check check;
     for (const Problem &problem : problems) {
         check.problems.append(ProgramCheck::describe(problem));
@@ -292,22 +297,13 @@ void UI_Manager::relayout(int width, int height)
     overlay.setMouseTracking(true);
 
     m_strip->layoutWidgets();
+    m_strip->paint();
     if (!m_workspaceView)
         return;
+    // The surfaces have new canvases, blank: what they show is drawn again.
     m_palette->resize(palette.painter());
     m_palette->redraw();
     m_workspaceView->paintWorkspace();
-    refresh();
-}
-
-void UI_Manager::refresh()
-{
-    m_strip->paint();
-    codeBrowser().refreshSketch();
-    for (const auto &surface : m_surfaces)
-        surface->showCanvas();
-    if (m_recovery)
-        m_recovery->follow(saveLoadPanel().projectPath());
 }
 
 void UI_Manager::regenerateSketch()
@@ -376,8 +372,6 @@ void UI_Manager::showRunningBlock(const Block *block)
 {
     if (block)
         m_workspaceView->bringIntoView(block);
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::toggleBreakpoints()
@@ -386,8 +380,6 @@ void UI_Manager::toggleBreakpoints()
         if (block->isStatement())
             m_workspace->toggleBreakpoint(block);
     }
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::debugStep()
@@ -398,17 +390,12 @@ void UI_Manager::debugStep()
 void UI_Manager::uploadStarted()
 {
     m_workspace->clearErrors();
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::uploadFinished(int, QList<SourceCodeError> &errors)
 {
-    if (errors.isEmpty())
-        return;
-    m_workspace->applyErrors(errors);
-    m_workspaceView->paintWorkspace();
-    refresh();
+    if (!errors.isEmpty())
+        m_workspace->applyErrors(errors);
 }
 
 void UI_Manager::mouseMoved(int x, int y)
@@ -416,8 +403,6 @@ void UI_Manager::mouseMoved(int x, int y)
     m_lastMouse = QPoint(x, y);
     const QPoint local = onOverlay(m_lastMouse);
     m_workspaceView->mouseMove(local.x(), local.y());
-    m_workspaceView->paintWorkspace();
-    refresh();
     m_strip->move(m_lastMouse, m_windowSize.width());
     codeBrowser().textArea().clearFocus();
 }
@@ -427,7 +412,6 @@ void UI_Manager::mousePressed(QMouseEvent *event)
     m_strip->press(event->pos());
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mousePress(local.x(), local.y(), event->button());
-    refresh();
 }
 
 void UI_Manager::mouseReleased(QMouseEvent *event)
@@ -435,37 +419,14 @@ void UI_Manager::mouseReleased(QMouseEvent *event)
     m_strip->release(event->pos());
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mouseRelease(local.x(), local.y());
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::wheelTurned(int steps)
 {
-    if (!m_workspaceView->pointerOverPalette()) {
+    if (m_workspaceView->pointerOverPalette())
+        m_smoothScroll->turn(steps);
+    else
         m_workspaceView->scrollBy(steps * stepFactor);
-        m_workspaceView->paintWorkspace();
-        refresh();
-        return;
-    }
-    m_elapsed = 0;
-    if (!m_smoothScrollTimer.isActive())
-        m_smoothScrollTimer.start();
-    m_velocity = smoothing * steps + (1 - smoothing) * m_velocity;
-    smoothScrollUpdate();
-}
-
-void UI_Manager::smoothScrollUpdate()
-{
-    const float units = stepFactor * m_velocity;
-    m_workspaceView->scrollBy(units);
-    m_workspaceView->paintWorkspace();
-    refresh();
-    m_elapsed += tickInterval;
-    if (m_elapsed <= holdTime)
-        return;
-    m_velocity *= 1 - damping;
-    if (std::abs(units) < 0.1f)
-        m_smoothScrollTimer.stop();
 }
 
 void UI_Manager::zoomAt(double steps, const QPoint &windowPosition)
@@ -491,8 +452,6 @@ void UI_Manager::resetZoom()
 void UI_Manager::zoomed()
 {
     preferences().workspaceZoom = m_workspaceView->zoom();
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::copy()
@@ -509,34 +468,23 @@ void UI_Manager::paste()
     m_sketchWriter->readProgram(
             *m_workspace, clipboardPath(), m_workspaceView->toWorkspace(onOverlay(m_lastMouse)));
     m_workspace->endStep();
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 void UI_Manager::undo()
 {
+    // The log has always told the shortcut; it stays for reading logs of older sessions.
     qDebug() << "UNDO shortcut";
-    if (m_workspace->undo())
-        repaintWorkspace();
+    m_workspace->undo();
 }
 
 void UI_Manager::redo()
 {
-    if (m_workspace->redo())
-        repaintWorkspace();
+    m_workspace->redo();
 }
 
 void UI_Manager::deleteSelection()
 {
     m_workspace->deleteSelection();
-    repaintWorkspace();
-}
-
-void UI_Manager::repaintWorkspace()
-{
-    m_palette->redraw();
-    m_workspaceView->paintWorkspace();
-    refresh();
 }
 
 bool UI_Manager::save()

@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QSize>
-#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -34,6 +33,7 @@ class SaveLoadPanel;
 class SerialTerminalPanel;
 class SketchGenerator;
 class SketchWriter;
+class SmoothScroll;
 class Surface;
 class UI_Panel;
 class VirtualBoard;
@@ -56,7 +56,6 @@ public:
     ~UI_Manager() override;
 
     void relayout(int width, int height);
-    void refresh();
     // Brings the sketch up to date with the program; an unchanged program keeps its sketch.
     void regenerateSketch();
     // The program's sketch, generated when the program changed since it was last asked
@@ -68,9 +67,6 @@ public:
     void mousePressed(QMouseEvent *event);
     void mouseReleased(QMouseEvent *event);
     void wheelTurned(int steps);
-    // One tick of the smooth palette scrolling; the timer calls it every 20 ms.
-    void smoothScrollUpdate();
-    bool smoothScrolling() const { return m_smoothScrollTimer.isActive(); }
 
     // Zooms the workspace by `steps` steps around the pointer (the wheel with Ctrl) or
     // around the middle of the view (the keys); `resetZoom` goes back to 100 %.
@@ -111,6 +107,8 @@ public:
     VirtualBoard &virtualBoard() const { return *m_virtualBoard; }
     BoardWindow &boardWindow() const { return *m_boardWindow; }
     BlockDebugger &debugger() const { return *m_debugger; }
+    // The palette's smooth scrolling by the wheel.
+    SmoothScroll &smoothScroll() const { return *m_smoothScroll; }
     DebugControls &debugControls() const { return *m_debugControls; }
 
     enum SurfaceIndex { WorkspaceSurface, PaletteSurface, OverlaySurface, PanelSurface };
@@ -123,7 +121,6 @@ public slots:
     void uploadFinished(int errorCode, QList<SourceCodeError> &errors);
 
 private:
-    void repaintWorkspace();
     void zoomed();
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
@@ -135,6 +132,7 @@ private:
     RunPanel::Check checkProgram();
     void createVirtualBoard(const QString &appFolderPath);
     void connectDebugger();
+    void followProgram();
     void showRunningBlock(const Block *block);
     QPoint onOverlay(const QPoint &windowPosition) const;
     QString clipboardPath() const;
@@ -157,6 +155,7 @@ private:
     std::unique_ptr<BlockDebugger> m_debugger;
     std::unique_ptr<PanelStrip> m_strip;
     std::unique_ptr<RecoveryCopy> m_recovery;
+    std::unique_ptr<SmoothScroll> m_smoothScroll;
     CodeBrowserPanel *m_codeBrowser = nullptr;
     SaveLoadPanel *m_saveLoadPanel = nullptr;
     RunPanel *m_runPanel = nullptr;
@@ -165,9 +164,4 @@ private:
     QPoint m_lastMouse;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
-    // Smooth scrolling of the palette: a wheel event sets the speed (in wheel steps),
-    // which holds for a moment and then decays tick by tick.
-    QTimer m_smoothScrollTimer;
-    float m_velocity = 0;
-    int m_elapsed = 0;
 };

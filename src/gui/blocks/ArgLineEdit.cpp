@@ -1,13 +1,6 @@
 #include "ArgLineEdit.h"
 
 #include "BlockMetrics.h"
-#include "base/core/RendererInterface.h"
-
-namespace {
-
-RendererInterface *renderer = nullptr;
-
-} // namespace
 
 ArgLineEdit::ArgLineEdit()
 {
@@ -39,16 +32,4 @@ void ArgLineEdit::autoResize()
 {
     // Measured like the slots of a loaded project, so both always agree.
     setFixedSize(BlockMetrics::scaled(BlockMetrics::current().slotSizeFor(text()), m_scale));
-}
-
-void ArgLineEdit::onTextChanged()
-{
-    autoResize();
-    if (renderer)
-        renderer->repaintAndRefresh();
-}
-
-void ArgLineEdit::setRenderer(RendererInterface *newRenderer)
-{
-    renderer = newRenderer;
 }

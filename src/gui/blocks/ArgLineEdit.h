@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 
-class RendererInterface;
-
 // The white entry field of an argument slot: the one editor of the workspace, and the
 // source of the pictures with which slots are drawn.
 class ArgLineEdit : public QLineEdit
@@ -19,11 +17,6 @@ public:
     double scale() const { return m_scale; }
     // Fits the width to the text.
     void autoResize();
-    // After the text changed and the slot took it: the field fits itself to the text, and
-    // the window is repainted, so that the block holding the slot grows or shrinks with it.
-    void onTextChanged();
-
-    static void setRenderer(RendererInterface *renderer);
 
 private:
     void setWhite();

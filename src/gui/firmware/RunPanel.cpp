@@ -21,6 +21,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -155,6 +156,7 @@ void RunPanel::connectChoice()
     });
     connect(&m_choice, &BoardChoice::changed, this, &RunPanel::showChoice);
     connect(&m_choice, &BoardChoice::changed, this, &RunPanel::followDebugging);
+    connect(&m_choice, &BoardChoice::changed, this, &RunPanel::programChanged);
 }
 
 void RunPanel::startTimers()
@@ -385,8 +387,15 @@ void RunPanel::updateButtons()
     }
 }
 
+void RunPanel::programChanged()
+{
+    m_programChanged = true;
+}
+
 bool RunPanel::sketchChanged()
 {
+    if (!std::exchange(m_programChanged, false))
+        return false;
     const QString sketch = m_sketch.text();
     if (sketch == m_checkedSketch)
         return false;

@@ -131,6 +131,9 @@ public slots:
     void boardSelectedEvent(int index);
     // Every 200 ms: upload after a successful compile, compile after a change.
     void updateButtons();
+    // The program changed: the next look at the buttons compares its sketch with the one
+    // seen before.
+    void programChanged();
     // Every 500 ms: the ports connected now.
     void refreshPorts();
 
@@ -143,7 +146,8 @@ private:
     void connectChoice();
     void startTimers();
     void start(Run run);
-    // Whether the sketch changed since the state timer last looked.
+    // Whether the sketch changed since the state timer last looked, which it can only
+    // have done when the program or the board changed.
     bool sketchChanged();
     // Lists the problems the checks found and the compiler's errors, each below its
     // header, and gives the list room when it is not empty.
@@ -166,6 +170,7 @@ private:
     const Sketch m_sketch;
     const QString m_rememberedPort;
     QString m_checkedSketch;
+    bool m_programChanged = true;
     // What the checks found before the last run.
     QStringList m_problems;
     bool m_listOutOfDate = false;

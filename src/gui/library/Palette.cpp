@@ -74,17 +74,14 @@ void Palette::show(QPainter &painter, QWidget *formHost, const QColor &backgroun
 
 void Palette::applyVariableForm()
 {
-    const auto choice = m_variableForm->choice();
-    if (choice && m_library.createVariable(m_variableForm->name(), choice->type, choice->colour))
-        emit programChanged();
+    if (const auto choice = m_variableForm->choice())
+        m_library.createVariable(m_variableForm->name(), choice->type, choice->colour);
 }
 
 void Palette::createFunction()
 {
-    if (!m_library.addFunction(m_functionForm->draft()))
-        return;
-    m_functionForm->removeParameterRows();
-    emit programChanged();
+    if (m_library.addFunction(m_functionForm->draft()))
+        m_functionForm->removeParameterRows();
 }
 
 void Palette::chooseFunctionColour()
@@ -169,6 +166,7 @@ void Palette::redraw()
     for (int i = 0; i < BlocksLibrary::categoryCount; ++i)
         paintTab(i);
     showForms();
+    emit painted();
 }
 
 void Palette::paintBlocks()
@@ -292,15 +290,16 @@ void Palette::hoverAt(int x, int y)
     if (!m_painter)
         return;
     const int found = entryAt(x, y);
-    if (m_hovered != -1 && m_hovered != found) {
-        clearCross(m_hovered);
-        m_hovered = -1;
-    }
-    if (found == -1)
+    if (found == m_hovered)
         return;
-    clearCross(found);
-    drawCross(found);
+    if (m_hovered != -1)
+        clearCross(m_hovered);
+    if (found != -1) {
+        clearCross(found);
+        drawCross(found);
+    }
     m_hovered = found;
+    emit painted();
 }
 
 void Palette::clearCross(int index)

@@ -69,9 +69,8 @@ public:
     const QFont &font() const { return m_font; }
 
 signals:
-    // The user created a variable or a function with a form: the window shows it, the
-    // sketch declares it, and the program counts as changed.
-    void programChanged();
+    // The palette's picture changed: its surface puts it on screen.
+    void painted();
 
 private:
     // Layout constants, scaled once when the palette is made.

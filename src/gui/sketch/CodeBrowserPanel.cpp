@@ -37,7 +37,7 @@ void CodeBrowserPanel::layoutWidgets()
                              std::max(0, int(size().height() - 4 * scale.S)));
 }
 
-void CodeBrowserPanel::refreshSketch()
+void CodeBrowserPanel::programChanged()
 {
     if (isOpen())
         show(m_sketch());

@@ -21,10 +21,10 @@ public:
     CodeBrowserPanel(Surface *background, QWidget *host, const Tab &tab, SketchSource sketch);
 
     void layoutWidgets() override;
-    // Shows the source's sketch while the panel is open; anything typed into the text area
-    // is replaced. A closed panel asks for the sketch only when it opens: neither the text
-    // nor its highlighting is worth making for a panel nobody sees.
-    void refreshSketch();
+    // The program changed: an open panel shows its sketch; anything typed into the text
+    // area is replaced. A closed panel asks for the sketch only when it opens: neither the
+    // text nor its highlighting is worth making for a panel nobody sees.
+    void programChanged();
     QTextEdit &textArea() const { return *m_textArea; }
 
     // Where two texts differ: from `start`, `removed` characters of the first became

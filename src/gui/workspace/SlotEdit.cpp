@@ -70,6 +70,8 @@ bool SlotEdit::follow(const QString &text)
 {
     if (!m_slot)
         return false;
+    // The program is reported with the slot's new size.
+    const Workspace::Batch batch(m_workspace);
     m_workspace.typeSlotText(m_slot, text);
     // A slot emptied in the editor keeps the editor's width, narrower than a new one.
     m_slot->view.slotSize = BlockMetrics::current().slotSizeFor(text);

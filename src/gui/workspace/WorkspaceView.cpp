@@ -35,20 +35,20 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     , m_gesture(workspace, palette, origin, snapRadius)
     , m_slotEdit(workspace, host)
 {
-    workspace.setRemovalListener([this](const QSet<const Block *> &removed) {
+    // The history is not drawn.
+    connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
+        if (what & ~Workspace::Changes(Workspace::Change::History))
+            paintWorkspace();
+    });
+    connect(&workspace, &Workspace::blocksRemoved, this, [this](const QSet<const Block *> &removed) {
         m_gesture.forget(removed);
         m_slotEdit.forget(removed);
     });
     ArgLineEdit *editor = m_slotEdit.editor();
-    QObject::connect(editor, &QLineEdit::textChanged, editor, [this](const QString &text) {
-        followTyping(text);
-    });
+    connect(editor, &QLineEdit::textChanged, this, &WorkspaceView::followTyping);
 }
 
-WorkspaceView::~WorkspaceView()
-{
-    m_workspace.setRemovalListener(nullptr);
-}
+WorkspaceView::~WorkspaceView() = default;
 
 ArgLineEdit *WorkspaceView::slotEditor() const
 {
@@ -58,7 +58,7 @@ ArgLineEdit *WorkspaceView::slotEditor() const
 void WorkspaceView::followTyping(const QString &text)
 {
     if (m_slotEdit.follow(text))
-        m_slotEdit.editor()->onTextChanged();
+        m_slotEdit.editor()->autoResize();
 }
 
 void WorkspaceView::paintWorkspace()
@@ -84,6 +84,9 @@ void WorkspaceView::paintWorkspace()
     // The editor lies over its slot wherever a change or a scroll has put it.
     if (const Block *slot = m_slotEdit.editingSlot())
         m_slotEdit.place(onHost(slot), zoom());
+    canvas.showCanvas();
+    m_surfaces.overlay->showCanvas();
+    m_drawn = true;
 }
 
 void WorkspaceView::drawZoom(QPainter &painter, const QRect &canvas)
@@ -143,6 +146,7 @@ void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
     const bool editing = m_slotEdit.isEditing();
     if (!m_slotEdit.commit())
         return;
+    const Workspace::Batch batch(m_workspace);
     m_gesture.press(x, y, button, editing);
     if (const Block *dragged = m_gesture.dragged())
         m_pressPosition = QPoint(dragged->x, dragged->y);
@@ -151,7 +155,10 @@ void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
 void WorkspaceView::mouseMove(int x, int y)
 {
     m_pointer = QPoint(x, y);
-    m_gesture.move(x, y);
+    {
+        const Workspace::Batch batch(m_workspace);
+        m_gesture.move(x, y);
+    }
     if (m_gesture.rubberBand())
         drawRubberBand();
 }
@@ -167,10 +174,20 @@ void WorkspaceView::drawRubberBand()
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(m_gesture.pressPoint(), m_gesture.mousePoint()).normalized());
+    overlay.showCanvas();
+}
+
+void WorkspaceView::clearOverlay()
+{
+    m_surfaces.overlay->clearCanvas();
+    m_surfaces.overlay->showCanvas();
 }
 
 void WorkspaceView::mouseRelease(int x, int y)
 {
+    // A stack carried on the overlay goes back onto the canvas, even when the drop changed
+    // nothing that the program reports.
+    const bool carried = m_gesture.dragged() && !m_gesture.attachedDuringDrag();
     // Read before the release, which may delete what was dropped onto the palette.
     const Block *dragged = m_gesture.dragged();
     const bool click
@@ -181,14 +198,22 @@ void WorkspaceView::mouseRelease(int x, int y)
                        && m_gesture.toWorkspace(QPoint(x, y)) == m_gesture.pressPoint();
     const Block *breakpointSpot
             = still ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint()) : nullptr;
-    m_gesture.release(x, y);
+    m_drawn = false;
+    {
+        const Workspace::Batch batch(m_workspace);
+        m_gesture.release(x, y);
+        if (breakpointSpot)
+            m_workspace.toggleBreakpoint(breakpointSpot);
+    }
+    if (carried && !m_drawn)
+        paintWorkspace();
+    clearOverlay();
     if (breakpointSpot)
-        m_workspace.toggleBreakpoint(breakpointSpot);
-    else if (Block *slot = m_gesture.takeSlotClick(x, y))
+        return;
+    if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
     else if (mark)
         showMark(*mark);
-    m_surfaces.overlay->clearCanvas();
 }
 
 std::optional<QString> WorkspaceView::markTextOf(const Block *block)
@@ -240,14 +265,18 @@ void WorkspaceView::zoomTo(double zoom, const QPoint &anchor)
     const double old = this->zoom();
     if (zoom == old)
         return;
-    // The stacks move so that the spot under the anchor stays there.
+    m_gesture.setZoom(zoom);
+    m_painter.setScale(zoom);
+    // The stacks move so that the spot under the anchor stays there; the view is drawn
+    // anew at the new zoom whether they move or not.
     const QPointF local(anchor - m_gesture.origin());
     const QPointF shift = local / zoom - local / old + m_zoomRemainder;
     const QPoint whole = shift.toPoint();
+    m_drawn = false;
     const QPoint moved = m_workspace.moveHeads(whole);
     m_zoomRemainder = moved == whole ? shift - QPointF(whole) : QPointF();
-    m_gesture.setZoom(zoom);
-    m_painter.setScale(zoom);
+    if (!m_drawn)
+        paintWorkspace();
 }
 
 void WorkspaceView::zoomBy(double steps, const QPoint &anchor)

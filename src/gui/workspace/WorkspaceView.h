@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QHash>
 #include <QPoint>
+#include <QObject>
 #include <QPointF>
 
 #include <optional>
@@ -20,8 +21,9 @@ class QWidget;
 
 // The painting side of the workspace: it draws the program onto the workspace canvas
 // (and a carried stack and the rubber band onto the overlay), hands the mouse to the
-// gesture, runs the slot edit, and follows the pointer for the scrolling.
-class WorkspaceView
+// gesture, runs the slot edit, and follows the pointer for the scrolling. It draws the
+// program whenever the program reports a change that shows, once for each input event.
+class WorkspaceView : public QObject
 {
 public:
     struct Surfaces
@@ -39,9 +41,7 @@ public:
                   const QColor &background,
                   const QPoint &origin,
                   int snapRadius);
-    ~WorkspaceView();
-    WorkspaceView(const WorkspaceView &) = delete;
-    WorkspaceView &operator=(const WorkspaceView &) = delete;
+    ~WorkspaceView() override;
 
     void paintWorkspace();
 
@@ -90,6 +90,7 @@ private:
     void paintStack(Block *head, QPainter &painter);
     void paintCarried();
     void drawRubberBand();
+    void clearOverlay();
     // The zoom, when it is not 100 %, in the corner of the canvas.
     void drawZoom(QPainter &painter, const QRect &canvas);
     // Sets up `painter`, whose surface lies at `canvasAt` on the overlay, for workspace
@@ -119,4 +120,6 @@ private:
     // stacks (dragging, scrolling, panning) leaves their layout valid.
     std::optional<quint64> m_layoutRevision;
     QHash<const Block *, QPoint> m_laidOutAt;
+    // The program was drawn since this was last cleared.
+    bool m_drawn = false;
 };
