@@ -2,7 +2,7 @@
 
 #include "Microcontroller.h"
 #include "Reporter.h"
-#include "base/virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <algorithm>
 #include <cstdio>

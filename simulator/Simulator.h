@@ -25,7 +25,7 @@ class Reporter;
 //   sonar <trigger> <echo>     a sonar on two pins
 //   distance <trigger> <cm>    what the sonar on that trigger pin sees
 //   stepper <p1> <p2> <p3> <p4>   a stepper motor whose steps are counted
-// and, to debug the firmware, those of virtualboard/SimulatorReport.h (SimulatorCommand):
+// and, to debug the firmware, those of virtualboard/SimulatorProtocol.h (SimulatorCommand):
 //   pause, resume, stop <address>…, stops-clear, read <tag> <address> <length>…
 // With no stop address the firmware runs as it would without them, at full speed.
 // Opening the serial port restarts the board, as on a real Uno, so that the terminal shows

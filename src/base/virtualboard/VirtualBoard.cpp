@@ -1,7 +1,7 @@
 #include "VirtualBoard.h"
 
 #include "SimulatorProcess.h"
-#include "SimulatorReport.h"
+#include "SimulatorProtocol.h"
 
 #include <QDebug>
 #include <QDir>

@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
-// What the simulator (zolvex-simulator) tells the program on its standard output: one JSON
-// object a line, told apart by "event". The simulator writes it and the virtual board reads
-// it; both take its names from here, so that the two sides cannot drift apart. Plain C++:
-// the simulator is built without Qt.
+// The protocol between the program and the simulator (zolvex-simulator), which both include
+// so that the two sides cannot drift apart. Plain C++: the simulator is built without Qt.
+
+// What the simulator tells the program on its standard output: one JSON object a line, told
+// apart by "event".
 //   ready   the firmware is in the flash: "mcu", "pins" (how many), "analog_first",
 //           "analog_inputs", "pwm" (the pins with hardware PWM)
 //   error   it cannot be run: "message"; the simulator ends. When the firmware file is
