@@ -76,9 +76,26 @@ constexpr char noEnd[] = "no_end";
 
 } // namespace SimulatorReport
 
-// The commands of a debugging session that the program sends the simulator, one a line with
-// its numbers after the name (the board's own commands are in simulator/Simulator.h).
+// What the program asks of the simulator on its standard input: one command a line, its
+// numbers after its name, separated by blanks.
 namespace SimulatorCommand {
+// Starts the firmware, once the wiring and the inputs below are set.
+constexpr char run[] = "run";
+// Presses the reset button.
+constexpr char reset[] = "reset";
+// "level <pin> <0|1>": a switch on a digital input.
+constexpr char level[] = "level";
+// "analog <input> <0..1023>": the voltage on analog input A<input>, as analogRead reads it.
+constexpr char analog[] = "analog";
+// "sonar <trigger> <echo>": a sonar on two pins.
+constexpr char sonar[] = "sonar";
+// "distance <trigger> <cm>": what the sonar on that trigger pin sees.
+constexpr char distance[] = "distance";
+// "stepper <p1> <p2> <p3> <p4>": a stepper motor whose steps are counted.
+constexpr char stepper[] = "stepper";
+
+// To debug the firmware:
+
 // Holds the firmware where it is and reports where.
 constexpr char pause[] = "pause";
 // Lets a held firmware run on, at least one instruction, in step with the wall clock.
