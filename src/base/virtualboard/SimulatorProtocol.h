@@ -5,6 +5,18 @@
 // The protocol between the program and the simulator (zolvex-simulator), which both include
 // so that the two sides cannot drift apart. Plain C++: the simulator is built without Qt.
 
+// The simulator's command line, each option followed by its value:
+//   zolvex-simulator --mcu atmega328p --firmware sketch.ino.hex [--serial-fd 3]
+namespace SimulatorOption {
+// The microcontroller to simulate, as the toolchain names it ("atmega328p").
+constexpr char mcu[] = "--mcu";
+// The Intel HEX file to put in the flash.
+constexpr char firmware[] = "--firmware";
+// The master side of the pseudo-terminal of UART 0, inherited from the program; without it
+// the serial line goes nowhere.
+constexpr char serialFd[] = "--serial-fd";
+} // namespace SimulatorOption
+
 // What the simulator tells the program on its standard output: one JSON object a line, told
 // apart by "event".
 //   ready   the firmware is in the flash: "mcu", "pins" (how many), "analog_first",

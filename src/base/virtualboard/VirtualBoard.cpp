@@ -223,10 +223,12 @@ void VirtualBoard::launch()
     });
     m_output.clear();
     m_state = State::Starting;
-    QStringList arguments{
-            QStringLiteral("--mcu"), m_offer.mcu, QStringLiteral("--firmware"), flashPath()};
+    QStringList arguments{QLatin1String(SimulatorOption::mcu),
+                          m_offer.mcu,
+                          QLatin1String(SimulatorOption::firmware),
+                          flashPath()};
     if (m_line.isOpen())
-        arguments << QStringLiteral("--serial-fd")
+        arguments << QLatin1String(SimulatorOption::serialFd)
                   << QString::number(SimulatorProcess::serialDescriptor);
     m_process->setWorkingDirectory(m_folder.path());
     m_process->start(QDir(m_appFolderPath).filePath(QLatin1String(simulatorProgram)), arguments);
