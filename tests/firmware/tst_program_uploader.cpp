@@ -5,6 +5,7 @@
 
 #include "base/core/PortAccess.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -13,10 +14,10 @@
 
 namespace {
 
-const QByteArray startMarker = "start_upload_firmware\r\n";
-const QByteArray finishedMarker = "upload_script_finished\r\n";
-const QByteArray russianFailureLine = "Произошла ошибка при загрузке вашей программы в плату";
-const QByteArray englishFailureLine = "An error occurred when uploading your program to the board";
+const QByteArray startMarker = QByteArray(ToolchainContract::Marker::transferStart) + "\r\n";
+const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) + "\r\n";
+const QByteArray russianFailureLine = ToolchainContract::Marker::uploadFailed;
+const QByteArray englishFailureLine = ToolchainContract::Marker::uploadFailedInEnglish;
 
 const QString missingFirmware = QStringLiteral("Программатор не может найти файл прошивки");
 const QString cannotConnect = QStringLiteral("Не удается подключиться к плате");
@@ -180,14 +181,14 @@ void TestProgramUploader::noPortShowsBoxAndStartsNothing()
 
 void TestProgramUploader::environmentValuesReachEveryLaterRun()
 {
-    m_uploader->setEnvironmentValue(QStringLiteral("ZOLVEX_VIRTUAL_BOARD"),
-                                    QStringLiteral("/x/board"));
+    using namespace ToolchainContract::Variable;
+    m_uploader->setEnvironmentValue(QLatin1String(virtualBoard), QStringLiteral("/x/board"));
     for (int run = 0; run < 2; ++run) {
         m_toolchain->print(startMarker).install(uploadLog());
         RunSpy spy(m_uploader.get());
-        QVERIFY(upload(spy, 0, QStringLiteral("virtual-board")));
+        QVERIFY(upload(spy, 0, QLatin1String(virtualBoardPort)));
         QCOMPARE(m_toolchain->virtualBoardAddress(), QStringLiteral("/x/board"));
-        QCOMPARE(m_toolchain->uploadPort(), QStringLiteral("virtual-board"));
+        QCOMPARE(m_toolchain->uploadPort(), QLatin1String(virtualBoardPort));
     }
 }
 
