@@ -3,6 +3,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
+#include "base/app/Translations.h"
 #include "base/core/PortAccess.h"
 #include "base/firmware/ProgramUploader.h"
 #include "base/firmware/ToolchainContract.h"
@@ -51,13 +52,34 @@ public:
     {
         if (qstrcmp(context, "ProgramUploader") != 0)
             return QString();
-        if (russianFailureLine == sourceText)
-            return QString::fromUtf8(englishFailureLine);
         if (cannotConnect == QString::fromUtf8(sourceText))
             return QStringLiteral("It is not possible to connect to the board");
         return QString();
     }
 };
+
+// The English catalogue as a translator may have edited it: every text worded otherwise.
+class RewordedCatalogue : public QTranslator
+{
+public:
+    explicit RewordedCatalogue(const QTranslator &catalogue)
+        : m_catalogue(catalogue)
+    {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context,
+                      const char *sourceText,
+                      const char *disambiguation,
+                      int n) const override
+    {
+        const QString english = m_catalogue.translate(context, sourceText, disambiguation, n);
+        return english.isEmpty() ? english : english + QStringLiteral(" (reworded)");
+    }
+
+private:
+    const QTranslator &m_catalogue;
+};
+
+enum class Catalogue { None, English, Reworded };
 
 QByteArray readFile(const QString &path)
 {
@@ -72,11 +94,14 @@ QByteArray symbols(int count, char symbol = '#')
 
 } // namespace
 
+Q_DECLARE_METATYPE(Catalogue)
+
 class TestProgramUploader : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void commandLineAndEnvironment();
@@ -91,6 +116,8 @@ private slots:
     void failedRunIsNotTestedAgain();
     void englishInterface_data();
     void englishInterface();
+    void failureIsRecognisedWhateverTheCatalogue_data();
+    void failureIsRecognisedWhateverTheCatalogue();
     void closingMarkerChangesOnlyTheLog();
     void eachRunStartsAfresh();
     void uploadLogIsUtf8Text();
@@ -111,7 +138,14 @@ private:
     std::unique_ptr<ProgramUploader> m_uploader;
     ScriptedDialogs *m_dialogs = nullptr;
     QString m_buildFolder;
+    QTranslator m_english;
 };
+
+void TestProgramUploader::initTestCase()
+{
+    registerTranslationResources();
+    QVERIFY(m_english.load(QStringLiteral(":Translations/ZolvexStudio_en")));
+}
 
 void TestProgramUploader::init()
 {
@@ -390,8 +424,8 @@ void TestProgramUploader::englishInterface_data()
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("the Russian failure line is no failure")
-            << russianFailureLine << false << QStringList();
+    QTest::newRow("the Russian failure line is one too")
+            << russianFailureLine << true << QStringList();
     QTest::newRow("the English failure line is one") << englishFailureLine << true << QStringList();
     QTest::newRow("messages are English")
             << QByteArray("can't open device") << true
@@ -413,6 +447,56 @@ void TestProgramUploader::englishInterface()
     QTEST(m_dialogs->texts(), "boxes");
     QCOMPARE(spy.progress().constLast() == 0, failed);
     QCOMPARE(failureLogs().size(), failed ? 1 : 0);
+}
+
+// The failure is told by the script's own lines, which no catalogue changes; the message
+// the user reads is still the catalogue's.
+void TestProgramUploader::failureIsRecognisedWhateverTheCatalogue_data()
+{
+    QTest::addColumn<Catalogue>("catalogue");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QByteArray failed
+            = russianFailureLine + "\r\n" + englishFailureLine + "\r\nexit status 1";
+    const QByteArray refused = "avrdude: ser_open(): can't open device \"/dev/ttyACM0\"\r\n";
+    const QString english = QStringLiteral("It is not possible to connect to the board");
+    QTest::newRow("Russian") << Catalogue::None << failed << QStringList();
+    QTest::newRow("English") << Catalogue::English << failed << QStringList();
+    QTest::newRow("English worded otherwise") << Catalogue::Reworded << failed << QStringList();
+    QTest::newRow("Russian message")
+            << Catalogue::None << refused + failed << QStringList{cannotConnect};
+    QTest::newRow("English message")
+            << Catalogue::English << refused + failed << QStringList{english};
+    QTest::newRow("English message worded otherwise")
+            << Catalogue::Reworded << refused + failed << QStringList{english + " (reworded)"};
+}
+
+void TestProgramUploader::failureIsRecognisedWhateverTheCatalogue()
+{
+    QFETCH(Catalogue, catalogue);
+    QFETCH(QByteArray, chunk);
+    RewordedCatalogue reworded(m_english);
+    QTranslator *installed = nullptr;
+    if (catalogue == Catalogue::English)
+        installed = &m_english;
+    else if (catalogue == Catalogue::Reworded)
+        installed = &reworded;
+    if (installed)
+        QCoreApplication::installTranslator(installed);
+    m_toolchain->print(startMarker)
+            .print(symbols(30))
+            .print(chunk + "\r\n")
+            .install(uploadLog(), 1);
+    RunSpy spy(m_uploader.get());
+    const bool ended = upload(spy);
+    if (installed)
+        QCoreApplication::removeTranslator(installed);
+
+    QVERIFY(ended);
+    QTEST(m_dialogs->texts(), "boxes");
+    QCOMPARE(spy.progress().constLast(), 0);
+    QCOMPARE(failureLogs().size(), 1);
 }
 
 void TestProgramUploader::closingMarkerChangesOnlyTheLog()

@@ -52,8 +52,9 @@ FINISHED_MARKER = "upload_script_finished"
 EXIT_STATUS = "exit status"
 ERROR = "error:"
 CANNOT_SIMULATE = "virtual board: cannot simulate"
-# The program takes the line of its interface language as the sign of a
-# failed upload; only then does it read the compiler errors of the rebuild.
+# A failed upload ends with the same sentence in two languages, for whoever
+# reads the log; either one tells the program, in any interface language, that
+# the upload failed, and only then does it read the compiler errors of the rebuild.
 UPLOAD_FAILED = "Произошла ошибка при загрузке вашей программы в плату"
 UPLOAD_FAILED_IN_ENGLISH = "An error occurred when uploading your program to the board"
 # avrdude's words, which this script writes too.

@@ -120,7 +120,8 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
         if (const std::optional<QString> failure = portOrChipFailure(QString::fromUtf8(chunk)))
             fail(*failure);
     }
-    if (chunk.contains(tr("Произошла ошибка при загрузке вашей программы в плату").toUtf8()))
+    // The script's own lines, never a translation: a catalogue may word them otherwise.
+    if (chunk.contains(Marker::uploadFailed) || chunk.contains(Marker::uploadFailedInEnglish))
         fail(QString());
     if (chunk.contains(Avrdude::notResponding) || chunk.contains(Relayed::espUploadFailed)) {
         fail(UploadFailure::noAnswer(port(), boardIndex()));

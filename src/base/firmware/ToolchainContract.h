@@ -39,7 +39,8 @@ constexpr char error[] = "error:";
 // The board that an upload to the virtual board names is one that it does not simulate.
 constexpr char cannotSimulate[] = "virtual board: cannot simulate";
 // A failed upload ends with these two lines before its exit status: one sentence in Russian
-// and in English, so that the line of the interface's language is there.
+// and in English, for whoever reads the log. Either one tells the program that the upload
+// failed, whatever the language of its interface.
 constexpr char uploadFailed[] = "Произошла ошибка при загрузке вашей программы в плату";
 constexpr char uploadFailedInEnglish[]
         = "An error occurred when uploading your program to the board";
