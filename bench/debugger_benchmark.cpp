@@ -17,12 +17,12 @@
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
 #include "base/sketch/SketchGenerator.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "base/workspace/Workspace.h"
-#include "gui/firmware/RunPanel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -148,9 +148,10 @@ int main(int argc, char *argv[])
     VirtualBoard board(runDir);
     ProgramCompiler compiler(runDir);
     ProgramUploader uploader(runDir);
-    uploader.setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+    uploader.setEnvironmentValue(QLatin1String(ToolchainContract::Variable::virtualBoard),
                                  board.handOverAddress());
-    uploader.setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable), QStringLiteral("1"));
+    uploader.setEnvironmentValue(QLatin1String(ToolchainContract::Variable::debugBuild),
+                                 QLatin1String(ToolchainContract::Variable::debugBuildOn));
     BlockDebugger debugger(board, workspace);
     const QString port = virtualBoardPort();
     if (!SketchWriter(folder, QStringLiteral("sketch")).writeSketch(sketch)

@@ -14,6 +14,7 @@
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
 #include "base/sketch/SketchGenerator.h"
@@ -99,7 +100,7 @@ public:
         m_clock.start();
         m_folder = QDir::toNativeSeparators(m_home.filePath(QStringLiteral("build")) + '/');
         QDir().mkpath(m_folder);
-        m_uploader.setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+        m_uploader.setEnvironmentValue(QLatin1String(ToolchainContract::Variable::virtualBoard),
                                        m_board.handOverAddress());
         QObject::connect(&m_board, &VirtualBoard::reported, [this](const BoardReport &report) {
             m_frames.push_back({m_clock.nsecsElapsed(), report.timeUs * 1000});

@@ -5,6 +5,7 @@
 
 #include "BenchSupport.h"
 
+#include "base/blocks/ProjectKeys.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/project/PictureExport.h"
@@ -23,26 +24,28 @@ namespace {
 
 constexpr int runs = 31;
 
+namespace Key = ProjectKeys::BlockObject;
+
 QJsonObject slot(const char *type, const QString &text)
 {
-    QJsonObject object{{"ObjectType", 15},
-                       {"SignatureString", QString(type) + ':'},
-                       {"CodeCall", ""},
-                       {"MainColor", "#648ee4"}};
+    QJsonObject object{{Key::objectType, 15},
+                       {Key::signature, QString(type) + ':'},
+                       {Key::codeCall, ""},
+                       {Key::mainColor, "#648ee4"}};
     if (!text.isEmpty())
-        object.insert("LineEditText", text);
+        object.insert(Key::lineEditText, text);
     return object;
 }
 
 QJsonObject
 block(int type, const QString &signature, const QString &code, const QJsonArray &args = {})
 {
-    QJsonObject object{{"ObjectType", type},
-                       {"SignatureString", signature},
-                       {"CodeCall", code},
-                       {"MainColor", "#e89046"}};
+    QJsonObject object{{Key::objectType, type},
+                       {Key::signature, signature},
+                       {Key::codeCall, code},
+                       {Key::mainColor, "#e89046"}};
     if (!args.isEmpty())
-        object.insert("Args", args);
+        object.insert(Key::arguments, args);
     return object;
 }
 
@@ -56,8 +59,8 @@ QByteArray program(int count, bool piled)
     for (int stack = 0; made < count; ++stack) {
         QJsonArray chain;
         QJsonObject start = block(8, "void:Включить вывод на экран", "Serial.begin(9600)");
-        start.insert("Position_x", 40 + (stack % 6) * 260);
-        start.insert("Position_y", piled ? 20 : 20 + (stack / 6) * 700);
+        start.insert(Key::positionX, 40 + (stack % 6) * 260);
+        start.insert(Key::positionY, piled ? 20 : 20 + (stack / 6) * 700);
         chain.append(start);
         ++made;
         for (int i = 0; i < 24 && made < count; ++i) {
@@ -83,7 +86,7 @@ QByteArray program(int count, bool piled)
         }
         heads.append(chain);
     }
-    return QJsonDocument(QJsonObject{{"heads", heads}}).toJson();
+    return QJsonDocument(QJsonObject{{ProjectKeys::Document::heads, heads}}).toJson();
 }
 
 void measure(int count, bool piled, const QString &folder)

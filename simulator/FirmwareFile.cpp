@@ -1,6 +1,6 @@
 #include "FirmwareFile.h"
 
-#include "base/virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <cerrno>
 #include <cstring>

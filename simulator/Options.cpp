@@ -1,5 +1,7 @@
 #include "Options.h"
 
+#include "base/virtualboard/SimulatorProtocol.h"
+
 #include <cstdlib>
 
 std::string parseOptions(int argc, char **argv, Options &options)
@@ -9,11 +11,11 @@ std::string parseOptions(int argc, char **argv, Options &options)
         if (i + 1 >= argc)
             return "no value for " + name;
         const std::string value = argv[i + 1];
-        if (name == "--mcu") {
+        if (name == SimulatorOption::mcu) {
             options.mcu = value;
-        } else if (name == "--firmware") {
+        } else if (name == SimulatorOption::firmware) {
             options.firmware = value;
-        } else if (name == "--serial-fd") {
+        } else if (name == SimulatorOption::serialFd) {
             char *end = nullptr;
             options.serialFd = int(std::strtol(value.c_str(), &end, 10));
             if (value.empty() || *end || options.serialFd < 0)
@@ -23,6 +25,7 @@ std::string parseOptions(int argc, char **argv, Options &options)
         }
     }
     if (options.mcu.empty() || options.firmware.empty())
-        return "--mcu and --firmware are needed";
+        return std::string(SimulatorOption::mcu) + " and " + SimulatorOption::firmware
+               + " are needed";
     return std::string();
 }

@@ -2,10 +2,7 @@
 
 #include <string>
 
-// The simulator's command line:
-//   zolvex-simulator --mcu atmega328p --firmware sketch.ino.hex [--serial-fd 3]
-// The serial descriptor is the master side of the pseudo-terminal of UART 0, inherited
-// from the program; without it the serial line goes nowhere.
+// The simulator's command line (virtualboard/SimulatorProtocol.h, SimulatorOption).
 struct Options
 {
     std::string mcu;

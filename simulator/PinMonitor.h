@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <simavr/sim_avr.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FirmwareFile.h"
-#include "base/virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <cstdio>
 #include <string>
@@ -10,7 +10,7 @@
 struct PinMap;
 
 // Writes the simulator's report to the program: one JSON object a line, in the format that
-// virtualboard/SimulatorReport.h defines for both sides.
+// virtualboard/SimulatorProtocol.h defines for both sides.
 class Reporter
 {
 public:

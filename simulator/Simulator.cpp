@@ -2,7 +2,7 @@
 
 #include "Microcontroller.h"
 #include "Reporter.h"
-#include "base/virtualboard/SimulatorReport.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,13 +80,13 @@ void Simulator::waitForWork()
 void Simulator::handle(const std::string &line)
 {
     static const Command commands[] = {
-            {"run", 0, &Simulator::start},
-            {"reset", 0, &Simulator::reset},
-            {"level", 2, &Simulator::setLevel},
-            {"analog", 2, &Simulator::setAnalog},
-            {"sonar", 2, &Simulator::addSonar},
-            {"distance", 2, &Simulator::setDistance},
-            {"stepper", 4, &Simulator::addStepper},
+            {SimulatorCommand::run, 0, &Simulator::start},
+            {SimulatorCommand::reset, 0, &Simulator::reset},
+            {SimulatorCommand::level, 2, &Simulator::setLevel},
+            {SimulatorCommand::analog, 2, &Simulator::setAnalog},
+            {SimulatorCommand::sonar, 2, &Simulator::addSonar},
+            {SimulatorCommand::distance, 2, &Simulator::setDistance},
+            {SimulatorCommand::stepper, 4, &Simulator::addStepper},
             {SimulatorCommand::pause, 0, &Simulator::pause},
             {SimulatorCommand::resume, 0, &Simulator::resume},
             {SimulatorCommand::stop, Command::anyCount, &Simulator::addStops},

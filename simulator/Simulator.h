@@ -17,16 +17,7 @@ class Microcontroller;
 class Reporter;
 
 // Runs the board in step with the wall clock and does what the program asks on standard
-// input, one command a line:
-//   run                    start the firmware, once the wiring and inputs below are set
-//   reset                  press the reset button
-//   level <pin> <0|1>      a switch on a digital input
-//   analog <input> <0..1023>   the voltage on analog input A<input>, as analogRead reads it
-//   sonar <trigger> <echo>     a sonar on two pins
-//   distance <trigger> <cm>    what the sonar on that trigger pin sees
-//   stepper <p1> <p2> <p3> <p4>   a stepper motor whose steps are counted
-// and, to debug the firmware, those of virtualboard/SimulatorReport.h (SimulatorCommand):
-//   pause, resume, stop <address>…, stops-clear, read <tag> <address> <length>…
+// input, one command a line (virtualboard/SimulatorProtocol.h, SimulatorCommand).
 // With no stop address the firmware runs as it would without them, at full speed.
 // Opening the serial port restarts the board, as on a real Uno, so that the terminal shows
 // the program from its start.

@@ -9,6 +9,7 @@
 #include "PinMap.h"
 #include "Reporter.h"
 #include "Simulator.h"
+#include "base/virtualboard/SimulatorProtocol.h"
 
 #include <cstdio>
 
@@ -18,9 +19,12 @@ int main(int argc, char **argv)
     const std::string problem = parseOptions(argc, argv, options);
     if (!problem.empty()) {
         std::fprintf(stderr,
-                     "zolvex-simulator: %s\nusage: zolvex-simulator --mcu atmega328p|atmega2560 "
-                     "--firmware FILE.hex [--serial-fd N]\n",
-                     problem.c_str());
+                     "zolvex-simulator: %s\nusage: zolvex-simulator %s atmega328p|atmega2560 %s "
+                     "FILE.hex [%s N]\n",
+                     problem.c_str(),
+                     SimulatorOption::mcu,
+                     SimulatorOption::firmware,
+                     SimulatorOption::serialFd);
         return 2;
     }
     Reporter reporter(stdout);

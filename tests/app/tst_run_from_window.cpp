@@ -5,6 +5,7 @@
 #include "base/app/Preferences.h"
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/blocks/ArgLineEdit.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const QByteArray finishedMarker = "upload_script_finished\r\n";
+const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) + "\r\n";
 
 const QString outputOff = QStringLiteral(
         "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
@@ -217,7 +218,7 @@ void TestRunFromWindow::failedUploadOutlinesTheGuiltyBlock()
     Block *guilty = printBlock();
     m_toolchain
             ->print(compilerError(log("sketch.ino"), lineOf(guilty))
-                    + "Произошла ошибка при загрузке вашей программы в плату\r\nexit status 1\r\n")
+                    + ToolchainContract::Marker::uploadFailed + "\r\nexit status 1\r\n")
             .print(finishedMarker)
             .install(log("upload_log.txt"), 1);
     QTest::mouseClick(&runPanel().uploadButton(), Qt::LeftButton);

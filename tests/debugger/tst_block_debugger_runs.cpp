@@ -5,11 +5,11 @@
 #include "base/blocks/TypeNames.h"
 #include "base/debugger/BlockDebugger.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/sketch/SketchGenerator.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "base/workspace/Workspace.h"
-#include "gui/firmware/RunPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
 
@@ -266,8 +266,8 @@ void TestBlockDebuggerRuns::init()
     m_workspace = std::make_unique<Workspace>();
     m_rig = std::make_unique<BoardUnderTest>(QStringLiteral(ZOLVEX_RUN_DIR),
                                              m_sandbox->buildFolder());
-    m_rig->uploader().setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable),
-                                          QStringLiteral("1"));
+    m_rig->uploader().setEnvironmentValue(QLatin1String(ToolchainContract::Variable::debugBuild),
+                                          QLatin1String(ToolchainContract::Variable::debugBuildOn));
     m_debugger = std::make_unique<BlockDebugger>(m_rig->board(), *m_workspace);
 }
 
@@ -463,7 +463,8 @@ void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
 void TestBlockDebuggerRuns::normalUploadEndsTheSession()
 {
     QVERIFY(!start(straightLine).isEmpty());
-    m_rig->uploader().setEnvironmentValue(QLatin1String(RunPanel::debugBuildVariable), QString());
+    m_rig->uploader().setEnvironmentValue(QLatin1String(ToolchainContract::Variable::debugBuild),
+                                          QString());
     QVERIFY(m_rig->run(m_sketch));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QVERIFY(!m_rig->board().isDebugBuild());

@@ -1,5 +1,7 @@
 #include "CapturedRun.h"
 
+#include "base/firmware/ToolchainContract.h"
+
 #include <QFile>
 
 QByteArray capturedRun(const QString &name)
@@ -8,6 +10,6 @@ QByteArray capturedRun(const QString &name)
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     QByteArray output = file.readAll();
-    output.chop(QByteArray("upload_script_finished\r\n").size());
+    output.chop((QByteArray(ToolchainContract::Marker::runEnd) + "\r\n").size());
     return output;
 }

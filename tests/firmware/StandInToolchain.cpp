@@ -1,5 +1,7 @@
 #include "StandInToolchain.h"
 
+#include "base/firmware/ToolchainContract.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -8,6 +10,10 @@
 namespace {
 
 const char standIn[] = ZOLVEX_STAND_IN_TOOLCHAIN "/python";
+// The keys under which the stand-in records the variables of the run's environment.
+const char portKey[] = "port";
+const char virtualBoardKey[] = "virtual_board";
+const char debugBuildKey[] = "debug_build";
 
 } // namespace
 
@@ -53,9 +59,14 @@ void StandInToolchain::install(const QString &log, int exitCode)
     QFile::remove(filePath(QStringLiteral("invocation.json")));
     QFile file(filePath(QStringLiteral("script.json")));
     if (file.open(QIODevice::WriteOnly)) {
+        using namespace ToolchainContract;
+        const QJsonObject variables{{portKey, Variable::uploadPort},
+                                    {virtualBoardKey, Variable::virtualBoard},
+                                    {debugBuildKey, Variable::debugBuild}};
         const QJsonObject script{{QStringLiteral("steps"), m_steps},
                                  {QStringLiteral("log"), log},
-                                 {QStringLiteral("exit"), exitCode}};
+                                 {QStringLiteral("exit"), exitCode},
+                                 {QStringLiteral("variables"), variables}};
         file.write(QJsonDocument(script).toJson());
     }
     m_steps = QJsonArray();
@@ -77,17 +88,17 @@ QStringList StandInToolchain::arguments() const
 
 QString StandInToolchain::uploadPort() const
 {
-    return invocation(QStringLiteral("port")).toString();
+    return environmentValue(portKey);
 }
 
 QString StandInToolchain::virtualBoardAddress() const
 {
-    return invocation(QStringLiteral("virtual_board")).toString();
+    return environmentValue(virtualBoardKey);
 }
 
 QString StandInToolchain::debugBuild() const
 {
-    return invocation(QStringLiteral("debug_build")).toString();
+    return environmentValue(debugBuildKey);
 }
 
 QString StandInToolchain::workingDirectory() const
@@ -107,6 +118,14 @@ QJsonValue StandInToolchain::invocation(const QString &key) const
     if (!file.open(QIODevice::ReadOnly))
         return QJsonValue();
     return QJsonDocument::fromJson(file.readAll()).object().value(key);
+}
+
+QString StandInToolchain::environmentValue(const char *key) const
+{
+    return invocation(QStringLiteral("environment"))
+            .toObject()
+            .value(QLatin1String(key))
+            .toString();
 }
 
 QString StandInToolchain::filePath(const QString &name) const

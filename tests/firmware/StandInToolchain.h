@@ -41,6 +41,7 @@ public:
 
 private:
     QJsonValue invocation(const QString &key) const;
+    QString environmentValue(const char *key) const;
     QString filePath(const QString &name) const;
 
     QString m_folder;

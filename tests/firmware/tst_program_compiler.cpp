@@ -4,6 +4,7 @@
 #include "StandInToolchain.h"
 
 #include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ToolchainContract.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -19,7 +20,7 @@ const QString noPortText
 const QString errorsFound
         = QStringLiteral("Компиляция не удалась: в программе есть ошибки. Они перечислены под "
                          "кнопками и отмечены на блоках красным.");
-const QByteArray finishedMarker = "upload_script_finished\r\n";
+const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) + "\r\n";
 
 // Notes, each time a box is shown, what the run has done by then.
 class ObservingDialogs : public ScriptedDialogs

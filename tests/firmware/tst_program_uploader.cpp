@@ -3,8 +3,10 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
+#include "base/app/Translations.h"
 #include "base/core/PortAccess.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QtTest>
@@ -13,10 +15,10 @@
 
 namespace {
 
-const QByteArray startMarker = "start_upload_firmware\r\n";
-const QByteArray finishedMarker = "upload_script_finished\r\n";
-const QByteArray russianFailureLine = "Произошла ошибка при загрузке вашей программы в плату";
-const QByteArray englishFailureLine = "An error occurred when uploading your program to the board";
+const QByteArray startMarker = QByteArray(ToolchainContract::Marker::transferStart) + "\r\n";
+const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) + "\r\n";
+const QByteArray russianFailureLine = ToolchainContract::Marker::uploadFailed;
+const QByteArray englishFailureLine = ToolchainContract::Marker::uploadFailedInEnglish;
 
 const QString missingFirmware = QStringLiteral("Программатор не может найти файл прошивки");
 const QString cannotConnect = QStringLiteral("Не удается подключиться к плате");
@@ -50,13 +52,34 @@ public:
     {
         if (qstrcmp(context, "ProgramUploader") != 0)
             return QString();
-        if (russianFailureLine == sourceText)
-            return QString::fromUtf8(englishFailureLine);
         if (cannotConnect == QString::fromUtf8(sourceText))
             return QStringLiteral("It is not possible to connect to the board");
         return QString();
     }
 };
+
+// The English catalogue as a translator may have edited it: every text worded otherwise.
+class RewordedCatalogue : public QTranslator
+{
+public:
+    explicit RewordedCatalogue(const QTranslator &catalogue)
+        : m_catalogue(catalogue)
+    {}
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context,
+                      const char *sourceText,
+                      const char *disambiguation,
+                      int n) const override
+    {
+        const QString english = m_catalogue.translate(context, sourceText, disambiguation, n);
+        return english.isEmpty() ? english : english + QStringLiteral(" (reworded)");
+    }
+
+private:
+    const QTranslator &m_catalogue;
+};
+
+enum class Catalogue { None, English, Reworded };
 
 QByteArray readFile(const QString &path)
 {
@@ -71,11 +94,14 @@ QByteArray symbols(int count, char symbol = '#')
 
 } // namespace
 
+Q_DECLARE_METATYPE(Catalogue)
+
 class TestProgramUploader : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void commandLineAndEnvironment();
@@ -90,6 +116,8 @@ private slots:
     void failedRunIsNotTestedAgain();
     void englishInterface_data();
     void englishInterface();
+    void failureIsRecognisedWhateverTheCatalogue_data();
+    void failureIsRecognisedWhateverTheCatalogue();
     void closingMarkerChangesOnlyTheLog();
     void eachRunStartsAfresh();
     void uploadLogIsUtf8Text();
@@ -110,7 +138,14 @@ private:
     std::unique_ptr<ProgramUploader> m_uploader;
     ScriptedDialogs *m_dialogs = nullptr;
     QString m_buildFolder;
+    QTranslator m_english;
 };
+
+void TestProgramUploader::initTestCase()
+{
+    registerTranslationResources();
+    QVERIFY(m_english.load(QStringLiteral(":Translations/ZolvexStudio_en")));
+}
 
 void TestProgramUploader::init()
 {
@@ -180,14 +215,14 @@ void TestProgramUploader::noPortShowsBoxAndStartsNothing()
 
 void TestProgramUploader::environmentValuesReachEveryLaterRun()
 {
-    m_uploader->setEnvironmentValue(QStringLiteral("ZOLVEX_VIRTUAL_BOARD"),
-                                    QStringLiteral("/x/board"));
+    using namespace ToolchainContract::Variable;
+    m_uploader->setEnvironmentValue(QLatin1String(virtualBoard), QStringLiteral("/x/board"));
     for (int run = 0; run < 2; ++run) {
         m_toolchain->print(startMarker).install(uploadLog());
         RunSpy spy(m_uploader.get());
-        QVERIFY(upload(spy, 0, QStringLiteral("virtual-board")));
+        QVERIFY(upload(spy, 0, QLatin1String(virtualBoardPort)));
         QCOMPARE(m_toolchain->virtualBoardAddress(), QStringLiteral("/x/board"));
-        QCOMPARE(m_toolchain->uploadPort(), QStringLiteral("virtual-board"));
+        QCOMPARE(m_toolchain->uploadPort(), QLatin1String(virtualBoardPort));
     }
 }
 
@@ -389,8 +424,8 @@ void TestProgramUploader::englishInterface_data()
     QTest::addColumn<bool>("failed");
     QTest::addColumn<QStringList>("boxes");
 
-    QTest::newRow("the Russian failure line is no failure")
-            << russianFailureLine << false << QStringList();
+    QTest::newRow("the Russian failure line is one too")
+            << russianFailureLine << true << QStringList();
     QTest::newRow("the English failure line is one") << englishFailureLine << true << QStringList();
     QTest::newRow("messages are English")
             << QByteArray("can't open device") << true
@@ -412,6 +447,56 @@ void TestProgramUploader::englishInterface()
     QTEST(m_dialogs->texts(), "boxes");
     QCOMPARE(spy.progress().constLast() == 0, failed);
     QCOMPARE(failureLogs().size(), failed ? 1 : 0);
+}
+
+// The failure is told by the script's own lines, which no catalogue changes; the message
+// the user reads is still the catalogue's.
+void TestProgramUploader::failureIsRecognisedWhateverTheCatalogue_data()
+{
+    QTest::addColumn<Catalogue>("catalogue");
+    QTest::addColumn<QByteArray>("chunk");
+    QTest::addColumn<QStringList>("boxes");
+
+    const QByteArray failed
+            = russianFailureLine + "\r\n" + englishFailureLine + "\r\nexit status 1";
+    const QByteArray refused = "avrdude: ser_open(): can't open device \"/dev/ttyACM0\"\r\n";
+    const QString english = QStringLiteral("It is not possible to connect to the board");
+    QTest::newRow("Russian") << Catalogue::None << failed << QStringList();
+    QTest::newRow("English") << Catalogue::English << failed << QStringList();
+    QTest::newRow("English worded otherwise") << Catalogue::Reworded << failed << QStringList();
+    QTest::newRow("Russian message")
+            << Catalogue::None << refused + failed << QStringList{cannotConnect};
+    QTest::newRow("English message")
+            << Catalogue::English << refused + failed << QStringList{english};
+    QTest::newRow("English message worded otherwise")
+            << Catalogue::Reworded << refused + failed << QStringList{english + " (reworded)"};
+}
+
+void TestProgramUploader::failureIsRecognisedWhateverTheCatalogue()
+{
+    QFETCH(Catalogue, catalogue);
+    QFETCH(QByteArray, chunk);
+    RewordedCatalogue reworded(m_english);
+    QTranslator *installed = nullptr;
+    if (catalogue == Catalogue::English)
+        installed = &m_english;
+    else if (catalogue == Catalogue::Reworded)
+        installed = &reworded;
+    if (installed)
+        QCoreApplication::installTranslator(installed);
+    m_toolchain->print(startMarker)
+            .print(symbols(30))
+            .print(chunk + "\r\n")
+            .install(uploadLog(), 1);
+    RunSpy spy(m_uploader.get());
+    const bool ended = upload(spy);
+    if (installed)
+        QCoreApplication::removeTranslator(installed);
+
+    QVERIFY(ended);
+    QTEST(m_dialogs->texts(), "boxes");
+    QCOMPARE(spy.progress().constLast(), 0);
+    QCOMPARE(failureLogs().size(), 1);
 }
 
 void TestProgramUploader::closingMarkerChangesOnlyTheLog()

@@ -8,6 +8,7 @@
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
 #include "base/sketch/SketchGenerator.h"
@@ -37,7 +38,7 @@ QList<RunPanel::Port> usbUnlessSerial(const QStringList &names)
     return ports;
 }
 
-const QByteArray finishedMarker = "upload_script_finished\r\n";
+const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) + "\r\n";
 const QString errorsHeader = QStringLiteral("Ошибки в программе:\n");
 const QString undeclaredY = QStringLiteral(
         "Line:9, column: 5, In function 'void setup()'\r\n ,\n'y' was not declared in this "
@@ -60,8 +61,8 @@ QByteArray failedUploadOutput()
 {
     QByteArray output = failedBuildOutput();
     output.chop(QByteArray("exit status 1\r\n").size());
-    return output + "Произошла ошибка при загрузке вашей программы в плату\r\n"
-           + "An error occurred when uploading your program to the board\r\nexit status 1\r\n";
+    using namespace ToolchainContract::Marker;
+    return output + uploadFailed + "\r\n" + uploadFailedInEnglish + "\r\nexit status 1\r\n";
 }
 
 // What the preferences remember of the last run.
@@ -296,7 +297,7 @@ void TestRunPanel::buttonsThroughCompileChangeAndUpload()
     panel.updateButtons();
     QVERIFY(panel.uploadButton().isEnabled());
 
-    m_rig->toolchain.print("start_upload_firmware\r\n")
+    m_rig->toolchain.print(QByteArray(ToolchainContract::Marker::transferStart) + "\r\n")
             .print(QByteArray(151, '#'))
             .install(m_rig->log("upload_log.txt"));
     QVERIFY(upload());

@@ -5,6 +5,7 @@
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/project/SketchWriter.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "gui/virtualboard/BoardWindow.h"
@@ -26,7 +27,7 @@ BoardUnderTest::BoardUnderTest(const QString &runTree, const QString &buildFolde
     , m_compiler(std::make_unique<ProgramCompiler>(runTree))
     , m_uploader(std::make_unique<ProgramUploader>(runTree))
 {
-    m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+    m_uploader->setEnvironmentValue(QLatin1String(ToolchainContract::Variable::virtualBoard),
                                     m_board->handOverAddress());
 }
 

@@ -1,5 +1,7 @@
 #include "StandInSimulator.h"
 
+#include "base/virtualboard/SimulatorProtocol.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -91,31 +93,33 @@ QStringList StandInSimulator::commands(qint64 pid) const
 
 QJsonObject StandInSimulator::ready(const QString &mcu)
 {
+    using namespace SimulatorReport;
     const bool mega = mcu == QLatin1String("atmega2560");
-    return QJsonObject{{"event", "ready"},
-                       {"mcu", mcu},
-                       {"pins", mega ? 70 : 20},
-                       {"analog_first", mega ? 54 : 14},
-                       {"analog_inputs", mega ? 16 : 6},
-                       {"pwm",
+    return QJsonObject{{Key::event, Event::ready},
+                       {Key::mcu, mcu},
+                       {Key::pins, mega ? 70 : 20},
+                       {Key::analogFirst, mega ? 54 : 14},
+                       {Key::analogInputs, mega ? 16 : 6},
+                       {Key::pwm,
                         mega ? QJsonArray{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 44, 45, 46}
                              : QJsonArray{3, 5, 6, 9, 10, 11}}};
 }
 
 QJsonObject StandInSimulator::frame(qint64 timeUs, const QList<int> &highPins, int pins)
 {
+    using namespace SimulatorReport;
     QJsonArray states;
     for (int pin = 0; pin < pins; ++pin) {
         const bool high = highPins.contains(pin);
         states.append(QJsonArray{high ? 1 : 0, high ? 2 : 0, high ? 1000 : 0, 0, 0, 0});
     }
-    return QJsonObject{{"event", "frame"},
-                       {"time_us", double(timeUs)},
-                       {"state", "running"},
-                       {"tx", 0},
-                       {"rx", 0},
-                       {"pins", states},
-                       {"steppers", QJsonArray()}};
+    return QJsonObject{{Key::event, Event::frame},
+                       {Key::timeUs, double(timeUs)},
+                       {Key::state, State::running},
+                       {Key::sent, 0},
+                       {Key::received, 0},
+                       {Key::pins, states},
+                       {Key::steppers, QJsonArray()}};
 }
 
 QString StandInSimulator::filePath(const QString &name) const

@@ -36,10 +36,34 @@ import termios
 import time
 from collections import namedtuple
 
+# What the program and this script agree on, from here to SUCCEEDED. The
+# program's side is src/base/firmware/ToolchainContract.h, and the program's
+# tests hold the two to each other: a name or text changed here must change there.
 PORT_VARIABLE = "ZOLVEX_UPLOAD_PORT"
 VIRTUAL_BOARD_PORT = "virtual-board"
 VIRTUAL_BOARD_VARIABLE = "ZOLVEX_VIRTUAL_BOARD"
 DEBUG_VARIABLE = "ZOLVEX_DEBUG_BUILD"
+DEBUG_ON = "1"
+# The lines of the output that the program reacts to.
+REBUILDING_ALL = "rebuilding all"
+SIZE_CHECK = "Checking size"
+START_UPLOAD_MARKER = "start_upload_firmware"
+FINISHED_MARKER = "upload_script_finished"
+EXIT_STATUS = "exit status"
+ERROR = "error:"
+CANNOT_SIMULATE = "virtual board: cannot simulate"
+# A failed upload ends with the same sentence in two languages, for whoever
+# reads the log; either one tells the program, in any interface language, that
+# the upload failed, and only then does it read the compiler errors of the rebuild.
+UPLOAD_FAILED = "Произошла ошибка при загрузке вашей программы в плату"
+UPLOAD_FAILED_IN_ENGLISH = "An error occurred when uploading your program to the board"
+# avrdude's words, which this script writes too.
+CANT_OPEN_INPUT = "avrdude: can't open input file"
+CANT_OPEN_DEVICE = "can't open device"
+NOT_RESPONDING = "programmer is not responding"
+# The exit status of a run that went well; any other is a failure's.
+SUCCEEDED = 0
+
 # Debian's avr-gcc writes STABS for a plain -g, and link-time optimisation leaves
 # most of the sketch's lines out of the line table; a debug build asks for DWARF
 # and compiles without optimisation (even -Og folds an "if" on a variable just
@@ -69,7 +93,9 @@ TEMP_FOLDER = os.path.join(tempfile.gettempdir(), f"zolvex-toolchain-{os.geteuid
 # "start_upload_firmware", and by only 0.3 of that after "rebuilding all".
 PROGRESS_SYMBOLS = 151
 # What avrdude says when the bootloader does not answer, in its older and newer words.
-UNANSWERED = re.compile(rb"programmer is not responding|timeout communicating with programmer")
+NOT_RESPONDING_IN_7_1 = "timeout communicating with programmer"
+UNANSWERED = re.compile(re.escape(NOT_RESPONDING.encode()) + b"|"
+                        + re.escape(NOT_RESPONDING_IN_7_1.encode()))
 NANO_BOOTLOADER_SPEEDS = ("57600", "115200")
 PROGRESS_SYMBOLS_AFTER_FULL_REBUILD = 504
 # avrdude draws a writing and a verifying bar of 50 "#" each.
@@ -80,11 +106,6 @@ AVRDUDE_HASHES = 100
 # and the dots of text sharing one with "start_upload_firmware" would count
 # as progress. A short pause before these markers gives them chunks of their own.
 MARKER_PAUSE_S = 0.3
-
-# The program takes the line of its interface language as the sign of a
-# failed upload; only then does it read the compiler errors of the rebuild.
-UPLOAD_FAILED = ("Произошла ошибка при загрузке вашей программы в плату",
-                 "An error occurred when uploading your program to the board")
 
 Board = namedtuple("Board", "name fqbn")
 
@@ -103,7 +124,7 @@ BOARDS = (
 )
 
 BOARD_DEFINE_LINE = re.compile(r"#define\s+(\w+)\s+1\s*$")
-BUILDER_EXIT_STATUS = re.compile(rb"exit status \d+$")
+BUILDER_EXIT_STATUS = re.compile(re.escape(EXIT_STATUS.encode()) + rb" \d+$")
 AVRDUDE_BAR_START = re.compile(rb"(Reading|Writing) \| $")
 
 
@@ -114,6 +135,10 @@ class Failure(Exception):
         super().__init__(lines)
         self.lines = lines
         self.status = status
+
+
+def error_line(text):
+    return f"{ERROR} {text}"
 
 
 def emit(line):
@@ -148,15 +173,15 @@ def named_board(sketch):
     define = match.group(1) if match else first_line.strip()
     board = next((b for b in BOARDS if board_define(b.name) == define), None)
     if board is None:
-        raise Failure([f"error: the sketch's first line names no known board: {define}"])
+        raise Failure([error_line(f"the sketch's first line names no known board: {define}")])
     return board
 
 
 def board_of(sketch):
     board = named_board(sketch)
     if board.fqbn is None:
-        raise Failure([f"error: {board.name} cannot be built: "
-                       "no board support for it is installed on this computer"])
+        raise Failure([error_line(f"{board.name} cannot be built: "
+                                  "no board support for it is installed on this computer")])
     return board
 
 
@@ -242,12 +267,12 @@ BuildResult = namedtuple("BuildResult", "board hex rebuilt_all folder")
 
 def build(sketch, debug=False):
     if not os.path.isfile(sketch):
-        raise Failure([f"error: the sketch file {sketch} does not exist"])
+        raise Failure([error_line(f"the sketch file {sketch} does not exist")])
     board = board_of(sketch)
     folder = BuildFolder(sketch, board, debug)
     rebuilt_all = folder.is_empty()
     if rebuilt_all:
-        emit("rebuilding all")
+        emit(REBUILDING_ALL)
     emit(f"Building for {board.name} ({board.fqbn})")
     folder.prepare(sketch)
     remember_last_build(sketch)
@@ -258,7 +283,7 @@ def build(sketch, debug=False):
         raise Failure(output.held_lines(), status)
     # The program's bar reaches 100 at this marker and grows with every later
     # chunk, so the size report comes in the marker's chunk.
-    emit_lines(["Checking size"] + output.held_lines())
+    emit_lines([SIZE_CHECK] + output.held_lines())
     return BuildResult(board, folder.hex, rebuilt_all, folder)
 
 
@@ -272,7 +297,7 @@ def write_debug_tables(folder):
             status = subprocess.run(command, stdout=table, stderr=subprocess.DEVNULL,
                                     check=False).returncode
         if status != 0:
-            raise Failure([f"error: {command[0]} could not read the firmware {folder.elf}"])
+            raise Failure([error_line(f"{command[0]} could not read the firmware {folder.elf}")])
 
 
 def builder_command(folder, board):
@@ -305,7 +330,7 @@ def start(command, env=None):
         child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                  env=env)
     except OSError as error:
-        raise Failure([f"error: {command[0]} cannot be started: {error.strerror}"])
+        raise Failure([error_line(f"{command[0]} cannot be started: {error.strerror}")])
     CHILDREN.append(child)
     return child
 
@@ -420,12 +445,12 @@ def last_built_sketch():
             pass
     sketch = max(records, key=lambda record: record[0])[1] if records else None
     if not isinstance(sketch, str) or not os.path.isfile(sketch):
-        raise Failure(["avrdude: can't open input file: no compiled program was found"])
+        raise Failure([f"{CANT_OPEN_INPUT}: no compiled program was found"])
     return sketch
 
 
 def cant_open_device(port, reason):
-    return f'avrdude: ser_open(): can\'t open device "{port}": {reason}'
+    return f'avrdude: ser_open(): {CANT_OPEN_DEVICE} "{port}": {reason}'
 
 
 # avrdude 7.1 words some failures differently from what the program looks
@@ -435,9 +460,8 @@ AVRDUDE_TRANSLATIONS = (
     # A port that is no serial device, such as /dev/null or a plain file.
     (re.compile(r"cannot set attributes for port (.+): (.+)"),
      lambda m: cant_open_device(m[1], m[2])),
-    (re.compile(r"file (.+) is not readable"), lambda m: f"avrdude: can't open input file {m[1]}"),
-    (re.compile(r"timeout communicating with programmer"),
-     lambda m: "avrdude: programmer is not responding"),
+    (re.compile(r"file (.+) is not readable"), lambda m: f"{CANT_OPEN_INPUT} {m[1]}"),
+    (re.compile(re.escape(NOT_RESPONDING_IN_7_1)), lambda m: f"avrdude: {NOT_RESPONDING}"),
 )
 
 
@@ -482,7 +506,7 @@ class TransferOutput:
         line, self.line = self.line.rstrip(b"\r"), b""
         lines = translated(line)
         self.held.extend(lines)
-        if self.live or len(lines) > 1 or b"programmer is not responding" in line:
+        if self.live or len(lines) > 1 or NOT_RESPONDING.encode() in line:
             self.show_held()
 
     def emit_symbols(self, count):
@@ -518,7 +542,7 @@ def chosen_port():
         return value if "/" in value else "/dev/" + value
     ports = serial_ports()
     if not ports:
-        raise Failure(["can't open device: no board is connected to a serial port"])
+        raise Failure([f"{CANT_OPEN_DEVICE}: no board is connected to a serial port"])
     return ports[0]
 
 
@@ -567,7 +591,7 @@ def upload():
     port = chosen_port()
     if properties.get("upload.use_1200bps_touch") == "true":
         port = reset_into_bootloader(port)
-    emit_marker("start_upload_firmware")
+    emit_marker(START_UPLOAD_MARKER)
     symbols = PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all else PROGRESS_SYMBOLS
     speeds = upload_speeds(result.board, properties)
     for attempt, speed in enumerate(speeds):
@@ -607,16 +631,16 @@ def upload_to_virtual_board(sketch):
     mcu = simulated_mcu(board)
     if mcu is None:
         simulated = ", ".join(b.name for b in BOARDS if simulated_mcu(b))
-        raise Failure([f"virtual board: cannot simulate {board.name}; "
+        raise Failure([f"{CANNOT_SIMULATE} {board.name}; "
                        f"it simulates {simulated}"])
-    debug = os.environ.get(DEBUG_VARIABLE, "").strip() == "1"
+    debug = os.environ.get(DEBUG_VARIABLE, "").strip() == DEBUG_ON
     result = build(sketch, debug)
     request = {"firmware": os.path.abspath(result.hex), "mcu": mcu,
                "board": board.name, "sketch": os.path.abspath(sketch)}
     if debug:
         write_debug_tables(result.folder)
         request.update(lines=result.folder.lines, symbols=result.folder.symbols)
-    emit_marker("start_upload_firmware")
+    emit_marker(START_UPLOAD_MARKER)
     symbols = (PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
                else PROGRESS_SYMBOLS)
     write(b"#" * (symbols // 2))
@@ -705,24 +729,25 @@ def run(arguments):
         elif arguments.sketch:
             build(arguments.sketch)
         else:
-            raise Failure(["error: no sketch file given (-f)"])
+            raise Failure([error_line("no sketch file given (-f)")])
     except OSError as error:  # such as a build folder that cannot be written
-        raise Failure([f"error: {error}"])
+        raise Failure([error_line(str(error))])
 
 
 def main():
     signal.signal(signal.SIGTERM, end_children)
     arguments = parse_arguments()
-    status = 0
+    status = SUCCEEDED
     try:
         run(arguments)
     except Failure as failure:
         # One chunk: the program shows the failure's message and reads the
         # compiler errors when it meets "exit status" in the same chunk.
-        lines = failure.lines + (list(UPLOAD_FAILED) if arguments.target == "upload" else [])
-        emit_lines(lines + [f"exit status {failure.status}"])
+        upload_failed = [UPLOAD_FAILED, UPLOAD_FAILED_IN_ENGLISH]
+        lines = failure.lines + (upload_failed if arguments.target == "upload" else [])
+        emit_lines(lines + [f"{EXIT_STATUS} {failure.status}"])
         status = failure.status
-    emit_marker("upload_script_finished")
+    emit_marker(FINISHED_MARKER)
     return status
 
 

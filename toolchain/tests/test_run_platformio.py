@@ -499,7 +499,7 @@ class UploadTest(ToolchainTestCase):
                 self.assertEqual(status, 1)
                 self.assertFinished(output)
                 self.assertIn(expected, output)
-                for line in script.UPLOAD_FAILED:
+                for line in (script.UPLOAD_FAILED, script.UPLOAD_FAILED_IN_ENGLISH):
                     self.assertIn(line.encode() + b"\r\n", output)
                 self.assertIn(b"\r\nexit status 1\r\n", output)
 

@@ -1,5 +1,7 @@
 #include "BlockFields.h"
 
+#include "ProjectKeys.h"
+
 BlockFields::BlockFields(const QJsonObject &object)
 {
     for (auto it = object.constBegin(); it != object.constEnd(); ++it)
@@ -8,20 +10,21 @@ BlockFields::BlockFields(const QJsonObject &object)
 
 void BlockFields::read(const QString &key, const QJsonValue &value)
 {
-    if (key == QLatin1String("Args"))
+    namespace Key = ProjectKeys::BlockObject;
+    if (key == QLatin1String(Key::arguments))
         arguments = value.toArray();
-    else if (key == QLatin1String("CodeCall"))
+    else if (key == QLatin1String(Key::codeCall))
         codeCall = value.toString();
-    else if (key == QLatin1String("LineEditText"))
+    else if (key == QLatin1String(Key::lineEditText))
         lineEditText = value.toString();
-    else if (key == QLatin1String("MainColor"))
+    else if (key == QLatin1String(Key::mainColor))
         mainColor = value.toString();
-    else if (key == QLatin1String("ObjectType"))
+    else if (key == QLatin1String(Key::objectType))
         objectType = value.toInt();
-    else if (key == QLatin1String("Position_x"))
+    else if (key == QLatin1String(Key::positionX))
         positionX = value.toInt();
-    else if (key == QLatin1String("Position_y"))
+    else if (key == QLatin1String(Key::positionY))
         positionY = value.toInt();
-    else if (key == QLatin1String("SignatureString"))
+    else if (key == QLatin1String(Key::signature))
         signature = value.toString();
 }

@@ -1,5 +1,7 @@
 #include "Boards.h"
 
+#include "ToolchainContract.h"
+
 #include <QDebug>
 
 #include <array>
@@ -63,5 +65,5 @@ QString boardDefine(const QString &boardName)
 
 QString virtualBoardPort()
 {
-    return QStringLiteral("virtual-board");
+    return QLatin1String(ToolchainContract::Variable::virtualBoardPort);
 }

@@ -1,5 +1,7 @@
 #include "ProgramCompiler.h"
 
+#include "ToolchainContract.h"
+
 #include <QDebug>
 
 namespace {
@@ -47,7 +49,7 @@ void ProgramCompiler::handleOutput(const QByteArray &chunk)
     if (m_state != Failed)
         m_progress += progressPerChunk;
     QString message;
-    if (chunk.contains("error:")) {
+    if (chunk.contains(ToolchainContract::Marker::error)) {
         m_state = Failed;
         m_progress = 0;
         qDebug() << chunk;
@@ -56,7 +58,7 @@ void ProgramCompiler::handleOutput(const QByteArray &chunk)
     }
     if (m_state == Failed) {
         reportFailure(chunk, message);
-    } else if (chunk.contains("Checking size")) {
+    } else if (chunk.contains(ToolchainContract::Marker::sizeCheck)) {
         m_sizeCheckReached = true;
         m_progress = 100;
     }

@@ -1,8 +1,11 @@
 #include "ProgramUploader.h"
 
+#include "ToolchainContract.h"
 #include "UploadFailure.h"
 
 #include <QRegularExpression>
+
+using namespace ToolchainContract;
 
 namespace {
 
@@ -13,6 +16,19 @@ constexpr float fullRebuildFactor = 0.3f;
 // NodeMCU v3 prints more symbols too.
 constexpr int nodeMcuBoard = 3;
 constexpr double nodeMcuMultiplier = 0.6;
+
+// A pattern that matches the text as it is.
+QString literal(const char *text)
+{
+    return QRegularExpression::escape(QLatin1String(text));
+}
+
+// Whether avrdude may tell in the chunk which chip answered, in its older words or newer.
+bool mentionsChip(const QByteArray &chunk)
+{
+    const QByteArray lower = chunk.toLower();
+    return lower.contains(Relayed::deviceSignature) || lower.contains(Relayed::expectedSignature);
+}
 
 } // namespace
 
@@ -44,9 +60,9 @@ void ProgramUploader::start(const QString &buildFolder,
 
 void ProgramUploader::handleOutput(const QByteArray &chunk)
 {
-    if (chunk.contains("start_upload_firmware"))
+    if (chunk.contains(Marker::transferStart))
         beginTransfer();
-    if (chunk.contains("rebuilding all"))
+    if (chunk.contains(Marker::fullRebuild))
         m_rebuildFactor = fullRebuildFactor;
     if (m_state == Counting)
         countSymbols(chunk);
@@ -96,55 +112,56 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
         if (!rowMessage.isEmpty())
             message = rowMessage;
     };
-    if (chunk.contains("avrdude: can't open input file"))
+    if (chunk.contains(Avrdude::cannotOpenInput))
         fail(tr("Программатор не может найти файл прошивки"));
     // Most chunks are progress symbols: only those that may tell of the port or the chip
     // are read as text.
-    if (chunk.contains("can't open device") || chunk.contains("signature")
-        || chunk.contains("Signature")) {
+    if (chunk.contains(Avrdude::cannotOpenDevice) || mentionsChip(chunk)) {
         if (const std::optional<QString> failure = portOrChipFailure(QString::fromUtf8(chunk)))
             fail(*failure);
     }
-    if (chunk.contains(tr("Произошла ошибка при загрузке вашей программы в плату").toUtf8()))
+    // The script's own lines, never a translation: a catalogue may word them otherwise.
+    if (chunk.contains(Marker::uploadFailed) || chunk.contains(Marker::uploadFailedInEnglish))
         fail(QString());
-    if (chunk.contains("programmer is not responding")
-        || chunk.contains("espcomm_upload_mem failed")) {
+    if (chunk.contains(Avrdude::notResponding) || chunk.contains(Relayed::espUploadFailed)) {
         fail(UploadFailure::noAnswer(port(), boardIndex()));
         endProcessTree();
     }
-    if (chunk.contains("mavespota error:-1") || chunk.contains("mavespota error:-2"))
+    if (chunk.contains(QByteArray(Relayed::groundStation) + "-1")
+        || chunk.contains(QByteArray(Relayed::groundStation) + "-2"))
         fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что программа "
                 "QuellixGroundStation запущена и попробуйте снова."));
     // Only the virtual board says this: real boards never see it.
-    if (chunk.contains("virtual board: cannot simulate"))
+    if (chunk.contains(Marker::cannotSimulate))
         fail(tr("Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, "
                 "Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат."));
-    if (chunk.contains("error code: 6"))
+    if (chunk.contains(QByteArray(Relayed::errorCode) + " 6"))
         fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к "
                 "Wi-Fi сети Quellix и отображается в QuellixGroundStation."));
-    else if (chunk.contains("error code: 5"))
+    else if (chunk.contains(QByteArray(Relayed::errorCode) + " 5"))
         fail(tr("Произошла ошибка при загрузке прошивки. Quellix отключился от "
                 "QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите "
                 "питание Quellix."));
-    else if (chunk.contains("error code:"))
+    else if (chunk.contains(Relayed::errorCode))
         fail(tr("Произошла ошибка при загрузке прошивки. Попробуйте еще раз."));
     return message;
 }
 
 std::optional<QString> ProgramUploader::portOrChipFailure(const QString &text)
 {
-    static const QRegularExpression refusal(
-            QStringLiteral("can't open device \"([^\"]*)\": ([^\r\n]*)"));
+    static const QRegularExpression refusal(literal(Avrdude::cannotOpenDevice)
+                                            + QStringLiteral(" \"([^\"]*)\": ([^\r\n]*)"));
     if (const QRegularExpressionMatch match = refusal.match(text); match.hasMatch())
         return UploadFailure::portRefused(port(), match.captured(1), match.captured(2));
-    if (text.contains(QLatin1String("can't open device")))
+    if (text.contains(QLatin1String(Avrdude::cannotOpenDevice)))
         return UploadFailure::portRefused(port(), QString(), QString());
     // The signature comes a line before the complaint about it.
-    static const QRegularExpression signature(QStringLiteral("device signature = 0x([0-9a-f]{6})"),
+    static const QRegularExpression signature(literal(Relayed::deviceSignature)
+                                                      + QStringLiteral("([0-9a-f]{6})"),
                                               QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch match = signature.match(text); match.hasMatch())
         m_signature = match.captured(1);
-    if (text.contains(QLatin1String("expected signature for"), Qt::CaseInsensitive))
+    if (text.contains(QLatin1String(Relayed::expectedSignature), Qt::CaseInsensitive))
         return UploadFailure::otherChip(m_signature, boardIndex());
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "ToolchainRun.h"
 
+#include "ToolchainContract.h"
 #include "ToolchainProcess.h"
 
 #include "base/core/Dialogs.h"
@@ -19,7 +20,6 @@ const char launcher[] = "python/python.exe";
 #else
 const char launcher[] = "python/python";
 #endif
-const char portVariable[] = "ZOLVEX_UPLOAD_PORT";
 // The code a run reports when its toolchain could not be started at all.
 constexpr int failedToStartCode = -1;
 
@@ -125,7 +125,7 @@ void ToolchainRun::startToolchain(const QStringList &arguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(m_extraEnvironment);
-    environment.insert(QLatin1String(portVariable), m_port);
+    environment.insert(QLatin1String(ToolchainContract::Variable::uploadPort), m_port);
     m_process->setProcessEnvironment(environment);
     m_process->setWorkingDirectory(m_appFolderPath);
     m_process->start(QDir(m_appFolderPath).filePath(QLatin1String(launcher)), arguments);
@@ -137,7 +137,8 @@ void ToolchainRun::reportFailure(const QByteArray &chunk, const QString &message
     if (!message.isEmpty())
         showMessage(message);
     // Only this run's errors: those of earlier runs name lines that hold other blocks now.
-    if (chunk.contains("exit status") || chunk.contains("error code:"))
+    if (chunk.contains(ToolchainContract::Marker::exitStatus)
+        || chunk.contains(ToolchainContract::Relayed::errorCode))
         m_parser.parse(QString::fromUtf8(m_output.mid(m_runStart)));
     const QString stamp
             = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HH-mm-ss"));
@@ -188,7 +189,7 @@ void ToolchainRun::receive(const QByteArray &chunk)
     qDebug() << chunk;
     m_output.append(chunk);
     writeRunLog();
-    if (!chunk.contains("upload_script_finished"))
+    if (!chunk.contains(ToolchainContract::Marker::runEnd))
         handleOutput(chunk);
 }
 

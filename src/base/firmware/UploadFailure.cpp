@@ -1,6 +1,7 @@
 #include "UploadFailure.h"
 
 #include "Boards.h"
+#include "ToolchainContract.h"
 #include "base/core/PortAccess.h"
 
 #include <QCoreApplication>
@@ -62,14 +63,14 @@ bool hasTwoBootloaders(const QString &board)
 QString
 UploadFailure::portRefused(const QString &port, const QString &device, const QString &reason)
 {
-    if (reason.contains(QLatin1String("Permission denied")))
+    if (reason.contains(QLatin1String(ToolchainContract::Relayed::noAccess)))
         return PortAccess::noAccessText(port, device);
-    if (reason.contains(QLatin1String("Device or resource busy"))) {
+    if (reason.contains(QLatin1String(ToolchainContract::Relayed::busy))) {
         return translate("Порт %1 занят другой программой: монитором порта или загрузкой из "
                          "другой программы.\n\nЗакройте её и загрузите программу снова.")
                 .arg(port);
     }
-    if (reason.contains(QLatin1String("No such file or directory"))) {
+    if (reason.contains(QLatin1String(ToolchainContract::Relayed::noSuchPort))) {
         return translate("Порт %1 не найден: плата отключена или выбран не тот порт.\n\n"
                          "Подключите плату, выберите её порт в списке и загрузите программу "
                          "снова.")

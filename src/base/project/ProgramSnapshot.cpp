@@ -1,6 +1,7 @@
 #include "ProgramSnapshot.h"
 
 #include "base/blocks/Block.h"
+#include "base/blocks/ProjectKeys.h"
 #include "base/blocks/TypeNames.h"
 #include "base/core/AppConstants.h"
 #include "base/core/JsonTextWriter.h"
@@ -88,13 +89,14 @@ void ProgramSnapshot::add(std::vector<Record> &records, const Block &block)
 
 void ProgramSnapshot::write(JsonTextWriter &writer) const
 {
+    namespace Key = ProjectKeys::Document;
     writer.beginObject();
-    writer.write(QLatin1String("commit_hash"), AppConstants::commitHash);
-    writer.beginArray(QLatin1String("functionHeaders"));
+    writer.write(QLatin1String(Key::commitHash), AppConstants::commitHash);
+    writer.beginArray(QLatin1String(Key::functionHeaders));
     for (size_t index = 0; index < m_functionHeaders.size();)
         index = writeBlock(writer, m_functionHeaders, index);
     writer.endArray();
-    writer.beginArray(QLatin1String("heads"));
+    writer.beginArray(QLatin1String(Key::heads));
     size_t index = 0;
     for (const Stack &stack : m_stacks) {
         writer.beginArray();
@@ -106,7 +108,7 @@ void ProgramSnapshot::write(JsonTextWriter &writer) const
         writer.endArray();
     }
     writer.endArray();
-    writer.write(QLatin1String("studio_version"), AppConstants::studioVersion);
+    writer.write(QLatin1String(Key::studioVersion), AppConstants::studioVersion);
     writeVariables(writer);
     writer.endObject();
 }
@@ -116,36 +118,38 @@ size_t ProgramSnapshot::writeBlock(JsonTextWriter &writer,
                                    size_t index,
                                    std::optional<QPoint> position)
 {
+    namespace Key = ProjectKeys::BlockObject;
     const Record &record = records[index++];
     writer.beginObject();
     if (record.argCount > 0) {
-        writer.beginArray(QLatin1String("Args"));
+        writer.beginArray(QLatin1String(Key::arguments));
         for (int i = 0; i < record.argCount; ++i)
             index = writeBlock(writer, records, index);
         writer.endArray();
     }
-    writer.write(QLatin1String("CodeCall"), record.codeCall);
+    writer.write(QLatin1String(Key::codeCall), record.codeCall);
     if (!record.lineEditText.isEmpty())
-        writer.write(QLatin1String("LineEditText"), record.lineEditText);
-    writer.write(QLatin1String("MainColor"), QColor(record.colour).name());
-    writer.write(QLatin1String("ObjectType"), record.objectType);
+        writer.write(QLatin1String(Key::lineEditText), record.lineEditText);
+    writer.write(QLatin1String(Key::mainColor), QColor(record.colour).name());
+    writer.write(QLatin1String(Key::objectType), record.objectType);
     if (position) {
-        writer.write(QLatin1String("Position_x"), position->x());
-        writer.write(QLatin1String("Position_y"), position->y());
+        writer.write(QLatin1String(Key::positionX), position->x());
+        writer.write(QLatin1String(Key::positionY), position->y());
     }
-    writer.write(QLatin1String("SignatureString"), record.signature);
+    writer.write(QLatin1String(Key::signature), record.signature);
     writer.endObject();
     return index;
 }
 
 void ProgramSnapshot::writeVariables(JsonTextWriter &writer) const
 {
-    writer.beginArray(QLatin1String("variables"));
+    namespace Key = ProjectKeys::VariableObject;
+    writer.beginArray(QLatin1String(ProjectKeys::Document::variables));
     for (const Variable &variable : m_variables) {
         writer.beginObject();
-        writer.write(QLatin1String("Color"), variable.colour.name());
-        writer.write(QLatin1String("Name"), variable.name);
-        writer.write(QLatin1String("Type"), variable.type);
+        writer.write(QLatin1String(Key::colour), variable.colour.name());
+        writer.write(QLatin1String(Key::name), variable.name);
+        writer.write(QLatin1String(Key::type), variable.type);
         writer.endObject();
     }
     writer.endArray();

@@ -1,6 +1,7 @@
 #include "SketchWriter.h"
 
 #include "ProgramSnapshot.h"
+#include "base/blocks/ProjectKeys.h"
 #include "base/core/AppConstants.h"
 #include "base/core/Dialogs.h"
 #include "base/core/JsonTextReader.h"
@@ -146,11 +147,12 @@ private:
 
 void readVariables(BlocksLibrary &library, const QJsonArray &variables)
 {
+    namespace Key = ProjectKeys::VariableObject;
     for (const QJsonValue &value : variables) {
         const QJsonObject object = value.toObject();
-        library.createVariable(object.value(QStringLiteral("Name")).toString(),
-                               object.value(QStringLiteral("Type")).toInt(),
-                               QColor(object.value(QStringLiteral("Color")).toString()));
+        library.createVariable(object.value(QLatin1String(Key::name)).toString(),
+                               object.value(QLatin1String(Key::type)).toInt(),
+                               QColor(object.value(QLatin1String(Key::colour)).toString()));
     }
 }
 
@@ -182,13 +184,14 @@ public:
         JsonTextReader reader(device);
         if (!reader.enterObject())
             return false;
+        namespace Key = ProjectKeys::Document;
         QString key;
         while (reader.nextMember(key)) {
-            if (key == QLatin1String("heads"))
+            if (key == QLatin1String(Key::heads))
                 m_heads.read(reader);
-            else if (key == QLatin1String("variables"))
+            else if (key == QLatin1String(Key::variables))
                 m_variables = reader.readValue().toArray();
-            else if (key == QLatin1String("functionHeaders"))
+            else if (key == QLatin1String(Key::functionHeaders))
                 m_functionHeaders = reader.readValue().toArray();
         }
         return reader.atEnd();

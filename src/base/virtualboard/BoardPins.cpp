@@ -1,6 +1,6 @@
 #include "BoardPins.h"
 
-#include "SimulatorReport.h"
+#include "SimulatorProtocol.h"
 
 #include <QJsonArray>
 

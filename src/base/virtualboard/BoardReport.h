@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimulatorReport.h"
+#include "SimulatorProtocol.h"
 
 #include <QJsonObject>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #include "VirtualBoard.h"
 
 #include "SimulatorProcess.h"
-#include "SimulatorReport.h"
+#include "SimulatorProtocol.h"
 
 #include <QDebug>
 #include <QDir>
@@ -112,7 +112,7 @@ void VirtualBoard::powerOff()
 void VirtualBoard::reset()
 {
     if (m_state == State::Running || m_state == State::Halted) {
-        send("reset\n");
+        send(command(SimulatorCommand::reset, {}));
         m_state = State::Running;
         emit restarted();
     } else if (m_state == State::Off) {
@@ -123,19 +123,19 @@ void VirtualBoard::reset()
 void VirtualBoard::setLevel(int pin, bool high)
 {
     m_levels.insert(pin, high);
-    send(command("level", {pin, high ? 1 : 0}));
+    send(command(SimulatorCommand::level, {pin, high ? 1 : 0}));
 }
 
 void VirtualBoard::setAnalog(int input, int value)
 {
     m_analog.insert(input, value);
-    send(command("analog", {input, value}));
+    send(command(SimulatorCommand::analog, {input, value}));
 }
 
 void VirtualBoard::setDistance(int triggerPin, int cm)
 {
     m_distances.insert(triggerPin, cm);
-    send(command("distance", {triggerPin, cm}));
+    send(command(SimulatorCommand::distance, {triggerPin, cm}));
 }
 
 // The firmware goes into the board's own flash: the toolchain may build another one into
@@ -223,10 +223,12 @@ void VirtualBoard::launch()
     });
     m_output.clear();
     m_state = State::Starting;
-    QStringList arguments{
-            QStringLiteral("--mcu"), m_offer.mcu, QStringLiteral("--firmware"), flashPath()};
+    QStringList arguments{QLatin1String(SimulatorOption::mcu),
+                          m_offer.mcu,
+                          QLatin1String(SimulatorOption::firmware),
+                          flashPath()};
     if (m_line.isOpen())
-        arguments << QStringLiteral("--serial-fd")
+        arguments << QLatin1String(SimulatorOption::serialFd)
                   << QString::number(SimulatorProcess::serialDescriptor);
     m_process->setWorkingDirectory(m_folder.path());
     m_process->start(QDir(m_appFolderPath).filePath(QLatin1String(simulatorProgram)), arguments);
@@ -257,21 +259,22 @@ QByteArray VirtualBoard::setUpCommands() const
 {
     QByteArray commands;
     for (const Device &sonar : m_wiring.devices(Device::Sonar)) {
-        commands += command("sonar", {sonar.pins.at(0), sonar.pins.at(1)});
-        commands += command("distance", {sonar.pins.at(0), distance(sonar.pins.at(0))});
+        commands += command(SimulatorCommand::sonar, {sonar.pins.at(0), sonar.pins.at(1)});
+        commands += command(SimulatorCommand::distance,
+                            {sonar.pins.at(0), distance(sonar.pins.at(0))});
     }
     for (const Device &stepper : m_wiring.devices(Device::Stepper)) {
         const QVector<int> &p = stepper.pins;
-        commands += command("stepper", {p.at(0), p.at(1), p.at(2), p.at(3)});
+        commands += command(SimulatorCommand::stepper, {p.at(0), p.at(1), p.at(2), p.at(3)});
     }
     for (auto level = m_levels.cbegin(); level != m_levels.cend(); ++level)
-        commands += command("level", {level.key(), level.value() ? 1 : 0});
+        commands += command(SimulatorCommand::level, {level.key(), level.value() ? 1 : 0});
     for (auto input = m_analog.cbegin(); input != m_analog.cend(); ++input)
-        commands += command("analog", {input.key(), input.value()});
+        commands += command(SimulatorCommand::analog, {input.key(), input.value()});
     // A new simulator has no stops to clear.
     if (!m_stops.isEmpty())
         commands += stopCommands();
-    return commands + "run\n";
+    return commands + command(SimulatorCommand::run, {});
 }
 
 void VirtualBoard::readOutput()

@@ -41,9 +41,6 @@ class VirtualBoard : public QObject
 public:
     enum class State { Off, Starting, Running, Halted };
 
-    // The toolchain finds the hand-over socket in this environment variable.
-    static constexpr const char *handOverVariable = "ZOLVEX_VIRTUAL_BOARD";
-
     explicit VirtualBoard(const QString &appFolderPath, QObject *parent = nullptr);
     ~VirtualBoard() override;
 

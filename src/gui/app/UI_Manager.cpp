@@ -9,6 +9,7 @@
 #include "base/debugger/BlockDebugger.h"
 #include "base/firmware/BoardChoice.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/RecoveryCopy.h"
 #include "base/project/SketchWriter.h"
@@ -265,7 +266,7 @@ RunPanel::Check UI_Manager::checkProgram()
 void UI_Manager::createVirtualBoard(const QString &appFolderPath)
 {
     m_virtualBoard = std::make_unique<VirtualBoard>(appFolderPath);
-    m_uploader->setEnvironmentValue(QLatin1String(VirtualBoard::handOverVariable),
+    m_uploader->setEnvironmentValue(QLatin1String(ToolchainContract::Variable::virtualBoard),
                                     m_virtualBoard->handOverAddress());
     // From now on the virtual board is listed after the computer's ports.
     m_boardChoice->setVirtualBoardDevice(m_virtualBoard->serialDevice());

@@ -7,6 +7,7 @@
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ProgramUploader.h"
+#include "base/firmware/ToolchainContract.h"
 #include "gui/core/Surface.h"
 
 #include <QCheckBox>
@@ -268,7 +269,7 @@ void RunPanel::start(Run run)
 // be marked: the upload button is usable only after a successful compile.
 void RunPanel::compileFinished(int errorCode)
 {
-    if (errorCode != 0)
+    if (errorCode != ToolchainContract::Exit::succeeded)
         m_compileProgress->setValue(0);
     QList<SourceCodeError> &errors = m_builder->compiler().errors();
     m_sketch.explain(errors);
@@ -278,7 +279,7 @@ void RunPanel::compileFinished(int errorCode)
 
 void RunPanel::uploadFinished(int errorCode)
 {
-    if (errorCode != 0)
+    if (errorCode != ToolchainContract::Exit::succeeded)
         m_uploadProgress->setValue(0);
     QList<SourceCodeError> &errors = m_uploader.errors();
     m_sketch.explain(errors);
@@ -349,8 +350,9 @@ void RunPanel::followDebugging()
     if (debugging == m_debugging)
         return;
     m_debugging = debugging;
-    m_uploader.setEnvironmentValue(QLatin1String(debugBuildVariable),
-                                   debugging ? QStringLiteral("1") : QString());
+    using namespace ToolchainContract::Variable;
+    m_uploader.setEnvironmentValue(QLatin1String(debugBuild),
+                                   debugging ? QLatin1String(debugBuildOn) : QString());
     layoutWidgets();
     emit debuggingChanged(debugging);
 }

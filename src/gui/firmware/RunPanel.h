@@ -73,8 +73,6 @@ public:
     };
     // Lists the serial ports connected to the computer.
     using PortSource = std::function<QList<Port>()>;
-    // The toolchain makes a debug build when this variable of its environment is 1.
-    static constexpr const char *debugBuildVariable = "ZOLVEX_DEBUG_BUILD";
 
     // The selectors start with the choice; the remembered port is chosen at the first
     // refresh of the ports that lists it.

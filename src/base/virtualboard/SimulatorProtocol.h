@@ -2,10 +2,23 @@
 
 #include <cstdint>
 
-// What the simulator (zolvex-simulator) tells the program on its standard output: one JSON
-// object a line, told apart by "event". The simulator writes it and the virtual board reads
-// it; both take its names from here, so that the two sides cannot drift apart. Plain C++:
-// the simulator is built without Qt.
+// The protocol between the program and the simulator (zolvex-simulator), which both include
+// so that the two sides cannot drift apart. Plain C++: the simulator is built without Qt.
+
+// The simulator's command line, each option followed by its value:
+//   zolvex-simulator --mcu atmega328p --firmware sketch.ino.hex [--serial-fd 3]
+namespace SimulatorOption {
+// The microcontroller to simulate, as the toolchain names it ("atmega328p").
+constexpr char mcu[] = "--mcu";
+// The Intel HEX file to put in the flash.
+constexpr char firmware[] = "--firmware";
+// The master side of the pseudo-terminal of UART 0, inherited from the program; without it
+// the serial line goes nowhere.
+constexpr char serialFd[] = "--serial-fd";
+} // namespace SimulatorOption
+
+// What the simulator tells the program on its standard output: one JSON object a line, told
+// apart by "event".
 //   ready   the firmware is in the flash: "mcu", "pins" (how many), "analog_first",
 //           "analog_inputs", "pwm" (the pins with hardware PWM)
 //   error   it cannot be run: "message"; the simulator ends. When the firmware file is
@@ -75,9 +88,26 @@ constexpr char noEnd[] = "no_end";
 
 } // namespace SimulatorReport
 
-// The commands of a debugging session that the program sends the simulator, one a line with
-// its numbers after the name (the board's own commands are in simulator/Simulator.h).
+// What the program asks of the simulator on its standard input: one command a line, its
+// numbers after its name, separated by blanks.
 namespace SimulatorCommand {
+// Starts the firmware, once the wiring and the inputs below are set.
+constexpr char run[] = "run";
+// Presses the reset button.
+constexpr char reset[] = "reset";
+// "level <pin> <0|1>": a switch on a digital input.
+constexpr char level[] = "level";
+// "analog <input> <0..1023>": the voltage on analog input A<input>, as analogRead reads it.
+constexpr char analog[] = "analog";
+// "sonar <trigger> <echo>": a sonar on two pins.
+constexpr char sonar[] = "sonar";
+// "distance <trigger> <cm>": what the sonar on that trigger pin sees.
+constexpr char distance[] = "distance";
+// "stepper <p1> <p2> <p3> <p4>": a stepper motor whose steps are counted.
+constexpr char stepper[] = "stepper";
+
+// To debug the firmware:
+
 // Holds the firmware where it is and reports where.
 constexpr char pause[] = "pause";
 // Lets a held firmware run on, at least one instruction, in step with the wall clock.
