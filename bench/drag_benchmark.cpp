@@ -74,7 +74,7 @@ Block *firstSlot(const Workspace &workspace)
 
 // A character typed into a slot near `statement`, with the code panel open, until block,
 // sketch and code browser show it: what the editor's text change does, and what follows
-// it on the next turn of the event loop. Characters are typed and taken back by turns.
+// the program's report of it. Characters are typed and taken back by turns.
 double keystrokeInSlot(BenchSession &session, Block *statement)
 {
     Block *slot = nullptr;
@@ -94,8 +94,6 @@ double keystrokeInSlot(BenchSession &session, Block *statement)
                 editor.backspace();
             else
                 editor.insert(QStringLiteral("7"));
-            // The code browser follows on the next turn of the event loop.
-            QCoreApplication::processEvents();
         });
     }
     // A click elsewhere ends the edit.
@@ -138,19 +136,14 @@ void measure(const QString &generator, int statements, int stacks, const QString
         if (statement->prev == nullptr)
             std::fprintf(stderr, "the statement did not join its stack again\n");
     }
-    // What a change of the program costs: laying it all out again, generating the sketch.
-    // Each is measured after a slot's text changed.
+    // What a change of the program costs: the change with the layout and painting of it
+    // all that its report brings, and the sketch generated after it.
     Block *slot = firstSlot(workspace);
     Times layout, sketch;
     for (int i = 0; i < cycles; ++i) {
-        layout.add([&] {
-            workspace.setSlotText(slot, QString::number(2 * i));
-            session.manager().workspaceView().paintWorkspace();
-        });
-        sketch.add([&] {
-            workspace.setSlotText(slot, QString::number(2 * i + 1));
-            session.manager().regenerateSketch();
-        });
+        layout.add([&] { workspace.setSlotText(slot, QString::number(2 * i)); });
+        workspace.setSlotText(slot, QString::number(2 * i + 1));
+        sketch.add([&] { session.manager().regenerateSketch(); });
     }
     const char *shape = stacks == 1 ? "one_stack" : "25_stacks";
     const double keystroke = keystrokeInSlot(session, statement);
