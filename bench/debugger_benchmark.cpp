@@ -141,10 +141,11 @@ int main(int argc, char *argv[])
 
     Workspace workspace;
     const Block *neverReached = buildProgram(workspace);
-    const QString sketch = SketchGenerator().generateSketch(workspace.findStartHead(),
-                                                            workspace.functionHeaders(),
-                                                            workspace.library().variables(),
-                                                            boardDefine("Arduino Uno"));
+    SketchGenerator generator;
+    const GeneratedSketch &sketch = generator.generateSketch(workspace.findStartHead(),
+                                                             workspace.functionHeaders(),
+                                                             workspace.library().variables(),
+                                                             boardDefine("Arduino Uno"));
     VirtualBoard board(runDir);
     ProgramCompiler compiler(runDir);
     ProgramUploader uploader(runDir);
@@ -154,12 +155,12 @@ int main(int argc, char *argv[])
                                  QLatin1String(ToolchainContract::Variable::debugBuildOn));
     BlockDebugger debugger(board, workspace);
     const QString port = virtualBoardPort();
-    if (!SketchWriter(folder, QStringLiteral("sketch")).writeSketch(sketch)
+    if (!SketchWriter(folder, QStringLiteral("sketch")).writeSketch(sketch.text)
         || !finishes(compiler, [&] { compiler.start(folder, "sketch", port, 0, 0); })) {
         std::printf("debugger: the program did not compile\n");
         return 1;
     }
-    debugger.prepare();
+    debugger.prepare(sketch.statements);
     if (!finishes(uploader, [&] { uploader.start(folder, "sketch", port, 0, 0); })
         || !waitFor([&] { return debugger.state() == BlockDebugger::State::Paused; }, 10000)) {
         std::printf("debugger: the debug build did not start held\n");
@@ -188,7 +189,7 @@ int main(int argc, char *argv[])
                 int(latencies.size()));
     std::fflush(stdout);
 
-    workspace.toggleBreakpoint(neverReached);
+    debugger.toggleBreakpoint(neverReached);
     int watchUpdates = 0;
     int fullWatchLists = 0;
     QObject::connect(&debugger, &BlockDebugger::watchesChanged, [&] {

@@ -54,10 +54,12 @@ QString sampleSketch()
     if (!SketchWriter(QString(), QString())
                  .loadProject(workspace, QStringLiteral(ZOLVEX_SAMPLE_PROJECT)))
         return QString();
-    return SketchGenerator().generateSketch(workspace.findStartHead(),
-                                            workspace.functionHeaders(),
-                                            workspace.library().variables(),
-                                            boardDefine(QStringLiteral("Arduino Uno")));
+    return SketchGenerator()
+            .generateSketch(workspace.findStartHead(),
+                            workspace.functionHeaders(),
+                            workspace.library().variables(),
+                            boardDefine(QStringLiteral("Arduino Uno")))
+            .text;
 }
 
 // The simulator started by this process, from /proc; -1 when there is none.

@@ -15,6 +15,7 @@
 #include "gui/workspace/WorkspaceView.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 
 #include <QComboBox>
@@ -57,6 +58,7 @@ private slots:
     void init();
     void cleanup();
     void failedCompileOutlinesTheGuiltyBlock();
+    void errorsGoToTheBlocksOfTheCompiledSketch();
     void listedErrorsAreHighlighted();
     void failedUploadOutlinesTheGuiltyBlock();
     void choicesReachThePreferences();
@@ -196,6 +198,30 @@ void TestRunFromWindow::failedCompileOutlinesTheGuiltyBlock()
 }
 
 // The compiler's lines are coloured like the sketch they quote.
+// The program changes while the compiler runs: its errors are of the sketch it compiled,
+// and go to the block that wrote the line there, not to the one on that line now.
+void TestRunFromWindow::errorsGoToTheBlocksOfTheCompiledSketch()
+{
+    Block *guilty = printBlock();
+    const int line = lineOf(guilty);
+    m_toolchain->print(compilerError(log("sketch.ino"), line) + "exit status 1\r\n")
+            .print(finishedMarker)
+            .install(log("compile_log.txt"), 1);
+    RunSpy spy(&runPanel().programBuilder().compiler());
+    QTest::mouseClick(&runPanel().compileButton(), Qt::LeftButton);
+    Block *added = m_window->place(
+            TestPrograms::make(Block::Call, "void:Включить вывод на экран", "Serial.begin(9600)"),
+            QPoint(500, 400));
+    manager().workspace().joinBelow(added, guilty->prev);
+    QCOMPARE(lineOf(added), line);
+    QVERIFY(spy.waitForEnd(20000));
+
+    QVERIFY(guilty->error());
+    QVERIFY(!added->error());
+    QVERIFY2(guilty->error()->explanation.startsWith("«Напечатать Привет»: "),
+             qPrintable(guilty->error()->explanation));
+}
+
 void TestRunFromWindow::listedErrorsAreHighlighted()
 {
     m_toolchain->print(compilerError(log("sketch.ino"), lineOf(printBlock())) + "exit status 1\r\n")

@@ -197,10 +197,10 @@ void TestCompilerMessages::explanationGoesToTheErrorOfTheBlocksLine()
     student.put(wait, {"1"});
     const Block *guilty = student.put(print, {"zzz"});
     SketchGenerator generator;
-    generator.generateSketch(workspace.findStartHead(),
-                             workspace.functionHeaders(),
-                             workspace.library().variables(),
-                             QString());
+    const GeneratedSketch &sketch = generator.generateSketch(workspace.findStartHead(),
+                                                             workspace.functionHeaders(),
+                                                             workspace.library().variables(),
+                                                             QString());
     QVERIFY(guilty->codeLine > 0);
 
     SourceCodeError error;
@@ -208,7 +208,7 @@ void TestCompilerMessages::explanationGoesToTheErrorOfTheBlocksLine()
     QList<SourceCodeError> errors{error, error};
     errors[0].line = guilty->codeLine;
     errors[1].line = 1;
-    CompilerMessages::explain(errors, workspace);
+    CompilerMessages::explain(errors, sketch.statements);
     QVERIFY(errors[0].explanation.startsWith(QStringLiteral("«Напечатать zzz»: ")));
     QVERIFY(errors[1].explanation.isEmpty());
 }

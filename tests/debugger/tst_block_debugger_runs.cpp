@@ -233,6 +233,7 @@ private slots:
     void slowMotionLightsEveryBlock();
     void pauseInAWaitLightsTheWaitingBlock();
     void editWhileHeldEndsTheSession();
+    void blocksDeletedDuringAStepAreNeverLit();
     void normalUploadEndsTheSession();
 
 private:
@@ -288,11 +289,12 @@ QList<Block *> TestBlockDebuggerRuns::start(const Builder &builder)
     StudentProgram student(*m_workspace);
     const QList<Block *> blocks = builder(student);
     SketchGenerator generator;
-    m_sketch = generator.generateSketch(m_workspace->findStartHead(),
-                                        m_workspace->functionHeaders(),
-                                        m_workspace->library().variables(),
-                                        QStringLiteral("ARDUINO_UNO"));
-    m_debugger->prepare();
+    const GeneratedSketch &sketch = generator.generateSketch(m_workspace->findStartHead(),
+                                                             m_workspace->functionHeaders(),
+                                                             m_workspace->library().variables(),
+                                                             QStringLiteral("ARDUINO_UNO"));
+    m_sketch = sketch.text;
+    m_debugger->prepare(sketch.statements);
     if (!m_rig->run(m_sketch) || !waitFor(BlockDebugger::State::Paused))
         return {};
     return blocks;
@@ -309,7 +311,7 @@ bool TestBlockDebuggerRuns::waitFor(BlockDebugger::State state, int timeoutMs)
 
 int TestBlockDebuggerRuns::held(const QList<Block *> &blocks) const
 {
-    return blocks.indexOf(const_cast<Block *>(m_workspace->runningBlock()));
+    return blocks.indexOf(const_cast<Block *>(m_debugger->runningBlock()));
 }
 
 QString TestBlockDebuggerRuns::describe(const QList<int> &visits,
@@ -374,7 +376,7 @@ void TestBlockDebuggerRuns::breakpointInAFunctionHoldsOnEachCall()
     const QList<Block *> blocks = start(functionCalledTwice);
     QVERIFY(!blocks.isEmpty());
     Block *inFunction = blocks.at(4);
-    m_workspace->toggleBreakpoint(inFunction);
+    m_debugger->toggleBreakpoint(inFunction);
     for (int call = 0; call < 2; ++call) {
         m_debugger->resume();
         QVERIFY(waitFor(BlockDebugger::State::Paused));
@@ -383,7 +385,7 @@ void TestBlockDebuggerRuns::breakpointInAFunctionHoldsOnEachCall()
     // The program ends after the second call: it runs on, not held anywhere.
     m_debugger->resume();
     QVERIFY(!waitFor(BlockDebugger::State::Paused, 1000));
-    QCOMPARE(m_workspace->runningBlock(), nullptr);
+    QCOMPARE(m_debugger->runningBlock(), nullptr);
 }
 
 void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
@@ -393,7 +395,7 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
     const QList<Block *> blocks = start(blinkWithCounter);
     QVERIFY(!blocks.isEmpty());
     // Held after the wait that follows the printing: the line is out on the serial line.
-    m_workspace->toggleBreakpoint(blocks.at(8));
+    m_debugger->toggleBreakpoint(blocks.at(8));
     for (int round = 1; round <= 3; ++round) {
         m_debugger->resume();
         QVERIFY(waitFor(BlockDebugger::State::Paused));
@@ -452,12 +454,37 @@ void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
     QVERIFY(!blocks.isEmpty());
     m_workspace->setSlotText(blocks.at(6)->getArg(0), QStringLiteral("12"));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
-    QCOMPARE(m_workspace->runningBlock(), nullptr);
+    QCOMPARE(m_debugger->runningBlock(), nullptr);
     QVERIFY(m_debugger->watches().isEmpty());
     // The board runs on by itself: its clock moves.
     const qint64 before = m_rig->nextReport().timeUs;
     QTest::qWait(200);
     QVERIFY(m_rig->nextReport().timeUs > before + 100000);
+}
+
+// The firmware's report of where a step held it comes after the student deleted the rest of
+// the program: it speaks of blocks that are gone, which nothing may light or scroll to.
+void TestBlockDebuggerRuns::blocksDeletedDuringAStepAreNeverLit()
+{
+    const QList<Block *> blocks = start(straightLine);
+    QVERIFY(!blocks.isEmpty());
+    QCOMPARE(held(blocks), 0);
+    QList<const Block *> lit;
+    connect(m_debugger.get(),
+            &BlockDebugger::runningBlockChanged,
+            this,
+            [&lit](const Block *block) { lit << block; });
+    m_debugger->step();
+    Block *next = blocks.at(1);
+    const QSet<const Block *> gone(blocks.begin() + 1, blocks.end());
+    m_workspace->detach(next, next->lastInChain());
+    m_workspace->deleteStack(next);
+    // Long enough for the report of the step, and for any look at the program on a timer.
+    QTest::qWait(300);
+    for (const Block *block : qAsConst(lit))
+        QVERIFY(!gone.contains(block));
+    QCOMPARE(m_debugger->state(), BlockDebugger::State::Off);
+    QCOMPARE(m_debugger->runningBlock(), nullptr);
 }
 
 void TestBlockDebuggerRuns::normalUploadEndsTheSession()

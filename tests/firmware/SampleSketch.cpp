@@ -11,10 +11,12 @@ QString projectSketch(const QString &path, const QString &boardName)
     Workspace workspace;
     if (!SketchWriter(QString(), QString()).loadProject(workspace, path))
         return QString();
-    return SketchGenerator().generateSketch(workspace.findStartHead(),
-                                            workspace.functionHeaders(),
-                                            workspace.library().variables(),
-                                            boardDefine(boardName));
+    return SketchGenerator()
+            .generateSketch(workspace.findStartHead(),
+                            workspace.functionHeaders(),
+                            workspace.library().variables(),
+                            boardDefine(boardName))
+            .text;
 }
 
 QString sampleSketch(const QString &boardName)

@@ -121,7 +121,7 @@ struct Rig
 
     RunPanel::Sketch sketch()
     {
-        return {[this] { return generator.sketch(); },
+        return {[this] { return generator.sketch().text; },
                 [this] {
                     ++checks;
                     return check;
@@ -130,7 +130,7 @@ struct Rig
                 [](QList<SourceCodeError> &) {},
                 [this]() -> std::optional<RunPanel::SketchFile> {
                     generate();
-                    if (!writer.writeSketch(generator.sketch()))
+                    if (!writer.writeSketch(generator.sketch().text))
                         return std::nullopt;
                     return RunPanel::SketchFile{writer.folder(), writer.name()};
                 }};

@@ -46,10 +46,12 @@ bool compileForUno(Workspace &workspace,
                    ProgramCompiler &compiler,
                    RunSpy &spy)
 {
-    const QString sketch = SketchGenerator().generateSketch(workspace.findStartHead(),
-                                                            workspace.functionHeaders(),
-                                                            workspace.library().variables(),
-                                                            QStringLiteral("ARDUINO_UNO"));
+    const QString sketch = SketchGenerator()
+                                   .generateSketch(workspace.findStartHead(),
+                                                   workspace.functionHeaders(),
+                                                   workspace.library().variables(),
+                                                   QStringLiteral("ARDUINO_UNO"))
+                                   .text;
     if (!SketchWriter(folder, QStringLiteral("sketch")).writeSketch(sketch))
         return false;
     compiler.start(folder, QStringLiteral("sketch"), QStringLiteral("ttyACM0"), 0, 0);
@@ -187,7 +189,13 @@ void TestToolchainBuild::compilerErrorReachesItsBlock()
     QCOMPARE(error.context, QStringLiteral("In function 'void setup()'\r\n "));
     QCOMPARE(error.message, QStringLiteral("'abc' was not declared in this scope"));
 
-    workspace.applyErrors(compiler.errors());
+    // The sketch of the same program has the same lines.
+    SketchGenerator generator;
+    const GeneratedSketch &sketch = generator.generateSketch(workspace.findStartHead(),
+                                                             workspace.functionHeaders(),
+                                                             workspace.library().variables(),
+                                                             QStringLiteral("ARDUINO_UNO"));
+    workspace.applyErrors(compiler.errors(), sketch.statements);
     QVERIFY(waitBlock->error());
     QCOMPARE(waitBlock->error()->message, error.message);
     QVERIFY(!workspace.findStartHead()->next->error());

@@ -43,10 +43,12 @@ QList<int> chainTypes(const Block *head)
 QString sketchOf(Workspace &workspace)
 {
     SketchGenerator generator;
-    return generator.generateSketch(workspace.findStartHead(),
-                                    workspace.functionHeaders(),
-                                    workspace.library().variables(),
-                                    "ARDUINO_UNO");
+    return generator
+            .generateSketch(workspace.findStartHead(),
+                            workspace.functionHeaders(),
+                            workspace.library().variables(),
+                            "ARDUINO_UNO")
+            .text;
 }
 
 // Start head with an assignment, an if-else holding a labelled statement and a call of

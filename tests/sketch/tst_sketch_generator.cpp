@@ -104,8 +104,12 @@ void TestSketchGenerator::workedExample()
 {
     const WorkedExample program(*m_workspace);
     QList<Variable> &variables = m_workspace->library().variables();
-    const QString sketch = m_generator.generateSketch(
-            program.start, m_workspace->functionHeaders(), variables, "ARDUINO_UNO");
+    const QString sketch = m_generator
+                                   .generateSketch(program.start,
+                                                   m_workspace->functionHeaders(),
+                                                   variables,
+                                                   "ARDUINO_UNO")
+                                   .text;
     QCOMPARE(sketch,
              preamble
                      + "int x;\n"
@@ -130,23 +134,25 @@ void TestSketchGenerator::workedExample()
     QCOMPARE(chainLines(program.start->next), QList<int>({9, 10, 11, 12, 13, 14}));
     QCOMPARE(program.header->codeLine, 17);
     QCOMPARE(chainLines(program.header->next), QList<int>({18, 19}));
-    QCOMPARE(m_generator.sketch(), sketch);
+    QCOMPARE(m_generator.sketch().text, sketch);
 }
 
 void TestSketchGenerator::withoutStartHead()
 {
     QList<Variable> none;
-    QCOMPARE(m_generator.generateSketch(nullptr, {}, none, "ARDUINO_UNO"),
+    QCOMPARE(m_generator.generateSketch(nullptr, {}, none, "ARDUINO_UNO").text,
              preamble + "void setup() {\n}\n\nvoid loop () { }");
 }
 
 void TestSketchGenerator::nodeMcuShiftsEveryLine()
 {
     const WorkedExample program(*m_workspace);
-    const QString sketch = m_generator.generateSketch(program.start,
-                                                      m_workspace->functionHeaders(),
-                                                      m_workspace->library().variables(),
-                                                      "NODEMCU_V3");
+    const QString sketch = m_generator
+                                   .generateSketch(program.start,
+                                                   m_workspace->functionHeaders(),
+                                                   m_workspace->library().variables(),
+                                                   "NODEMCU_V3")
+                                   .text;
     QVERIFY(sketch.startsWith("#define NODEMCU_V3 1\n"));
     QVERIFY(sketch.contains("#include <Ultrasonic.h> \n#include <QuellixCoreLib.h> \n\nint x;\n"));
     QCOMPARE(m_workspace->library().variables()[0].line, 9);
@@ -165,7 +171,8 @@ void TestSketchGenerator::functionParameters()
     one->setParamNames({"n", "текст"});
     QList<Variable> variables;
     const QString sketch
-            = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), variables, "X");
+            = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), variables, "X")
+                      .text;
     QVERIFY(sketch.contains(
             "\nvoid go() {\n}\n\n\nint step(int n, String tekst) {\n}\n\n\nvoid loop () { }"));
 }
@@ -181,7 +188,7 @@ void TestSketchGenerator::ifElseIndentation()
     hang(condition, make(8, "void:break", "break"));
     hang(condition->next->next, make(8, "void:stop", "return"));
     QList<Variable> none;
-    const QString sketch = m_generator.generateSketch(start, {}, none, "X");
+    const QString sketch = m_generator.generateSketch(start, {}, none, "X").text;
     QVERIFY(sketch.contains("void setup() {\n"
                             "    if(a) {\n"
                             "        break;\n"
@@ -199,7 +206,7 @@ void TestSketchGenerator::functionsInHeadOrder()
     }
     QList<Variable> none;
     const QString sketch
-            = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), none, "X");
+            = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), none, "X").text;
     QVERIFY(sketch.endsWith("void b() {\n}\n\n\nvoid a() {\n}\n\n\nvoid loop () { }"));
 }
 

@@ -528,7 +528,7 @@ void TestZvx2ino::matchesWhatTheProgramGeneratesForItsSavedProject()
                                                      workspace.functionHeaders(),
                                                      library.variables(),
                                                      boardDefine("Arduino Mega 2560"))
-                                     .toUtf8();
+                                     .text.toUtf8();
     QCOMPARE(dialogs->texts(), QStringList());
     QVERIFY(shown.contains("    while(shag < 10) {\n"));
     QVERIFY(shown.contains("        metka_1:\n"));

@@ -1,4 +1,5 @@
 #include "base/blocks/TypeNames.h"
+#include "base/debugger/BlockDebugger.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/workspace/Snapping.h"
 #include "base/workspace/Workspace.h"
@@ -324,13 +325,13 @@ void TestDragAndDrop::clickBesideABlockTogglesItsBreakpoint()
                                    QPoint(100, 100));
     const QPoint beside(print->x - 5, print->y + print->height / 2);
     m_window->clickAt(beside);
-    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{print});
+    QCOMPARE(m_window->manager().debugger().breakpoints(), QSet<const Block *>{print});
     // A click on the block itself, or a drag from beside it, is no breakpoint click.
     m_window->clickAt(grip(print));
     m_window->dragAt(beside, beside + QPoint(40, 40));
-    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{print});
+    QCOMPARE(m_window->manager().debugger().breakpoints(), QSet<const Block *>{print});
     m_window->clickAt(beside);
-    QVERIFY(m_window->workspace().breakpoints().isEmpty());
+    QVERIFY(m_window->manager().debugger().breakpoints().isEmpty());
     QVERIFY(!m_window->workspace().isModified());
 }
 

@@ -37,10 +37,12 @@ const char *const typedTexts[] = {"12",
 
 QString sketchOf(Workspace &workspace)
 {
-    return SketchGenerator().generateSketch(workspace.findStartHead(),
-                                            workspace.functionHeaders(),
-                                            workspace.library().variables(),
-                                            "ARDUINO_UNO");
+    return SketchGenerator()
+            .generateSketch(workspace.findStartHead(),
+                            workspace.functionHeaders(),
+                            workspace.library().variables(),
+                            "ARDUINO_UNO")
+            .text;
 }
 
 // Checks that the model is one sound tree: returns what is wrong, or an empty string.

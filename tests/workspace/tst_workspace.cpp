@@ -57,7 +57,7 @@ private slots:
     void deleteStackTellsWhatLeftAndUnselectsIt();
     void collectSelectionFindsRuns_data();
     void collectSelectionFindsRuns();
-    void applyErrorsMarksChainBlocksByLine();
+    void applyErrorsMarksTheStatementsOfTheirLines();
     void errorsStayUntilCleared();
     void operationsReportWhatTheyChanged_data();
     void operationsReportWhatTheyChanged();
@@ -255,28 +255,29 @@ void TestWorkspace::collectSelectionFindsRuns()
     QCOMPARE(runLengths, lengths);
 }
 
-void TestWorkspace::applyErrorsMarksChainBlocksByLine()
+// The errors go to the statements that wrote their lines in the sketch that was compiled,
+// whatever line a block was given by a sketch generated since or before: a loose stack
+// that once was part of the program writes no line.
+void TestWorkspace::applyErrorsMarksTheStatementsOfTheirLines()
 {
     Workspace workspace;
     QList<Block *> first = addStack(workspace, 1);
     first.append(hangBelow(first[0], statement("void:Подождать %n секунд")));
-    const QList<Block *> second = addStack(workspace, 1);
+    const QList<Block *> loose = addStack(workspace, 1);
     StackPtr value(new Block(Block::Arithmetic, 0, 0, "n:%n  +  %n", "(%n + %n)", Qt::green));
     Block *plugged = value.get();
     first[1]->setArg(std::move(value), 0);
-    first[0]->codeLine = 9;
-    first[1]->codeLine = 10;
-    plugged->codeLine = 10;
-    second[0]->codeLine = 9;
+    first[0]->codeLine = 12;
+    loose[0]->codeLine = 9;
 
     QList<SourceCodeError> errors
             = {errorAt(9, "first"), errorAt(9, "second"), errorAt(42, "nowhere")};
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, {{9, first[0]}, {10, first[1]}});
 
     QVERIFY(errors.isEmpty());
     QVERIFY(workspace.errorsShown());
     QCOMPARE(first[0]->error()->message, QString("first"));
-    QCOMPARE(second[0]->error()->message, QString("first"));
+    QCOMPARE(loose[0]->error(), nullptr);
     QCOMPARE(first[1]->error(), nullptr);
     QCOMPARE(plugged->error(), nullptr);
 }
@@ -285,13 +286,12 @@ void TestWorkspace::errorsStayUntilCleared()
 {
     Workspace workspace;
     const QList<Block *> stack = addStack(workspace, 2);
-    stack[0]->codeLine = 9;
-    stack[1]->codeLine = 10;
+    const QHash<int, Block *> lines = {{9, stack[0]}, {10, stack[1]}};
 
     QList<SourceCodeError> errors = {errorAt(9, "old")};
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, lines);
     errors = {errorAt(10, "new")};
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, lines);
     QCOMPARE(stack[0]->error()->message, QString("old"));
     QCOMPARE(stack[1]->error()->message, QString("new"));
 
@@ -412,7 +412,6 @@ void TestWorkspace::reportsComeWhenTheChangeIsComplete()
     stack[0]->width = stack[1]->width = 100;
     stack[0]->height = stack[1]->height = 20;
     stack[1]->y = 20;
-    stack[0]->codeLine = 9;
     QStringList seen;
     connect(&workspace, &Workspace::changed, this, [&](Changes) {
         const auto marked = [](const Block *block) { return block->error() || block->problem(); };
@@ -421,7 +420,7 @@ void TestWorkspace::reportsComeWhenTheChangeIsComplete()
                         .arg(workspace.selectedBlocks().size());
     });
     QList<SourceCodeError> errors = {errorAt(9, "x")};
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, {{9, stack[0]}});
     workspace.selectWithin(QRect(-10, -10, 400, 100));
     workspace.clearSelection();
     workspace.markProblems({Problem{stack[1], Problem::Kind::Error, "wrong"}});

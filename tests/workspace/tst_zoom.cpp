@@ -1,4 +1,5 @@
 #include "base/app/Preferences.h"
+#include "base/debugger/BlockDebugger.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
@@ -127,7 +128,7 @@ void TestZoom::clickBesideABlockSetsItsBreakpointAtTheZoom()
     zoomTo(zoom);
     Block *block = m_window->place(statement(), QPoint(100, 100));
     m_window->clickAt(QPoint(block->x - 6, block->y + 6));
-    QCOMPARE(m_window->workspace().breakpoints(), QSet<const Block *>{block});
+    QCOMPARE(m_window->manager().debugger().breakpoints(), QSet<const Block *>{block});
 }
 
 void TestZoom::slotEditorCoversItsSlotAtTheZoom_data()

@@ -201,7 +201,7 @@ int main(int argc, char *argv[])
                                                       workspace.functionHeaders(),
                                                       workspace.library().variables(),
                                                       boardDefine(board))
-                                      .toUtf8();
+                                      .text.toUtf8();
 
     if (parser.isSet(outputOption)) {
         QString errorText;

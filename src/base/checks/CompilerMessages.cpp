@@ -2,7 +2,6 @@
 
 #include "base/blocks/Block.h"
 #include "base/blocks/BlockText.h"
-#include "base/workspace/Workspace.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -101,9 +100,8 @@ const QList<Rule> &rules()
 
 } // namespace
 
-void explain(QList<SourceCodeError> &errors, const Workspace &workspace)
+void explain(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements)
 {
-    const QHash<int, Block *> statements = workspace.statementsByLine();
     for (SourceCodeError &error : errors) {
         if (const Block *block = statements.value(error.line))
             error.explanation = explanation(error.message, *block);

@@ -10,7 +10,7 @@
 namespace {
 
 // The watch list is read ten times a second.
-constexpr int tickMs = 100;
+constexpr int watchIntervalMs = 100;
 // Where the stack pointer is in the data memory, and how much of the stack is looked at
 // for the block that called into the Arduino core: the core's own frames are small.
 constexpr quint32 stackPointerAddress = 0x5d;
@@ -28,8 +28,8 @@ BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject 
 {
     m_slowMotionTimer.setSingleShot(true);
     connect(&m_slowMotionTimer, &QTimer::timeout, this, &BlockDebugger::advance);
-    m_tickTimer.setInterval(tickMs);
-    connect(&m_tickTimer, &QTimer::timeout, this, &BlockDebugger::tick);
+    m_watchTimer.setInterval(watchIntervalMs);
+    connect(&m_watchTimer, &QTimer::timeout, this, &BlockDebugger::readWatches);
     connect(&board, &VirtualBoard::debugFirmwareTaken, this, &BlockDebugger::begin);
     connect(&board, &VirtualBoard::started, this, &BlockDebugger::boardStarted);
     connect(&board, &VirtualBoard::paused, this, &BlockDebugger::held);
@@ -37,11 +37,17 @@ BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject 
     connect(&board, &VirtualBoard::reported, this, &BlockDebugger::takeReport);
     connect(&board, &VirtualBoard::stopped, this, &BlockDebugger::end);
     connect(&board, &VirtualBoard::halted, this, &BlockDebugger::end);
+    // The firmware is no longer the program's: what it reports is of blocks that may be gone.
+    connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
+        if (what & Workspace::Change::Blocks)
+            end();
+    });
+    connect(&workspace, &Workspace::blocksRemoved, this, &BlockDebugger::forget);
 }
 
-void BlockDebugger::prepare()
+void BlockDebugger::prepare(const QHash<int, Block *> &statements)
 {
-    m_preparedStatements = m_workspace.statementsByLine();
+    m_preparedStatements = statements;
     m_preparedVariables = m_workspace.library().variables();
     m_preparedRevision = m_workspace.revision();
     m_prepared = true;
@@ -117,7 +123,6 @@ void BlockDebugger::begin()
     m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
                                  m_preparedStatements);
     m_watchList = WatchList(m_preparedVariables, SymbolTable::fromNm(listings.symbols));
-    m_breakpoints = m_workspace.breakpoints();
     m_pins.clear();
     m_watches.clear();
     m_heldBlock = nullptr;
@@ -125,7 +130,7 @@ void BlockDebugger::begin()
     m_slowMotion = false;
     setStops(m_addresses.allEntries());
     setState(State::Running);
-    m_tickTimer.start();
+    m_watchTimer.start();
 }
 
 // A firmware without debug tables ends the session that the last one began.
@@ -141,7 +146,7 @@ void BlockDebugger::end()
         return;
     m_slowMotion = false;
     m_slowMotionTimer.stop();
-    m_tickTimer.stop();
+    m_watchTimer.stop();
     setRunningBlock(nullptr);
     setStops({});
     m_board.resume();
@@ -160,8 +165,27 @@ void BlockDebugger::setState(State state)
 
 void BlockDebugger::setRunningBlock(const Block *block)
 {
-    m_workspace.setRunningBlock(block);
+    m_runningBlock = block;
     emit runningBlockChanged(block);
+}
+
+void BlockDebugger::toggleBreakpoint(const Block *block)
+{
+    if (!m_breakpoints.remove(block))
+        m_breakpoints.insert(block);
+    if (m_state == State::Running && !m_slowMotion)
+        setStops(breakpointEntries());
+    emit breakpointsChanged();
+}
+
+void BlockDebugger::forget(const QSet<const Block *> &removed)
+{
+    if (m_breakpoints.intersects(removed)) {
+        m_breakpoints.subtract(removed);
+        emit breakpointsChanged();
+    }
+    if (removed.contains(m_runningBlock))
+        setRunningBlock(nullptr);
 }
 
 // Held at a block: shown, and left again after the delay in slow motion unless the block
@@ -186,7 +210,7 @@ void BlockDebugger::held(quint32 pc)
     readWatches();
     if (!block)
         findCaller();
-    if (block && m_slowMotion && !m_workspace.breakpoints().contains(block)) {
+    if (block && m_slowMotion && !m_breakpoints.contains(block)) {
         m_slowMotionTimer.start(m_blockDelayMs);
     } else {
         m_slowMotion = false;
@@ -205,7 +229,6 @@ void BlockDebugger::runFree()
 {
     m_leaving = true;
     setRunningBlock(nullptr);
-    m_breakpoints = m_workspace.breakpoints();
     setStops(breakpointEntries());
     m_board.resume();
 }
@@ -229,20 +252,6 @@ QList<quint32> BlockDebugger::breakpointEntries() const
     }
     std::sort(entries.begin(), entries.end());
     return entries;
-}
-
-void BlockDebugger::tick()
-{
-    if (m_workspace.revision() != m_preparedRevision) {
-        end();
-        return;
-    }
-    if (m_workspace.breakpoints() != m_breakpoints) {
-        m_breakpoints = m_workspace.breakpoints();
-        if (m_state == State::Running && !m_slowMotion)
-            setStops(breakpointEntries());
-    }
-    readWatches();
 }
 
 void BlockDebugger::readWatches()

@@ -18,8 +18,10 @@ struct BoardReport;
 // at the first block of Start; then the student steps to the next block, lets it run on
 // (at full speed up to a breakpoint, or in slow motion with every block lit as it runs),
 // or holds it wherever it is. The block where it is held, or that runs in slow motion, is
-// the workspace's running block. The watch list follows the variables and the pins in use.
-// A change of the program, a normal upload or the board going off ends the session.
+// the running block. The breakpoints belong to the debugger: they are not the program's,
+// and are not saved with it. The watch list follows the variables and the pins in use. A
+// change of the program, a normal upload or the board going off ends the session; blocks
+// that leave the program leave the breakpoints.
 class BlockDebugger : public QObject
 {
     Q_OBJECT
@@ -30,14 +32,19 @@ public:
     BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject *parent = nullptr);
 
     State state() const { return m_state; }
-    // What the debug build being made is built from: the program as it is now. A session
-    // starts only if the program is still the same when the build reaches the board.
-    void prepare();
+    // What the debug build being made is built from: the program as it is now, whose
+    // sketch's lines were written by `statements`. A session starts only if the program is
+    // still the same when the build reaches the board.
+    void prepare(const QHash<int, Block *> &statements);
     // Slow motion: the pause after each block; 0 runs at full speed.
     void setBlockDelay(int milliseconds);
-    int blockDelay() const { return m_blockDelayMs; }
     const BlockAddresses &addresses() const { return m_addresses; }
     const QList<WatchList::Entry> &watches() const { return m_watches; }
+    // The statement blocks at which a run stops.
+    const QSet<const Block *> &breakpoints() const { return m_breakpoints; }
+    void toggleBreakpoint(const Block *block);
+    // The block being run or held at; nullptr when none is.
+    const Block *runningBlock() const { return m_runningBlock; }
 
 public slots:
     void step();
@@ -50,8 +57,9 @@ public slots:
 
 signals:
     void stateChanged(BlockDebugger::State state);
-    // The workspace's running block changed (nullptr: none): show it.
+    // The running block changed (nullptr: none): show it.
     void runningBlockChanged(const Block *block);
+    void breakpointsChanged();
     void watchesChanged();
 
 private:
@@ -68,9 +76,8 @@ private:
     void runFree();
     void setStops(const QList<quint32> &stops);
     QList<quint32> breakpointEntries() const;
-    // Ten times a second: the watch list is read, and a change of the program ends the
-    // session, and a change of the breakpoints reaches the firmware.
-    void tick();
+    void forget(const QSet<const Block *> &removed);
+    // Ten times a second while a session lasts.
     void readWatches();
     void takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges);
     // Held outside every block (inside the Arduino core, in a wait): the block that called
@@ -89,6 +96,7 @@ private:
     quint64 m_preparedRevision = 0;
     bool m_prepared = false;
     QSet<const Block *> m_breakpoints;
+    const Block *m_runningBlock = nullptr;
     QList<quint32> m_stops;
     BlockAddresses m_addresses;
     WatchList m_watchList;
@@ -98,7 +106,7 @@ private:
     // Slow motion is under way: each block held reached is left after the delay.
     bool m_slowMotion = false;
     QTimer m_slowMotionTimer;
-    QTimer m_tickTimer;
+    QTimer m_watchTimer;
     // Where the firmware was last held, and whether it was sent on from there to the next
     // block.
     quint32 m_heldAt = 0;

@@ -14,22 +14,27 @@ constexpr int deepestIndent = 32;
 
 } // namespace
 
-QString SketchGenerator::generateSketch(Block *startHead,
-                                        const QList<Block *> &functionHeaders,
-                                        QList<Variable> &variables,
-                                        const QString &boardDefine)
+const GeneratedSketch &SketchGenerator::generateSketch(Block *startHead,
+                                                       const QList<Block *> &functionHeaders,
+                                                       QList<Variable> &variables,
+                                                       const QString &boardDefine)
 {
-    m_sketch.clear();
+    QString &sketch = m_sketch.text;
+    sketch.clear();
+    // A program is generated again and again as it changes, at about the same size.
+    const int statementCount = m_sketch.statements.size();
+    m_sketch.statements.clear();
+    m_sketch.statements.reserve(statementCount);
     m_indent = 1;
-    m_sketch += QStringLiteral("#define ") + boardDefine + QStringLiteral(" 1\n");
-    m_sketch += QStringLiteral("#include \"math.h\"\n"
-                               "#include <Servo.h> \n"
-                               "#include <StepperMotor.h> \n"
-                               "#include <DC_Motor.h> \n"
-                               "#include <Ultrasonic.h> \n");
+    sketch += QStringLiteral("#define ") + boardDefine + QStringLiteral(" 1\n");
+    sketch += QStringLiteral("#include \"math.h\"\n"
+                             "#include <Servo.h> \n"
+                             "#include <StepperMotor.h> \n"
+                             "#include <DC_Motor.h> \n"
+                             "#include <Ultrasonic.h> \n");
     if (boardDefine == quellixBoard)
-        m_sketch += QStringLiteral("#include <QuellixCoreLib.h> \n\n");
-    m_line = m_sketch.count(QLatin1Char('\n'));
+        sketch += QStringLiteral("#include <QuellixCoreLib.h> \n\n");
+    m_line = sketch.count(QLatin1Char('\n'));
 
     QSet<QString> variableNames;
     for (Variable &variable : variables) {
@@ -41,12 +46,12 @@ QString SketchGenerator::generateSketch(Block *startHead,
     appendLine(QStringLiteral("void setup() {"));
     if (startHead && startHead->next)
         generateChain(startHead->next, variableNames);
-    m_sketch += QStringLiteral("}\n\n");
+    sketch += QStringLiteral("}\n\n");
     m_line += 2;
 
     for (Block *header : functionHeaders)
         generateFunction(header, variableNames);
-    m_sketch += QStringLiteral("void loop () { }");
+    sketch += QStringLiteral("void loop () { }");
     return m_sketch;
 }
 
@@ -59,9 +64,9 @@ void SketchGenerator::generateFunction(Block *header, const QSet<QString> &varia
     }
     appendLine(typeName(header->returnType) + QLatin1Char(' ') + header->name + QLatin1Char('(')
                + parameters.join(QStringLiteral(", ")) + QStringLiteral(") {"));
-    header->codeLine = m_line;
+    writtenBy(header);
     generateChain(header->next, variableNames);
-    m_sketch += QStringLiteral("\n\n");
+    m_sketch.text += QStringLiteral("\n\n");
     m_line += 2;
 }
 
@@ -75,19 +80,25 @@ void SketchGenerator::generateChain(Block *first, const QSet<QString> &variableN
         if (block->isCompound() || block->objectType == Block::ElseBar)
             ++m_indent;
         appendLine(block->generateCode(variableNames));
-        block->codeLine = m_line;
+        writtenBy(block);
     }
+}
+
+void SketchGenerator::writtenBy(Block *statement)
+{
+    statement->codeLine = m_line;
+    m_sketch.statements.insert(m_line, statement);
 }
 
 void SketchGenerator::appendIndent()
 {
     static const QString blanks(deepestIndent * 4, QLatin1Char(' '));
-    m_sketch.append(blanks.constData(), std::clamp(m_indent, 0, deepestIndent) * 4);
+    m_sketch.text.append(blanks.constData(), std::clamp(m_indent, 0, deepestIndent) * 4);
 }
 
 void SketchGenerator::appendLine(const QString &text)
 {
-    m_sketch += text;
-    m_sketch += QLatin1Char('\n');
+    m_sketch.text += text;
+    m_sketch.text += QLatin1Char('\n');
     ++m_line;
 }

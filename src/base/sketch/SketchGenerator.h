@@ -2,31 +2,44 @@
 
 #include "base/blocks/Variable.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 class Block;
 
-// Turns the program into the text of one Arduino sketch and records on every generated
-// block, function header and variable the sketch line it stands on, so that compiler
-// errors can be traced back to blocks.
+// A sketch as the generator wrote it: its text, and the statement of the program (a block
+// of the Start chain or of a function, or a function's header) that wrote each line, so
+// that what is said of a line of this sketch is traced to its block.
+struct GeneratedSketch
+{
+    QString text;
+    QHash<int, Block *> statements;
+};
+
+// Turns the program into the text of one Arduino sketch with the map of its lines, and
+// records on every generated block, function header and variable the sketch line it
+// stands on.
 class SketchGenerator
 {
 public:
-    QString generateSketch(Block *startHead,
-                           const QList<Block *> &functionHeaders,
-                           QList<Variable> &variables,
-                           const QString &boardDefine);
-    const QString &sketch() const { return m_sketch; }
+    const GeneratedSketch &generateSketch(Block *startHead,
+                                          const QList<Block *> &functionHeaders,
+                                          QList<Variable> &variables,
+                                          const QString &boardDefine);
+    // The sketch last generated.
+    const GeneratedSketch &sketch() const { return m_sketch; }
 
 private:
     void generateChain(Block *first, const QSet<QString> &variableNames);
     void generateFunction(Block *header, const QSet<QString> &variableNames);
     void appendIndent();
     void appendLine(const QString &text);
+    // The last line appended was written by `statement`.
+    void writtenBy(Block *statement);
 
-    QString m_sketch;
+    GeneratedSketch m_sketch;
     int m_indent = 0;
     int m_line = 0;
 };

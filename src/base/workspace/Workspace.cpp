@@ -291,18 +291,7 @@ void Workspace::forgetReferencesTo(const QSet<const Block *> &blocks)
         m_selectedBlocks.erase(kept, m_selectedBlocks.end());
         note(Change::Selection);
     }
-    m_breakpoints.subtract(blocks);
-    if (blocks.contains(m_runningBlock))
-        m_runningBlock = nullptr;
     emit blocksRemoved(blocks);
-}
-
-void Workspace::toggleBreakpoint(const Block *block)
-{
-    const Batch batch(*this);
-    if (!m_breakpoints.remove(block))
-        m_breakpoints.insert(block);
-    note(Change::Marks);
 }
 
 void Workspace::deleteSelection()
@@ -387,37 +376,18 @@ void Workspace::selectWithin(const QRect &area)
         note(Change::Selection);
 }
 
-// Loose stacks keep the lines of the sketch they were last part of: only the program's
-// chains answer for a line.
-QHash<int, Block *> Workspace::statementsByLine() const
-{
-    QList<Block *> chains = functionHeaders();
-    chains.prepend(findStartHead());
-    QHash<int, Block *> statements;
-    for (Block *head : qAsConst(chains)) {
-        forEachInChain(head, [&statements](Block *block) {
-            if (block->codeLine > 0)
-                statements.insert(block->codeLine, block);
-        });
-    }
-    return statements;
-}
-
-void Workspace::applyErrors(QList<SourceCodeError> &errors)
+void Workspace::applyErrors(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements)
 {
     const Batch batch(*this);
     m_errorsShown = true;
     note(Change::Marks);
-    QHash<int, const SourceCodeError *> firstByLine;
+    QSet<int> marked;
     for (const SourceCodeError &error : errors) {
-        if (!firstByLine.contains(error.line))
-            firstByLine.insert(error.line, &error);
-    }
-    for (const StackPtr &head : m_heads) {
-        forEachInChain(head.get(), [&firstByLine](Block *block) {
-            if (const SourceCodeError *error = firstByLine.value(block->codeLine))
-                block->setError(*error);
-        });
+        Block *statement = statements.value(error.line);
+        if (statement && !marked.contains(error.line)) {
+            statement->setError(error);
+            marked.insert(error.line);
+        }
     }
     errors.clear();
 }

@@ -21,10 +21,10 @@ class QRect;
 
 // The program model: the stacks on the workspace (each owned through its head), the
 // block library with the user's variables and functions, the selection, the compiler
-// errors attached to blocks and the history of changes. Every change to the program goes
-// through the operations below, which count the change, record how to take it back and
-// report it to whoever follows the program; what the mouse and the slot editor do is
-// built on them.
+// errors and the problems attached to blocks, and the history of changes. Every change to
+// the program goes through the operations below, which count the change, record how to
+// take it back and report it to whoever follows the program; what the mouse and the slot
+// editor do is built on them.
 class Workspace : public QObject, public LibraryJournal
 {
     Q_OBJECT
@@ -134,26 +134,16 @@ public:
     // the length of each run.
     QList<Block *> collectSelection(QList<int> &lengths) const;
 
-    // The statement of the program (the Start chain and the functions) that wrote each line
-    // of the last generated sketch.
-    QHash<int, Block *> statementsByLine() const;
-    // Attaches to every chain block the first error reported for its sketch line, then
-    // empties the list.
-    void applyErrors(QList<SourceCodeError> &errors);
+    // Attaches to the statement that wrote each line of the sketch the first error reported
+    // for the line, then empties the list. `statements` is the map of lines of the sketch
+    // that was compiled.
+    void applyErrors(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements);
     void clearErrors();
     bool errorsShown() const { return m_errorsShown; }
     // Marks each problem the checks found on its block, after taking away the marks of
     // the last check. A block with several problems tells them all, and is an error when
     // one of them is.
     void markProblems(const QList<Problem> &problems);
-
-    // Debugging: the blocks at which a run on the virtual board stops, which belong to the
-    // workspace and are not saved with the program, and the block being run or held at.
-    // Blocks that leave the program are forgotten by both.
-    const QSet<const Block *> &breakpoints() const { return m_breakpoints; }
-    void toggleBreakpoint(const Block *block);
-    const Block *runningBlock() const { return m_runningBlock; }
-    void setRunningBlock(const Block *block) { m_runningBlock = block; }
 
     // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
     // deletion, the arrangement of the stacks, a variable or function made or deleted)
@@ -237,8 +227,6 @@ private:
     Changes m_unreported;
     QList<Block *> m_selectedBlocks;
     bool m_errorsShown = false;
-    QSet<const Block *> m_breakpoints;
-    const Block *m_runningBlock = nullptr;
     History m_history;
     std::unique_ptr<Step> m_step;
     int m_stepDepth = 0;

@@ -20,6 +20,7 @@
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
 #include "gui/debugger/DebugControls.h"
+#include "gui/debugger/DebugMarks.h"
 #include "gui/firmware/RunPanel.h"
 #include "gui/library/Palette.h"
 #include "gui/project/SaveLoadPanel.h"
@@ -118,9 +119,21 @@ UI_Manager::UI_Manager(const QSize &windowSize,
 
 // What shows or checks the sketch follows every change of the program and of its
 // variables and functions; the code browser also follows the board, which the run panel
-// follows itself.
+// follows itself. The map of the sketch last written lets go of blocks that leave the
+// program.
 void UI_Manager::followProgram()
 {
+    connect(m_workspace.get(),
+            &Workspace::blocksRemoved,
+            this,
+            [this](const QSet<const Block *> &removed) {
+                for (auto line = m_writtenStatements.begin(); line != m_writtenStatements.end();) {
+                    if (removed.contains(line.value()))
+                        line = m_writtenStatements.erase(line);
+                    else
+                        ++line;
+                }
+            });
     const auto programChanged = [this] {
         m_codeBrowser->programChanged();
         m_runPanel->programChanged();
@@ -236,14 +249,16 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
     return {[this] { return sketch(); },
             [this] { return checkProgram(); },
             [this](QList<SourceCodeError> &errors) {
-                CompilerMessages::explain(errors, *m_workspace);
+                CompilerMessages::explain(errors, m_writtenStatements);
             },
             [this]() -> std::optional<RunPanel::SketchFile> {
                 // What is compiled is generated afresh: never a sketch kept from before a
                 // change.
                 m_sketchSource.reset();
                 regenerateSketch();
-                if (!m_sketchWriter->writeSketch(m_sketchGenerator->sketch()))
+                const GeneratedSketch &sketch = m_sketchGenerator->sketch();
+                m_writtenStatements = sketch.statements;
+                if (!m_sketchWriter->writeSketch(sketch.text))
                     return std::nullopt;
                 return RunPanel::SketchFile{m_sketchWriter->folder(), m_sketchWriter->name()};
             }};
@@ -324,7 +339,7 @@ void UI_Manager::regenerateSketch()
 const QString &UI_Manager::sketch()
 {
     regenerateSketch();
-    return m_sketchGenerator->sketch();
+    return m_sketchGenerator->sketch().text;
 }
 
 // The debugger's controls in the run panel drive it and show what it holds; a debug upload
@@ -332,6 +347,7 @@ const QString &UI_Manager::sketch()
 void UI_Manager::connectDebugger()
 {
     m_debugger = std::make_unique<BlockDebugger>(*m_virtualBoard, *m_workspace);
+    m_debugMarks = std::make_unique<DebugMarks>(*m_workspaceView, *m_workspace, *m_debugger);
     auto debugControls = std::make_unique<DebugControls>();
     m_debugControls = debugControls.get();
     m_runPanel->setDebugView(std::move(debugControls));
@@ -339,7 +355,7 @@ void UI_Manager::connectDebugger()
     BlockDebugger *debugger = m_debugger.get();
     connect(m_runPanel, &RunPanel::uploadStarted, debugger, [this] {
         if (m_runPanel->debugging())
-            m_debugger->prepare();
+            m_debugger->prepare(m_writtenStatements);
     });
     connect(m_runPanel, &RunPanel::debuggingChanged, debugger, [this](bool debugging) {
         if (!debugging)
@@ -366,20 +382,13 @@ void UI_Manager::connectDebugger()
             watches.append({entry.name, entry.value});
         controls.showWatches(watches);
     });
-    connect(debugger, &BlockDebugger::runningBlockChanged, this, &UI_Manager::showRunningBlock);
-}
-
-void UI_Manager::showRunningBlock(const Block *block)
-{
-    if (block)
-        m_workspaceView->bringIntoView(block);
 }
 
 void UI_Manager::toggleBreakpoints()
 {
     for (const Block *block : m_workspace->selectedBlocks()) {
         if (block->isStatement())
-            m_workspace->toggleBreakpoint(block);
+            m_debugger->toggleBreakpoint(block);
     }
 }
 
@@ -396,7 +405,7 @@ void UI_Manager::uploadStarted()
 void UI_Manager::uploadFinished(int, QList<SourceCodeError> &errors)
 {
     if (!errors.isEmpty())
-        m_workspace->applyErrors(errors);
+        m_workspace->applyErrors(errors, m_writtenStatements);
 }
 
 void UI_Manager::mouseMoved(int x, int y)

@@ -3,6 +3,7 @@
 #include "base/core/SourceCodeError.h"
 #include "gui/firmware/RunPanel.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -22,6 +23,7 @@ class BoardChoice;
 class BoardWindow;
 class CodeBrowserPanel;
 class DebugControls;
+class DebugMarks;
 class Palette;
 class PanelStrip;
 class ProgramUploader;
@@ -133,7 +135,6 @@ private:
     void createVirtualBoard(const QString &appFolderPath);
     void connectDebugger();
     void followProgram();
-    void showRunningBlock(const Block *block);
     QPoint onOverlay(const QPoint &windowPosition) const;
     QString clipboardPath() const;
 
@@ -153,6 +154,7 @@ private:
     // Go before the board they show and debug.
     std::unique_ptr<BoardWindow> m_boardWindow;
     std::unique_ptr<BlockDebugger> m_debugger;
+    std::unique_ptr<DebugMarks> m_debugMarks;
     std::unique_ptr<PanelStrip> m_strip;
     std::unique_ptr<RecoveryCopy> m_recovery;
     std::unique_ptr<SmoothScroll> m_smoothScroll;
@@ -164,4 +166,7 @@ private:
     QPoint m_lastMouse;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
+    // Which statement wrote each line of the sketch last written for the toolchain: its
+    // errors and its debug build are told of these blocks.
+    QHash<int, Block *> m_writtenStatements;
 };

@@ -1,6 +1,6 @@
 #include "WorkspaceView.h"
 
-#include "DebugMarks.h"
+#include "WorkspaceDecoration.h"
 #include "base/core/Dialogs.h"
 #include "base/workspace/Workspace.h"
 #include "gui/blocks/ArgLineEdit.h"
@@ -76,7 +76,8 @@ void WorkspaceView::paintWorkspace()
         if (head.get() != carried)
             paintStack(head.get(), painter);
     }
-    DebugMarks::paint(m_workspace, painter);
+    if (m_decoration)
+        m_decoration->paint(painter);
     drawZoom(painter, canvas.canvas().rect());
     if (dragged)
         paintCarried();
@@ -193,22 +194,18 @@ void WorkspaceView::mouseRelease(int x, int y)
     const bool click
             = dragged && (QPoint(dragged->x, dragged->y) - m_pressPosition).manhattanLength() < 2;
     const std::optional<QString> mark = click ? markTextOf(dragged) : std::nullopt;
-    // A click beside a block's left edge, where no block is grabbed, sets a breakpoint.
+    // A click that moved nothing may be the decoration's.
     const bool still = !m_gesture.overPalette(x)
                        && m_gesture.toWorkspace(QPoint(x, y)) == m_gesture.pressPoint();
-    const Block *breakpointSpot
-            = still ? DebugMarks::breakpointSpotAt(m_workspace, m_gesture.pressPoint()) : nullptr;
     m_drawn = false;
     {
         const Workspace::Batch batch(m_workspace);
         m_gesture.release(x, y);
-        if (breakpointSpot)
-            m_workspace.toggleBreakpoint(breakpointSpot);
     }
     if (carried && !m_drawn)
         paintWorkspace();
     clearOverlay();
-    if (breakpointSpot)
+    if (still && m_decoration && m_decoration->click(m_gesture.pressPoint()))
         return;
     if (Block *slot = m_gesture.takeSlotClick(x, y))
         startEdit(slot);
@@ -244,6 +241,11 @@ void WorkspaceView::showMark(const QString &text)
     box.text = text;
     box.font = QFont(QStringLiteral("Courier"), 12);
     Dialogs::instance().message(box);
+}
+
+void WorkspaceView::setDecoration(WorkspaceDecoration *decoration)
+{
+    m_decoration = decoration;
 }
 
 void WorkspaceView::startEdit(Block *slot)

@@ -17,6 +17,7 @@ class Block;
 class Palette;
 class Surface;
 class Workspace;
+class WorkspaceDecoration;
 class QWidget;
 
 // The painting side of the workspace: it draws the program onto the workspace canvas
@@ -74,6 +75,10 @@ public:
     // A point of the overlay in workspace coordinates.
     QPoint toWorkspace(const QPoint &onOverlay) const { return m_gesture.toWorkspace(onOverlay); }
 
+    // What is shown over the stacks and takes the clicks that move nothing, or nullptr;
+    // not owned.
+    void setDecoration(WorkspaceDecoration *decoration);
+
     // Opens the editor over `slot`.
     void startEdit(Block *slot);
     ArgLineEdit *slotEditor() const;
@@ -122,4 +127,5 @@ private:
     QHash<const Block *, QPoint> m_laidOutAt;
     // The program was drawn since this was last cleared.
     bool m_drawn = false;
+    WorkspaceDecoration *m_decoration = nullptr;
 };

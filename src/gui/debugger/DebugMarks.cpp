@@ -2,7 +2,9 @@
 
 #include "base/blocks/Block.h"
 #include "base/core/ScaleFactors.h"
+#include "base/debugger/BlockDebugger.h"
 #include "base/workspace/Workspace.h"
+#include "gui/workspace/WorkspaceView.h"
 
 #include <QPainter>
 
@@ -34,16 +36,39 @@ void forEachStatement(const Workspace &workspace, Fn fn)
 
 const QColor DebugMarks::runningOutline(0, 170, 255);
 
-void DebugMarks::paint(const Workspace &workspace, QPainter &painter)
+DebugMarks::DebugMarks(WorkspaceView &view, const Workspace &workspace, BlockDebugger &debugger)
+    : m_view(view)
+    , m_workspace(workspace)
+    , m_debugger(debugger)
+{
+    view.setDecoration(this);
+    connect(&debugger, &BlockDebugger::breakpointsChanged, this, [this] {
+        m_view.paintWorkspace();
+    });
+    connect(&debugger, &BlockDebugger::runningBlockChanged, this, [this](const Block *block) {
+        if (block)
+            m_view.bringIntoView(block);
+        m_view.paintWorkspace();
+    });
+}
+
+DebugMarks::~DebugMarks()
+{
+    m_view.setDecoration(nullptr);
+}
+
+void DebugMarks::paint(QPainter &painter) const
 {
     // Every repaint comes here: without marks there is nothing to look for.
-    if (!workspace.runningBlock() && workspace.breakpoints().isEmpty())
+    const Block *running = m_debugger.runningBlock();
+    const QSet<const Block *> &breakpoints = m_debugger.breakpoints();
+    if (!running && breakpoints.isEmpty())
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const int radius = scaled(5);
-    forEachStatement(workspace, [&](const Block *block) {
-        if (block == workspace.runningBlock()) {
+    forEachStatement(m_workspace, [&](const Block *block) {
+        if (block == running) {
             painter.setPen(QPen(runningOutline, scaled(4)));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(
@@ -51,7 +76,7 @@ void DebugMarks::paint(const Workspace &workspace, QPainter &painter)
                     radius,
                     radius);
         }
-        if (workspace.breakpoints().contains(block)) {
+        if (breakpoints.contains(block)) {
             painter.setPen(QPen(Qt::white, scaled(1)));
             painter.setBrush(QColor(200, 0, 40));
             painter.drawEllipse(
@@ -63,10 +88,18 @@ void DebugMarks::paint(const Workspace &workspace, QPainter &painter)
     painter.restore();
 }
 
-Block *DebugMarks::breakpointSpotAt(const Workspace &workspace, const QPoint &point)
+bool DebugMarks::click(const QPoint &point)
+{
+    const Block *spot = breakpointSpotAt(point);
+    if (spot)
+        m_debugger.toggleBreakpoint(spot);
+    return spot;
+}
+
+Block *DebugMarks::breakpointSpotAt(const QPoint &point) const
 {
     Block *spot = nullptr;
-    forEachStatement(workspace, [&](Block *block) {
+    forEachStatement(m_workspace, [&](Block *block) {
         const QRect gutter(
                 block->x - scaled(gutterWidth), block->y, scaled(gutterWidth), block->height);
         if (gutter.contains(point))
