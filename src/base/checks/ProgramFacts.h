@@ -64,7 +64,6 @@ private:
     };
 
     void gather(Block &block, const Block *header);
-    void gatherFunction(const Block *header);
     // Adds what the functions that `header` calls do, and what they call, to its own.
     void followCalls(const Block *header);
 

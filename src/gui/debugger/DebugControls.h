@@ -36,7 +36,6 @@ public:
     QPushButton &continueButton() const { return *m_continue; }
     QPushButton &pauseButton() const { return *m_pause; }
     QPushButton &stopButton() const { return *m_stop; }
-    QSlider &speedSlider() const { return *m_speed; }
     QTreeWidget &watchList() const { return *m_watches; }
 
 signals:

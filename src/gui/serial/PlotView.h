@@ -22,7 +22,6 @@ public:
     bool isPaused() const { return m_paused.has_value(); }
     // A frozen value axis keeps the range it has, or the first one the data give it.
     void setScaleFrozen(bool frozen);
-    bool isScaleFrozen() const { return m_scaleFrozen; }
     // The data were cleared: a paused picture goes with them.
     void dataCleared();
 

@@ -85,7 +85,6 @@ public:
 
     const Gesture &gesture() const { return m_gesture; }
     const SlotEdit &slotEdit() const { return m_slotEdit; }
-    BlockPainter &blockPainter() { return m_painter; }
 
 private:
     // Each change of the editor's text: the slot takes it, then the window shows it.
