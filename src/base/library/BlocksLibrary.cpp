@@ -260,6 +260,8 @@ bool BlocksLibrary::validateFunction(const FunctionDraft &draft) const
         showMessage(tr("Ошибка при создании функции. Имена параметров не должны совпадать!"));
         return false;
     }
+    // Wanted in the log, as "token 2" to "token 4" (FunctionDraft): the steps of making a
+    // function.
     qDebug() << "token 1";
     const QString identifier = transliterate(draft.trimmedName());
     if (!isValidIdentifier(identifier)) {

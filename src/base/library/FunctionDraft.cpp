@@ -33,6 +33,8 @@ QStringList FunctionDraft::parameterNames() const
     return names;
 }
 
+// Wanted in the log: the "token" lines mark the steps of making a function, as logs have
+// always shown them (BlocksLibrary::validateFunction writes the first).
 QString FunctionDraft::signature() const
 {
     qDebug() << "token 2";

@@ -482,7 +482,7 @@ void UI_Manager::paste()
 
 void UI_Manager::undo()
 {
-    // The log has always told the shortcut; it stays for reading logs of older sessions.
+    // Wanted in the log: every undo is told there by its shortcut, as logs always told it.
     qDebug() << "UNDO shortcut";
     m_workspace->undo();
 }
