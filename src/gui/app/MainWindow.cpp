@@ -28,11 +28,11 @@ QRect primaryAvailableGeometry()
 
 } // namespace
 
-MainWindow::MainWindow(const QString &projectPath, QWidget *parent)
+MainWindow::MainWindow(const QString &projectPath, const QString &appFolder, QWidget *parent)
     : QMainWindow(parent)
     , m_baseTitle(QStringLiteral("Zolvex Studio ") + AppConstants::studioVersion)
 {
-    const QString appFolderPath = enterApplicationFolder(projectPath);
+    const QString appFolderPath = enterApplicationFolder(projectPath, appFolder);
     logScreen();
     loadPreferences(primaryAvailableGeometry());
     setupForm();
@@ -67,10 +67,11 @@ void MainWindow::setProjectTitle(const QString &path)
                                   : m_baseTitle + QStringLiteral(" [") + path + QLatin1Char(']'));
 }
 
-QString MainWindow::enterApplicationFolder(const QString &projectPath)
+QString MainWindow::enterApplicationFolder(const QString &projectPath, const QString &appFolder)
 {
     // Every relative path of the program (log, toolchain, icons) is meant from here.
-    const QString folder = QCoreApplication::applicationDirPath();
+    const QString folder = appFolder.isEmpty() ? QCoreApplication::applicationDirPath()
+                                               : appFolder;
     QDir::setCurrent(folder);
     if (!projectPath.isEmpty())
         qDebug() << "Project opened, current dir set to: " << folder;

@@ -17,7 +17,11 @@ class MainWindow : public QMainWindow, public RendererInterface
     Q_OBJECT
 
 public:
-    explicit MainWindow(const QString &projectPath, QWidget *parent = nullptr);
+    // The program's folder, where it finds its toolchain, icons and examples, is the
+    // executable's unless `appFolder` names another.
+    explicit MainWindow(const QString &projectPath,
+                        const QString &appFolder = QString(),
+                        QWidget *parent = nullptr);
     ~MainWindow() override;
 
     UI_Manager &uiManager() const { return *m_uiManager; }
@@ -52,7 +56,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    QString enterApplicationFolder(const QString &projectPath);
+    QString enterApplicationFolder(const QString &projectPath, const QString &appFolder);
     void logScreen();
     void setupForm();
     void createShortcuts();
