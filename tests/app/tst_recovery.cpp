@@ -1,5 +1,4 @@
 #include "base/app/Preferences.h"
-#include "base/library/BlocksLibrary.h"
 #include "base/project/RecoveryCopy.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
@@ -442,7 +441,6 @@ void TestRecovery::backgroundWriteWritesTheProgramAsItWas()
     // Changed, then freed with its history, while the worker may still be writing. The
     // copy does not follow (it would go with the history): only the worker is looked at.
     const QSignalBlocker unfollowed(workspace);
-    const QSignalBlocker unfollowedLibrary(workspace.library());
     workspace.setSlotText(sum->getArg(0), "2");
     workspace.clear();
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(recovery.copyPath()), 5000);

@@ -267,6 +267,7 @@ private slots:
     void pasteSkipsASecondStartHead();
     void knownFunctionHeaderAddsNoEntry();
     void variablesAreRestoredThroughTheLibrary();
+    void loadAndPasteAreOneReportEach();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void fullDiskKeepsTheOldProject_data();
@@ -292,6 +293,27 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     SketchWriter m_writer{QString(), "sketch"};
 };
+
+// However many stacks and variables a file brings, whoever follows the program is told
+// once: a sketch made for each of them would make opening a big project slow.
+void TestProjectFiles::loadAndPasteAreOneReportEach()
+{
+    const QString path = QStringLiteral(ZOLVEX_FIXTURES "/zvx2ino_program.zvx");
+    m_workspace->addStartHead();
+    QList<Workspace::Changes> reports;
+    connect(m_workspace.get(), &Workspace::changed, this, [&reports](Workspace::Changes what) {
+        reports << what;
+    });
+    QVERIFY(m_writer.loadProject(*m_workspace, path));
+    QCOMPARE(reports.size(), 1);
+    QVERIFY(reports[0] & Workspace::Change::Blocks);
+    QVERIFY(reports[0] & Workspace::Change::Library);
+    QVERIFY(m_workspace->heads().size() > 1);
+
+    reports.clear();
+    QVERIFY(m_writer.readProgram(*m_workspace, path, QPoint(400, 300)));
+    QCOMPARE(reports.size(), 1);
+}
 
 void TestProjectFiles::init()
 {

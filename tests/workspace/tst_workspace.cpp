@@ -330,7 +330,9 @@ void TestWorkspace::operationsReportWhatTheyChanged_data()
                             << (Change::Blocks | Change::Positions | Change::History);
     QTest::newRow("saved") << "save" << Changes(Change::History);
     QTest::newRow("cleared for a load")
-            << "clear" << (Change::Blocks | Change::Marks | Change::Selection | Change::History);
+            << "clear"
+            << (Change::Blocks | Change::Marks | Change::Selection | Change::History
+                | Change::Library);
 }
 
 // Each operation is one report of everything it changed, however many changes it made;
@@ -398,9 +400,10 @@ void TestWorkspace::aBatchIsReportedOnceWhenItEnds()
             addStack(workspace, 1);
         }
         workspace.moveHeads(QPoint(5, 5));
+        workspace.library().clearVariables();
         QVERIFY(reports.isEmpty());
     }
-    QCOMPARE(reports, QList<Changes>{Change::Blocks | Change::Positions});
+    QCOMPARE(reports, QList<Changes>{Change::Blocks | Change::Positions | Change::Library});
 }
 
 // Whoever follows the program reads it whole at the report: the marks are on their blocks,

@@ -88,7 +88,6 @@ RecoveryCopy::RecoveryCopy(const QString &folder, Workspace &workspace, Busy bus
             written(m_writing.result(), m_writeStarted);
     });
     connect(&workspace, &Workspace::changed, this, &RecoveryCopy::follow);
-    connect(&workspace.library(), &BlocksLibrary::changed, this, &RecoveryCopy::follow);
 }
 
 RecoveryCopy::~RecoveryCopy()

@@ -39,7 +39,7 @@ public:
     using Clock = std::function<qint64()>;
     static qint64 steadyClock();
 
-    // The copy follows the reports of `workspace` and its library: a change of an unsaved
+    // The copy follows the reports of `workspace`: a change of an unsaved
     // program (re)starts the wait before the copy is written; a program with nothing
     // unsaved needs no copy.
     RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock = steadyClock);

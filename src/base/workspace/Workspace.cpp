@@ -91,6 +91,8 @@ Workspace::Workspace()
 {
     m_library->init();
     m_library->setJournal(this);
+    // A load that makes many variables is one report, like its stacks.
+    connect(m_library.get(), &BlocksLibrary::changed, this, [this] { note(Change::Library); });
 }
 
 Workspace::~Workspace() = default;

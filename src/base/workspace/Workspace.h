@@ -42,6 +42,9 @@ public:
         Selection = 0x8,
         // The history, or whether the program differs from the one saved.
         History = 0x10,
+        // The user's variables and functions in the library (which the palette follows
+        // itself).
+        Library = 0x20,
     };
     Q_DECLARE_FLAGS(Changes, Change)
 

@@ -117,9 +117,9 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     });
 }
 
-// What shows or checks the sketch follows every change of the program and of its
-// variables and functions; the code browser also follows the board, which the run panel
-// follows itself. The map of the sketch last written lets go of blocks that leave the
+// What shows or checks the sketch follows every change of the program's blocks, variables
+// and functions; the code browser also follows the board, which the run panel follows
+// itself. The map of the sketch last written lets go of blocks that leave the
 // program.
 void UI_Manager::followProgram()
 {
@@ -139,10 +139,9 @@ void UI_Manager::followProgram()
         m_runPanel->programChanged();
     };
     connect(m_workspace.get(), &Workspace::changed, this, [programChanged](Workspace::Changes what) {
-        if (what & Workspace::Change::Blocks)
+        if (what & (Workspace::Change::Blocks | Workspace::Change::Library))
             programChanged();
     });
-    connect(&m_workspace->library(), &BlocksLibrary::changed, this, programChanged);
     connect(m_boardChoice.get(),
             &BoardChoice::changed,
             m_codeBrowser,
