@@ -97,12 +97,15 @@ void PanelStrip::layoutWidgets()
 
 void PanelStrip::paint()
 {
-    // The strip is drawn afresh each time; it reaches the screen at the label's next
-    // paint, so it is cleared before drawing, never after.
-    if (m_surface)
-        m_surface->clearCanvas();
+    // The strip is drawn afresh each time, on the surface the panels draw on too; it
+    // reaches the screen at the label's next paint, so it is cleared before drawing, never
+    // after.
+    if (!m_surface)
+        return;
+    m_surface->clearCanvas();
     for (const auto &panel : m_panels)
         panel->paint();
+    m_surface->showCanvas();
 }
 
 bool PanelStrip::eventFilter(QObject *watched, QEvent *event)
