@@ -160,7 +160,7 @@ int main(int argc, char *argv[])
         std::printf("debugger: the program did not compile\n");
         return 1;
     }
-    debugger.prepare(sketch.statements);
+    debugger.prepare(sketch.lines);
     if (!finishes(uploader, [&] { uploader.start(folder, "sketch", port, 0, 0); })
         || !waitFor([&] { return debugger.state() == BlockDebugger::State::Paused; }, 10000)) {
         std::printf("debugger: the debug build did not start held\n");

@@ -208,7 +208,7 @@ void TestCompilerMessages::explanationGoesToTheErrorOfTheBlocksLine()
     QList<SourceCodeError> errors{error, error};
     errors[0].line = guilty->codeLine;
     errors[1].line = 1;
-    CompilerMessages::explain(errors, sketch.statements);
+    CompilerMessages::explain(errors, sketch.lines);
     QVERIFY(errors[0].explanation.startsWith(QStringLiteral("«Напечатать zzz»: ")));
     QVERIFY(errors[1].explanation.isEmpty());
 }

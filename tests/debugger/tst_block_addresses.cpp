@@ -30,14 +30,14 @@ public:
                 new Block(objectType, 0, 0, QStringLiteral("void:block"), QString(), Qt::red)));
         Block *block = m_blocks.back().get();
         block->codeLine = line;
-        m_byLine.insert(line, block);
+        m_byLine.set(line, block);
         return block;
     }
-    const QHash<int, Block *> &byLine() const { return m_byLine; }
+    const LineMap &byLine() const { return m_byLine; }
 
 private:
     std::vector<StackPtr> m_blocks;
-    QHash<int, Block *> m_byLine;
+    LineMap m_byLine;
 };
 
 // The statements of tests/fixtures/debug/sketch.ino, by line.
@@ -106,7 +106,7 @@ void TestBlockAddresses::everyStatementOfADebugBuildHasItsCode()
     Program program;
     addSketchStatements(program);
     const BlockAddresses addresses = debugBuildAddresses(program);
-    const Block *block = program.byLine().value(line);
+    const Block *block = program.byLine().statementAt(line);
     QCOMPARE(addresses.entriesOf(block), QList<quint32>{entry});
     QVERIFY(addresses.allEntries().contains(entry));
     QCOMPARE(addresses.blockAt(entry), block);
@@ -118,9 +118,9 @@ void TestBlockAddresses::anAddressInsideALineIsItsBlocks()
     addSketchStatements(program);
     const BlockAddresses addresses = debugBuildAddresses(program);
     // Serial.begin takes 0x1a4 up to the next line at 0x1b4.
-    QCOMPARE(addresses.blockAt(0x1a6), program.byLine().value(10));
-    QCOMPARE(addresses.blockAt(0x1b2), program.byLine().value(10));
-    QCOMPARE(addresses.blockAt(0x1b4), program.byLine().value(11));
+    QCOMPARE(addresses.blockAt(0x1a6), program.byLine().statementAt(10));
+    QCOMPARE(addresses.blockAt(0x1b2), program.byLine().statementAt(10));
+    QCOMPARE(addresses.blockAt(0x1b4), program.byLine().statementAt(11));
 }
 
 void TestBlockAddresses::codeOfNoBlockIsNoBlocks()
@@ -165,14 +165,14 @@ void TestBlockAddresses::linesThatLinkTimeOptimisationDroppedAreSteppedOver()
                                    QStringLiteral("sketch.ino")),
             program.byLine());
     for (const int dropped : {10, 12, 19, 22})
-        QVERIFY2(!addresses.hasCode(program.byLine().value(dropped)),
+        QVERIFY2(!addresses.hasCode(program.byLine().statementAt(dropped)),
                  qPrintable(QString::number(dropped)));
     for (const int kept : {11, 14, 15, 16, 17, 18, 24})
-        QVERIFY2(addresses.hasCode(program.byLine().value(kept)),
+        QVERIFY2(addresses.hasCode(program.byLine().statementAt(kept)),
                  qPrintable(QString::number(kept)));
     // blinkTwice was inlined into the loop: its body's lines stand among the loop's.
-    QCOMPARE(addresses.blockAt(0x9f8), program.byLine().value(29));
-    QCOMPARE(addresses.blockAt(0x9d4), program.byLine().value(16));
+    QCOMPARE(addresses.blockAt(0x9f8), program.byLine().statementAt(29));
+    QCOMPARE(addresses.blockAt(0x9d4), program.byLine().statementAt(16));
 }
 
 void TestBlockAddresses::sharedAddressBelongsToTheLineWrittenLast()
@@ -226,7 +226,7 @@ void TestBlockAddresses::callerIsFoundOnTheStack()
     Program program;
     addSketchStatements(program);
     const BlockAddresses addresses = debugBuildAddresses(program);
-    QCOMPARE(addresses.callerOnStack(stack, addressBytes), program.byLine().value(line));
+    QCOMPARE(addresses.callerOnStack(stack, addressBytes), program.byLine().statementAt(line));
 }
 
 void TestBlockAddresses::textThatIsNoLineTableGivesNoMap_data()

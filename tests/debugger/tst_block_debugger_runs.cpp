@@ -294,7 +294,7 @@ QList<Block *> TestBlockDebuggerRuns::start(const Builder &builder)
                                                              m_workspace->library().variables(),
                                                              QStringLiteral("ARDUINO_UNO"));
     m_sketch = sketch.text;
-    m_debugger->prepare(sketch.statements);
+    m_debugger->prepare(sketch.lines);
     if (!m_rig->run(m_sketch) || !waitFor(BlockDebugger::State::Paused))
         return {};
     return blocks;

@@ -195,7 +195,7 @@ void TestToolchainBuild::compilerErrorReachesItsBlock()
                                                              workspace.functionHeaders(),
                                                              workspace.library().variables(),
                                                              QStringLiteral("ARDUINO_UNO"));
-    workspace.applyErrors(compiler.errors(), sketch.statements);
+    workspace.applyErrors(compiler.errors(), sketch.lines);
     QVERIFY(waitBlock->error());
     QCOMPARE(waitBlock->error()->message, error.message);
     QVERIFY(!workspace.findStartHead()->next->error());

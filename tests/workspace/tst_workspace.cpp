@@ -1,3 +1,4 @@
+#include "base/blocks/LineMap.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/workspace/Workspace.h"
 #include "support/ScriptedDialogs.h"
@@ -286,7 +287,7 @@ void TestWorkspace::errorsStayUntilCleared()
 {
     Workspace workspace;
     const QList<Block *> stack = addStack(workspace, 2);
-    const QHash<int, Block *> lines = {{9, stack[0]}, {10, stack[1]}};
+    const LineMap lines = {{9, stack[0]}, {10, stack[1]}};
 
     QList<SourceCodeError> errors = {errorAt(9, "old")};
     workspace.applyErrors(errors, lines);

@@ -2,6 +2,7 @@
 
 #include "base/blocks/Block.h"
 #include "base/blocks/BlockText.h"
+#include "base/blocks/LineMap.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -100,10 +101,10 @@ const QList<Rule> &rules()
 
 } // namespace
 
-void explain(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements)
+void explain(QList<SourceCodeError> &errors, const LineMap &statements)
 {
     for (SourceCodeError &error : errors) {
-        if (const Block *block = statements.value(error.line))
+        if (const Block *block = statements.statementAt(error.line))
             error.explanation = explanation(error.message, *block);
     }
 }

@@ -4,18 +4,17 @@
 
 #include <algorithm>
 
-BlockAddresses::BlockAddresses(const LineTable &lines, const QHash<int, Block *> &statementsByLine)
+BlockAddresses::BlockAddresses(const LineTable &lines, const LineMap &statements)
     : m_lines(lines)
 {
-    for (auto statement = statementsByLine.cbegin(); statement != statementsByLine.cend();
-         ++statement) {
-        if (!statement.value()->isStatement())
-            continue;
-        m_statements.insert(statement.key(), statement.value());
-        const QList<quint32> entries = lines.entries(statement.key());
+    statements.forEach([this, &lines](int line, Block *statement) {
+        if (!statement->isStatement())
+            return;
+        m_statements.set(line, statement);
+        const QList<quint32> entries = lines.entries(line);
         if (!entries.isEmpty())
-            m_entries.insert(statement.value(), entries);
-    }
+            m_entries.insert(statement, entries);
+    });
 }
 
 QList<quint32> BlockAddresses::allEntries() const
@@ -29,7 +28,7 @@ QList<quint32> BlockAddresses::allEntries() const
 
 Block *BlockAddresses::blockAt(quint32 address) const
 {
-    return m_statements.value(m_lines.lineAt(address));
+    return m_statements.statementAt(m_lines.lineAt(address));
 }
 
 Block *BlockAddresses::callerOnStack(const QByteArray &stack, int addressBytes) const

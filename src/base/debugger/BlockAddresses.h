@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LineTable.h"
+#include "base/blocks/LineMap.h"
 
 #include <QHash>
 #include <QList>
@@ -15,7 +16,7 @@ class BlockAddresses
 {
 public:
     BlockAddresses() = default;
-    BlockAddresses(const LineTable &lines, const QHash<int, Block *> &statementsByLine);
+    BlockAddresses(const LineTable &lines, const LineMap &statements);
 
     bool isEmpty() const { return m_entries.isEmpty(); }
     // The addresses where the code of any block begins: where a step stops.
@@ -34,6 +35,6 @@ public:
 
 private:
     LineTable m_lines;
-    QHash<int, Block *> m_statements;
+    LineMap m_statements;
     QHash<const Block *, QList<quint32>> m_entries;
 };

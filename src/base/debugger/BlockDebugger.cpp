@@ -45,7 +45,7 @@ BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject 
     connect(&workspace, &Workspace::blocksRemoved, this, &BlockDebugger::forget);
 }
 
-void BlockDebugger::prepare(const QHash<int, Block *> &statements)
+void BlockDebugger::prepare(const LineMap &statements)
 {
     m_preparedStatements = statements;
     m_preparedVariables = m_workspace.library().variables();
@@ -246,10 +246,10 @@ void BlockDebugger::setStops(const QList<quint32> &stops)
 QList<quint32> BlockDebugger::breakpointEntries() const
 {
     QList<quint32> entries;
-    for (const Block *block : m_preparedStatements) {
+    m_preparedStatements.forEach([this, &entries](int, const Block *block) {
         if (m_breakpoints.contains(block))
             entries += m_addresses.entriesOf(block);
-    }
+    });
     std::sort(entries.begin(), entries.end());
     return entries;
 }

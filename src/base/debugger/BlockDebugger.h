@@ -4,7 +4,6 @@
 #include "WatchList.h"
 #include "base/virtualboard/VirtualBoard.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -35,7 +34,7 @@ public:
     // What the debug build being made is built from: the program as it is now, whose
     // sketch's lines were written by `statements`. A session starts only if the program is
     // still the same when the build reaches the board.
-    void prepare(const QHash<int, Block *> &statements);
+    void prepare(const LineMap &statements);
     // Slow motion: the pause after each block; 0 runs at full speed.
     void setBlockDelay(int milliseconds);
     const BlockAddresses &addresses() const { return m_addresses; }
@@ -91,7 +90,7 @@ private:
     VirtualBoard &m_board;
     Workspace &m_workspace;
     State m_state = State::Off;
-    QHash<int, Block *> m_preparedStatements;
+    LineMap m_preparedStatements;
     QList<Variable> m_preparedVariables;
     quint64 m_preparedRevision = 0;
     bool m_prepared = false;

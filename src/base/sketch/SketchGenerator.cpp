@@ -21,10 +21,7 @@ const GeneratedSketch &SketchGenerator::generateSketch(Block *startHead,
 {
     QString &sketch = m_sketch.text;
     sketch.clear();
-    // A program is generated again and again as it changes, at about the same size.
-    const int statementCount = m_sketch.statements.size();
-    m_sketch.statements.clear();
-    m_sketch.statements.reserve(statementCount);
+    m_sketch.lines.clear();
     m_indent = 1;
     sketch += QStringLiteral("#define ") + boardDefine + QStringLiteral(" 1\n");
     sketch += QStringLiteral("#include \"math.h\"\n"
@@ -87,7 +84,7 @@ void SketchGenerator::generateChain(Block *first, const QSet<QString> &variableN
 void SketchGenerator::writtenBy(Block *statement)
 {
     statement->codeLine = m_line;
-    m_sketch.statements.insert(m_line, statement);
+    m_sketch.lines.set(m_line, statement);
 }
 
 void SketchGenerator::appendIndent()

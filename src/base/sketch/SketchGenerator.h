@@ -1,8 +1,8 @@
 #pragma once
 
+#include "base/blocks/LineMap.h"
 #include "base/blocks/Variable.h"
 
-#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -15,7 +15,7 @@ class Block;
 struct GeneratedSketch
 {
     QString text;
-    QHash<int, Block *> statements;
+    LineMap lines;
 };
 
 // Turns the program into the text of one Arduino sketch with the map of its lines, and

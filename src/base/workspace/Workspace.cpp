@@ -1,5 +1,6 @@
 #include "Workspace.h"
 
+#include "base/blocks/LineMap.h"
 #include "base/blocks/TypeNames.h"
 #include "base/library/BlocksLibrary.h"
 
@@ -378,14 +379,14 @@ void Workspace::selectWithin(const QRect &area)
         note(Change::Selection);
 }
 
-void Workspace::applyErrors(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements)
+void Workspace::applyErrors(QList<SourceCodeError> &errors, const LineMap &statements)
 {
     const Batch batch(*this);
     m_errorsShown = true;
     note(Change::Marks);
     QSet<int> marked;
     for (const SourceCodeError &error : errors) {
-        Block *statement = statements.value(error.line);
+        Block *statement = statements.statementAt(error.line);
         if (statement && !marked.contains(error.line)) {
             statement->setError(error);
             marked.insert(error.line);

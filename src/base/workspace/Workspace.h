@@ -17,6 +17,7 @@
 #include <memory>
 
 class BlocksLibrary;
+class LineMap;
 class QRect;
 
 // The program model: the stacks on the workspace (each owned through its head), the
@@ -140,7 +141,7 @@ public:
     // Attaches to the statement that wrote each line of the sketch the first error reported
     // for the line, then empties the list. `statements` is the map of lines of the sketch
     // that was compiled.
-    void applyErrors(QList<SourceCodeError> &errors, const QHash<int, Block *> &statements);
+    void applyErrors(QList<SourceCodeError> &errors, const LineMap &statements);
     void clearErrors();
     bool errorsShown() const { return m_errorsShown; }
     // Marks each problem the checks found on its block, after taking away the marks of

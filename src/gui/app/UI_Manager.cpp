@@ -126,14 +126,7 @@ void UI_Manager::followProgram()
     connect(m_workspace.get(),
             &Workspace::blocksRemoved,
             this,
-            [this](const QSet<const Block *> &removed) {
-                for (auto line = m_writtenStatements.begin(); line != m_writtenStatements.end();) {
-                    if (removed.contains(line.value()))
-                        line = m_writtenStatements.erase(line);
-                    else
-                        ++line;
-                }
-            });
+            [this](const QSet<const Block *> &removed) { m_writtenLines.forget(removed); });
     const auto programChanged = [this] {
         m_codeBrowser->programChanged();
         m_runPanel->programChanged();
@@ -248,7 +241,7 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
     return {[this] { return sketch(); },
             [this] { return checkProgram(); },
             [this](QList<SourceCodeError> &errors) {
-                CompilerMessages::explain(errors, m_writtenStatements);
+                CompilerMessages::explain(errors, m_writtenLines);
             },
             [this]() -> std::optional<RunPanel::SketchFile> {
                 // What is compiled is generated afresh: never a sketch kept from before a
@@ -256,7 +249,7 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
                 m_sketchSource.reset();
                 regenerateSketch();
                 const GeneratedSketch &sketch = m_sketchGenerator->sketch();
-                m_writtenStatements = sketch.statements;
+                m_writtenLines = sketch.lines;
                 if (!m_sketchWriter->writeSketch(sketch.text))
                     return std::nullopt;
                 return RunPanel::SketchFile{m_sketchWriter->folder(), m_sketchWriter->name()};
@@ -354,7 +347,7 @@ void UI_Manager::connectDebugger()
     BlockDebugger *debugger = m_debugger.get();
     connect(m_runPanel, &RunPanel::uploadStarted, debugger, [this] {
         if (m_runPanel->debugging())
-            m_debugger->prepare(m_writtenStatements);
+            m_debugger->prepare(m_writtenLines);
     });
     connect(m_runPanel, &RunPanel::debuggingChanged, debugger, [this](bool debugging) {
         if (!debugging)
@@ -404,7 +397,7 @@ void UI_Manager::uploadStarted()
 void UI_Manager::uploadFinished(int, QList<SourceCodeError> &errors)
 {
     if (!errors.isEmpty())
-        m_workspace->applyErrors(errors, m_writtenStatements);
+        m_workspace->applyErrors(errors, m_writtenLines);
 }
 
 void UI_Manager::mouseMoved(int x, int y)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "base/blocks/LineMap.h"
 #include "base/core/SourceCodeError.h"
 #include "gui/firmware/RunPanel.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPoint>
@@ -168,5 +168,5 @@ private:
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
     // Which statement wrote each line of the sketch last written for the toolchain: its
     // errors and its debug build are told of these blocks.
-    QHash<int, Block *> m_writtenStatements;
+    LineMap m_writtenLines;
 };
