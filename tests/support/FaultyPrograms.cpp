@@ -35,6 +35,20 @@ Expected emptyNumber(const QString &block)
             "The box is empty. Type a number into it or put a variable into it"};
 }
 
+// Writing a pin that is set up as an input, or not at all.
+Expected notAnOutput(const QString &pin)
+{
+    return {warning,
+            QStringLiteral("Подать напряжение на пин %1").arg(pin),
+            QStringLiteral(
+                    "Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить "
+                    "пин %1 как выход» в начало программы")
+                    .arg(pin),
+            QStringLiteral("Pin %1 is not set up as an output: the LED will not light up. Add "
+                           "“Настроить пин %1 как выход” at the start of the program")
+                    .arg(pin)};
+}
+
 Expected emptyPin(const QString &block)
 {
     return {error,
@@ -54,12 +68,14 @@ QList<Program> mistakesWithPins()
                  student.put("digitalWrite(%d, LOW)", {"13"});
                  student.put(wait, {"1"});
              },
-             {{warning,
-               "Подать напряжение на пин 13",
-               "Пин 13 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин 13 "
-               "как выход» в начало программы",
-               "Pin 13 is not set up as an output: the LED will not light up. Add “Настроить пин "
-               "13 как выход” at the start of the program"}}},
+             {notAnOutput("13")}},
+            {"pin set as an input and then written",
+             [](Workspace &workspace) {
+                 StudentProgram student(workspace);
+                 student.put("pinMode(%d, INPUT)", {"7"});
+                 student.put("digitalWrite(%d, HIGH)", {"7"});
+             },
+             {notAnOutput("7")}},
             {"pin left empty",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -335,6 +351,15 @@ QList<Program> soundPrograms()
                  student.put("digitalWrite(%d, LOW)", {"13"});
                  student.put(wait, {"0.5"});
                  student.close();
+             },
+             {}},
+            {"pin set as an input and read",
+             [](Workspace &workspace) {
+                 StudentProgram student(workspace);
+                 student.put("pinMode(%d, INPUT)", {"7"});
+                 student.put(outputOn);
+                 Block *show = student.put(print);
+                 student.plugValue(show, 0, "digitalRead(%d)", {"7"});
              },
              {}},
             {"echo: a loop that prints what arrives",
