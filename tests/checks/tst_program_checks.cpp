@@ -78,6 +78,7 @@ private slots:
     void describeNamesTheBlockAndTheMessage();
     void looseStacksAreNotChecked();
     void eachPinIsToldOnce();
+    void innerLoopAnswersForItsOwnPrinting_data();
     void innerLoopAnswersForItsOwnPrinting();
     void waitInACalledFunctionSlowsTheLoop();
     void assignmentInACalledFunctionGivesAValue();
@@ -264,8 +265,17 @@ void TestProgramChecks::eachPinIsToldOnce()
     QCOMPARE(problems.at(1).block, other);
 }
 
+void TestProgramChecks::innerLoopAnswersForItsOwnPrinting_data()
+{
+    QTest::addColumn<bool>("printsInTheInnerLoop");
+    QTest::newRow("printing in the inner loop") << true;
+    // What follows the inner loop is the outer loop's again.
+    QTest::newRow("printing after the inner loop") << false;
+}
+
 void TestProgramChecks::innerLoopAnswersForItsOwnPrinting()
 {
+    QFETCH(bool, printsInTheInnerLoop);
     Workspace workspace;
     StudentProgram student(workspace);
     student.put("Serial.begin(9600)");
@@ -273,12 +283,15 @@ void TestProgramChecks::innerLoopAnswersForItsOwnPrinting()
     student.plugValue(outer, 0, "true");
     Block *inner = student.open("while(%b) {", Block::WhileLoop);
     student.plugValue(inner, 0, "true");
-    student.put("Serial.println(%s)", {"a"});
+    if (printsInTheInnerLoop)
+        student.put("Serial.println(%s)", {"a"});
     student.close();
+    if (!printsInTheInnerLoop)
+        student.put("Serial.println(%s)", {"a"});
     student.close();
     const QList<Problem> problems = ProgramCheck::run(workspace);
     QCOMPARE(problems.size(), 1);
-    QCOMPARE(problems.constFirst().block, inner);
+    QCOMPARE(problems.constFirst().block, printsInTheInnerLoop ? inner : outer);
 }
 
 void TestProgramChecks::waitInACalledFunctionSlowsTheLoop()
