@@ -80,7 +80,8 @@ private slots:
     void eachPinIsToldOnce();
     void innerLoopAnswersForItsOwnPrinting_data();
     void innerLoopAnswersForItsOwnPrinting();
-    void waitInACalledFunctionSlowsTheLoop();
+    void loopFollowsItsCallsDown_data();
+    void loopFollowsItsCallsDown();
     void assignmentInACalledFunctionGivesAValue();
     void analogPinNamesAreNumbers();
 
@@ -294,22 +295,39 @@ void TestProgramChecks::innerLoopAnswersForItsOwnPrinting()
     QCOMPARE(problems.constFirst().block, printsInTheInnerLoop ? inner : outer);
 }
 
-void TestProgramChecks::waitInACalledFunctionSlowsTheLoop()
+// The loop calls f(), which calls g(): what g() does counts in the loop.
+void TestProgramChecks::loopFollowsItsCallsDown_data()
 {
+    QTest::addColumn<QString>("inG");
+    QTest::addColumn<bool>("loopPrints");
+    QTest::addColumn<bool>("floods");
+    QTest::newRow("a wait in g() slows the loop") << "delay(%n*1000)" << true << false;
+    QTest::newRow("printing in g() floods the loop") << "Serial.println(%s)" << false << true;
+}
+
+void TestProgramChecks::loopFollowsItsCallsDown()
+{
+    QFETCH(QString, inG);
+    QFETCH(bool, loopPrints);
+    QFETCH(bool, floods);
     Workspace workspace;
     StudentProgram student(workspace);
-    student.function("void:пауза", "pauza()");
-    student.put("delay(%n*1000)", {"1"});
-    student.function("void:шаг", "shag()");
-    student.put("pauza()");
+    student.function("void:g", "g()");
+    student.put(inG, {"1"});
+    student.function("void:f", "f()");
+    student.put("g()");
     student.startChain();
     student.put("Serial.begin(9600)");
     Block *loop = student.open("while(%b) {", Block::WhileLoop);
     student.plugValue(loop, 0, "true");
-    student.put("Serial.println(%s)", {"a"});
-    student.put("shag()");
+    if (loopPrints)
+        student.put("Serial.println(%s)", {"a"});
+    student.put("f()");
     student.close();
-    QCOMPARE(said(ProgramCheck::run(workspace)), QStringList());
+    QList<const Block *> warned;
+    for (const Problem &problem : ProgramCheck::run(workspace))
+        warned.append(problem.block);
+    QCOMPARE(warned, floods ? QList<const Block *>{loop} : QList<const Block *>());
 }
 
 void TestProgramChecks::assignmentInACalledFunctionGivesAValue()
