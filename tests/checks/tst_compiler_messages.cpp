@@ -112,6 +112,28 @@ QList<Case> cases()
              "значения. Вставьте в окошко значение или функцию, которая возвращает результат",
              "“Напечатать mignut()”: The function in the box returns nothing, but the block "
              "expects a value from it. Put in a value or a function that returns a result"},
+            {"a call typed with a value too few",
+             [](StudentProgram &student) {
+                 student.function("int:половина %int", "polovina(%d)", {"n"});
+                 student.startChain();
+                 return student.put(print, {"polovina()"});
+             },
+             "too few arguments to function 'int polovina(int)'",
+             "«Напечатать polovina()»: Функция получает меньше значений, чем у неё параметров. "
+             "Заполните все окошки блока",
+             "“Напечатать polovina()”: The function gets fewer values than it has parameters. "
+             "Fill in every box of the block"},
+            {"a call typed with a value too many",
+             [](StudentProgram &student) {
+                 student.function("int:половина %int", "polovina(%d)", {"n"});
+                 student.startChain();
+                 return student.put(print, {"polovina(1, 2)"});
+             },
+             "too many arguments to function 'int polovina(int)'",
+             "«Напечатать polovina(1, 2)»: Функция получает больше значений, чем у неё "
+             "параметров. Возьмите блок функции из палитры заново",
+             "“Напечатать polovina(1, 2)”: The function gets more values than it has "
+             "parameters. Take the function's block from the palette again"},
             {"a jump to a label of another function",
              [](StudentProgram &student) { return student.put("goto %v", {"конец"}); },
              "label ‘konets’ used but not defined",
