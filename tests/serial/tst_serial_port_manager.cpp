@@ -3,12 +3,12 @@
 #include "base/serial/SerialPortManager.h"
 #include "support/ScriptedDialogs.h"
 #include "support/UnprivilegedUser.h"
+#include "support/UserAccount.h"
 
 #include <QtTest>
 
 #include <fcntl.h>
 #include <optional>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -16,12 +16,6 @@
 namespace {
 
 const QString notOpenTitle = QStringLiteral("Порт не открыт");
-
-QString userName()
-{
-    const passwd *account = ::getpwuid(::geteuid());
-    return account ? QString::fromLocal8Bit(account->pw_name) : QString();
-}
 
 } // namespace
 
@@ -133,7 +127,7 @@ void TestSerialPortManager::failedOpeningSaysWhatToDo()
     }
     const QString expected = text.replace("%1", port)
                                      .replace("%2", QFileInfo(port).group())
-                                     .replace("%3", userName());
+                                     .replace("%3", UserAccount::name());
     SerialPortManager manager;
     QVERIFY(!manager.openPort(port));
     user.reset();
