@@ -4,10 +4,10 @@
 #include "StandInToolchain.h"
 
 #include "base/app/Translations.h"
-#include "base/core/PortAccess.h"
 #include "base/firmware/ProgramUploader.h"
 #include "base/firmware/ToolchainContract.h"
 #include "support/ScriptedDialogs.h"
+#include "support/UserAccount.h"
 
 #include <QtTest>
 
@@ -347,9 +347,14 @@ void TestProgramUploader::boardProblemsAreExplained_data()
     QTest::addColumn<QString>("message");
 
     const QByteArray refused = "avrdude: ser_open(): can't open device \"/dev/ttyACM0\": ";
+    // Whether a board is plugged in there or not, Debian names the group dialout.
     QTest::newRow("no right to the port")
             << refused + "Permission denied" << 0
-            << PortAccess::noAccessText(QStringLiteral("ttyACM0"), QStringLiteral("/dev/ttyACM0"));
+            << QStringLiteral("Нет доступа к порту ttyACM0: порт принадлежит группе dialout, а "
+                              "пользователь %1 не входит в неё.\n\nЧтобы войти в группу, "
+                              "выполните в терминале команду\nsudo usermod -aG dialout %1\nа "
+                              "затем выйдите из системы и войдите снова.")
+                       .arg(UserAccount::name());
     QTest::newRow("port held by another program")
             << refused + "Device or resource busy" << 0
             << QStringLiteral("Порт ttyACM0 занят другой программой: монитором порта или "
