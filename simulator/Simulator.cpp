@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "Excerpt.h"
 #include "Microcontroller.h"
 #include "Reporter.h"
 #include "base/virtualboard/SimulatorProtocol.h"
@@ -108,7 +109,7 @@ void Simulator::handle(const std::string &line)
             return;
         }
     }
-    std::fprintf(stderr, "zolvex-simulator: command not understood: %s\n", line.c_str());
+    std::fprintf(stderr, "zolvex-simulator: command not understood: %s\n", excerpt(line).c_str());
 }
 
 void Simulator::start(const std::vector<int> &)

@@ -137,6 +137,8 @@ private slots:
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
+    void complaintsQuoteOnlyTheStartOfALine_data();
+    void complaintsQuoteOnlyTheStartOfALine();
 };
 
 void TestSimulator::damagedFileIsRefusedWithOneLine_data()
@@ -367,6 +369,34 @@ void TestSimulator::closedInputEndsTheSimulatorCleanly()
     QVERIFY2(run.process().exitStatus() == QProcess::NormalExit && run.process().exitCode() == 0,
              errors.constData());
     QVERIFY2(!errors.contains("Sanitizer"), errors.constData());
+}
+
+void TestSimulator::complaintsQuoteOnlyTheStartOfALine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("not understood") << "bogus " + QByteArray(4000, 'x');
+    QTest::newRow("numbers that are no numbers") << "level 2 " + QByteArray(4000, '9');
+}
+
+// A line of rubbish is told of on standard error, where the program logs it: a line of its
+// own that shows how the rubbish starts, not all of it.
+void TestSimulator::complaintsQuoteOnlyTheStartOfALine()
+{
+    QFETCH(QByteArray, line);
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write(line + "\nread 9 256 1\n");
+    QVERIFY(!run.next(QStringLiteral("memory")).isEmpty());
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    QByteArrayList complaints;
+    for (const QByteArray &said : run.process().readAllStandardError().split('\n')) {
+        if (said.startsWith("zolvex-simulator: "))
+            complaints.append(said);
+    }
+    QCOMPARE(complaints.size(), 1);
+    QVERIFY2(complaints.at(0).contains(line.left(16)), complaints.at(0).left(200).constData());
+    QVERIFY2(complaints.at(0).size() < 160, complaints.at(0).left(200).constData());
 }
 
 QTEST_MAIN(TestSimulator)
