@@ -375,6 +375,7 @@ void TestSimulator::complaintsQuoteOnlyTheStartOfALine_data()
 {
     QTest::addColumn<QByteArray>("line");
     QTest::newRow("not understood") << "bogus " + QByteArray(4000, 'x');
+    QTest::newRow("longer than any command") << "bogus " + QByteArray(100000, 'x');
     QTest::newRow("numbers that are no numbers") << "level 2 " + QByteArray(4000, '9');
 }
 
