@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 CommandReader::CommandReader(int fd, std::FILE *complaints)
@@ -17,12 +18,24 @@ CommandReader::CommandReader(int fd, std::FILE *complaints)
 std::vector<std::string> CommandReader::read()
 {
     std::vector<std::string> lines;
+    if (hungUp()) {
+        m_ended = true;
+        return lines;
+    }
     const ssize_t count = ::read(m_fd, m_buffer.data() + m_held, m_buffer.size() - m_held);
     if (count > 0)
         split(size_t(count), lines);
     else if (count == 0 || (errno != EAGAIN && errno != EINTR))
         m_ended = true;
     return lines;
+}
+
+// A pipe whose writer has closed it says so even while bytes are left in it: they were
+// commands for a program that has gone, and the simulator ends without running them.
+bool CommandReader::hungUp() const
+{
+    pollfd source{m_fd, POLLIN, 0};
+    return ::poll(&source, 1, 0) > 0 && (source.revents & POLLHUP);
 }
 
 // Only the bytes that have just arrived are searched: those before them hold no line break.

@@ -31,6 +31,7 @@ public:
     size_t moved() const { return m_moved; }
 
 private:
+    bool hungUp() const;
     void split(size_t arrived, std::vector<std::string> &lines);
     void keep(size_t from, size_t end);
 

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 constexpr int timeoutMs = 10000;
@@ -137,6 +139,7 @@ private slots:
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
+    void commandsLeftAtTheCloseAreNotRun();
     void complaintsQuoteOnlyTheStartOfALine_data();
     void complaintsQuoteOnlyTheStartOfALine();
 };
@@ -369,6 +372,28 @@ void TestSimulator::closedInputEndsTheSimulatorCleanly()
     QVERIFY2(run.process().exitStatus() == QProcess::NormalExit && run.process().exitCode() == 0,
              errors.constData());
     QVERIFY2(!errors.contains("Sanitizer"), errors.constData());
+}
+
+// Commands still in the pipe when the program closes it were for a program that has gone:
+// the simulator ends without running them, however many they are.
+void TestSimulator::commandsLeftAtTheCloseAreNotRun()
+{
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(run.runsFor(10000));
+    // Held still, so that all of them are in the pipe before it is closed: 60 000 bytes, less
+    // than a pipe holds.
+    const auto pid = pid_t(run.process().processId());
+    ::kill(pid, SIGSTOP);
+    constexpr int left = 10000;
+    run.process().write(QByteArray("pause\n").repeated(left));
+    QVERIFY(run.process().waitForBytesWritten(timeoutMs));
+    run.process().closeWriteChannel();
+    ::kill(pid, SIGCONT);
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    QCOMPARE(run.process().exitCode(), 0);
+    // At most the buffer full that it may have read just before it saw the close.
+    const int answered = run.process().readAllStandardOutput().count("\"paused\"");
+    QVERIFY2(answered < left / 10, qPrintable(QString::number(answered)));
 }
 
 void TestSimulator::complaintsQuoteOnlyTheStartOfALine_data()

@@ -107,7 +107,7 @@ QByteArrayList pieces(const QByteArray &bytes, int size)
 } // namespace
 
 // How the simulator reads the program's commands: what it takes for a command, what it holds
-// meanwhile, what it costs, and how it quotes a line it cannot use.
+// meanwhile, what it costs, when it stops, and how it quotes a line it cannot use.
 class TestSimulatorInput : public QObject
 {
     Q_OBJECT
@@ -116,6 +116,8 @@ private slots:
     void linesAreTakenWithinTheLongestLine_data();
     void linesAreTakenWithinTheLongestLine();
     void aBurstOfLinesMovesOnlyTheLineThatHasNotEnded();
+    void commandsLeftAtTheCloseAreNotTaken_data();
+    void commandsLeftAtTheCloseAreNotTaken();
     void excerptQuotesTheStartOfALine_data();
     void excerptQuotesTheStartOfALine();
 };
@@ -181,6 +183,27 @@ void TestSimulatorInput::aBurstOfLinesMovesOnlyTheLineThatHasNotEnded()
     pipe.write("e\n" + QByteArray("b\n").repeated(2000));
     QCOMPARE(pipe.read(), QByteArrayList{"pause"} + copies("b", 2000));
     QCOMPARE(pipe.reader().moved(), size_t(4));
+}
+
+void TestSimulatorInput::commandsLeftAtTheCloseAreNotTaken_data()
+{
+    QTest::addColumn<QByteArray>("left");
+    QTest::newRow("nothing") << QByteArray();
+    QTest::newRow("commands") << QByteArray("pause\nresume\n");
+    QTest::newRow("half a command") << QByteArray("pau");
+    QTest::newRow("more than a buffer") << QByteArray("pause\n").repeated(2000);
+}
+
+void TestSimulatorInput::commandsLeftAtTheCloseAreNotTaken()
+{
+    QFETCH(QByteArray, left);
+    PipeReader pipe;
+    pipe.write("run\n");
+    QCOMPARE(pipe.read(), QByteArrayList{"run"});
+    pipe.write(left);
+    pipe.closeWriter();
+    QCOMPARE(pipe.read(), QByteArrayList());
+    QVERIFY(pipe.reader().ended());
 }
 
 void TestSimulatorInput::excerptQuotesTheStartOfALine_data()
