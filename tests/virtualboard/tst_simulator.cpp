@@ -140,6 +140,8 @@ private slots:
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
     void commandsLeftAtTheCloseAreNotRun();
+    void devicesBeyondWhatTheBoardHoldsAreRefused_data();
+    void devicesBeyondWhatTheBoardHoldsAreRefused();
     void complaintsQuoteOnlyTheStartOfALine_data();
     void complaintsQuoteOnlyTheStartOfALine();
 };
@@ -394,6 +396,39 @@ void TestSimulator::commandsLeftAtTheCloseAreNotRun()
     // At most the buffer full that it may have read just before it saw the close.
     const int answered = run.process().readAllStandardOutput().count("\"paused\"");
     QVERIFY2(answered < left / 10, qPrintable(QString::number(answered)));
+}
+
+void TestSimulator::devicesBeyondWhatTheBoardHoldsAreRefused_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("steppers");
+    QTest::newRow("sonars on an Uno") << "atmega328p" << QByteArray("sonar 2 3") << 20 << 0;
+    QTest::newRow("steppers on an Uno")
+            << "atmega328p" << QByteArray("stepper 8 9 10 11") << 20 << 20;
+    QTest::newRow("sonars on a Mega") << "atmega2560" << QByteArray("sonar 22 23") << 70 << 0;
+    QTest::newRow("steppers on a Mega")
+            << "atmega2560" << QByteArray("stepper 22 23 24 25") << 70 << 70;
+}
+
+void TestSimulator::devicesBeyondWhatTheBoardHoldsAreRefused()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QByteArray, command);
+    QFETCH(int, room);
+    QFETCH(int, steppers);
+    constexpr int tooMany = 3;
+    SimulatorRun run(intelHex(waitForEver), mcu);
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write((command + '\n').repeated(room + tooMany) + "read 9 256 1\n");
+    QVERIFY(!run.next(QStringLiteral("memory")).isEmpty());
+    const QJsonObject frame = run.next(QStringLiteral("frame"));
+    QCOMPARE(frame.value(QLatin1String("steppers")).toArray().size(), steppers);
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    const QByteArray errors = run.process().readAllStandardError();
+    QCOMPARE(errors.count(command.left(command.indexOf(' ')) + " refused"), tooMany);
 }
 
 void TestSimulator::complaintsQuoteOnlyTheStartOfALine_data()
