@@ -1,5 +1,6 @@
 #include "Simulator.h"
 
+#include "Excerpt.h"
 #include "Microcontroller.h"
 #include "Reporter.h"
 #include "base/virtualboard/SimulatorProtocol.h"
@@ -32,7 +33,7 @@ timespec timespecOf(Pacer::Clock::duration duration)
 Simulator::Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter)
     : m_mcu(mcu)
     , m_reporter(reporter)
-    , m_commands(STDIN_FILENO)
+    , m_commands(STDIN_FILENO, stderr)
     , m_monitor(mcu)
     , m_inputs(mcu)
     , m_serial(mcu, serialFd)
@@ -108,7 +109,7 @@ void Simulator::handle(const std::string &line)
             return;
         }
     }
-    std::fprintf(stderr, "zolvex-simulator: command not understood: %s\n", line.c_str());
+    std::fprintf(stderr, "zolvex-simulator: command not understood: %s\n", excerpt(line).c_str());
 }
 
 void Simulator::start(const std::vector<int> &)
@@ -140,7 +141,7 @@ void Simulator::setAnalog(const std::vector<int> &arguments)
 
 void Simulator::addSonar(const std::vector<int> &arguments)
 {
-    if (arePins(arguments))
+    if (arePins(arguments) && hasRoomFor(m_sonars.size(), SimulatorCommand::sonar))
         m_sonars.push_back(std::make_unique<SonarEcho>(m_mcu, arguments[0], arguments[1]));
 }
 
@@ -154,7 +155,7 @@ void Simulator::setDistance(const std::vector<int> &arguments)
 
 void Simulator::addStepper(const std::vector<int> &arguments)
 {
-    if (arePins(arguments))
+    if (arePins(arguments) && hasRoomFor(m_steppers.size(), SimulatorCommand::stepper))
         m_steppers.push_back(std::make_unique<StepperWatch>(
                 m_mcu, std::array<int, 4>{arguments[0], arguments[1], arguments[2], arguments[3]}));
 }
@@ -218,6 +219,22 @@ bool Simulator::arePins(const std::vector<int> &numbers) const
     const int count = int(m_mcu.pins().pins.size());
     return std::all_of(
             numbers.begin(), numbers.end(), [count](int pin) { return pin >= 0 && pin < count; });
+}
+
+// Each sonar answers on an echo pin of its own and each stepper's coils need pins of their
+// own, so a board holds fewer of either than it has pins. More are refused: a device watches
+// its pins as long as the simulator runs, and simavr walks a pin's watchers one by one on
+// every change of the pin and for every watcher added.
+bool Simulator::hasRoomFor(size_t devices, const char *kind) const
+{
+    const size_t most = m_mcu.pins().pins.size();
+    if (devices < most)
+        return true;
+    std::fprintf(stderr,
+                 "zolvex-simulator: %s refused: the board has room for no more than %zu\n",
+                 kind,
+                 most);
+    return false;
 }
 
 void Simulator::resetBoard()

@@ -56,6 +56,7 @@ private:
     void clearStops(const std::vector<int> &);
     void readMemory(const std::vector<int> &arguments);
     bool arePins(const std::vector<int> &numbers) const;
+    bool hasRoomFor(size_t devices, const char *kind) const;
     void resetBoard();
     void simulateSlice();
     void reportWhenDue();

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+
 namespace {
 
 constexpr int timeoutMs = 10000;
@@ -137,6 +139,11 @@ private slots:
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
+    void commandsLeftAtTheCloseAreNotRun();
+    void devicesBeyondWhatTheBoardHoldsAreRefused_data();
+    void devicesBeyondWhatTheBoardHoldsAreRefused();
+    void complaintsQuoteOnlyTheStartOfALine_data();
+    void complaintsQuoteOnlyTheStartOfALine();
 };
 
 void TestSimulator::damagedFileIsRefusedWithOneLine_data()
@@ -367,6 +374,90 @@ void TestSimulator::closedInputEndsTheSimulatorCleanly()
     QVERIFY2(run.process().exitStatus() == QProcess::NormalExit && run.process().exitCode() == 0,
              errors.constData());
     QVERIFY2(!errors.contains("Sanitizer"), errors.constData());
+}
+
+// Commands still in the pipe when the program closes it were for a program that has gone:
+// the simulator ends without running them, however many they are.
+void TestSimulator::commandsLeftAtTheCloseAreNotRun()
+{
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(run.runsFor(10000));
+    // Held still, so that all of them are in the pipe before it is closed: 60 000 bytes, less
+    // than a pipe holds.
+    const auto pid = pid_t(run.process().processId());
+    ::kill(pid, SIGSTOP);
+    constexpr int left = 10000;
+    run.process().write(QByteArray("pause\n").repeated(left));
+    QVERIFY(run.process().waitForBytesWritten(timeoutMs));
+    run.process().closeWriteChannel();
+    ::kill(pid, SIGCONT);
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    QCOMPARE(run.process().exitCode(), 0);
+    // At most the buffer full that it may have read just before it saw the close.
+    const int answered = run.process().readAllStandardOutput().count("\"paused\"");
+    QVERIFY2(answered < left / 10, qPrintable(QString::number(answered)));
+}
+
+void TestSimulator::devicesBeyondWhatTheBoardHoldsAreRefused_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<QByteArray>("command");
+    QTest::addColumn<int>("room");
+    QTest::addColumn<int>("steppers");
+    QTest::newRow("sonars on an Uno") << "atmega328p" << QByteArray("sonar 2 3") << 20 << 0;
+    QTest::newRow("steppers on an Uno")
+            << "atmega328p" << QByteArray("stepper 8 9 10 11") << 20 << 20;
+    QTest::newRow("sonars on a Mega") << "atmega2560" << QByteArray("sonar 22 23") << 70 << 0;
+    QTest::newRow("steppers on a Mega")
+            << "atmega2560" << QByteArray("stepper 22 23 24 25") << 70 << 70;
+}
+
+void TestSimulator::devicesBeyondWhatTheBoardHoldsAreRefused()
+{
+    QFETCH(QString, mcu);
+    QFETCH(QByteArray, command);
+    QFETCH(int, room);
+    QFETCH(int, steppers);
+    constexpr int tooMany = 3;
+    SimulatorRun run(intelHex(waitForEver), mcu);
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write((command + '\n').repeated(room + tooMany) + "read 9 256 1\n");
+    QVERIFY(!run.next(QStringLiteral("memory")).isEmpty());
+    const QJsonObject frame = run.next(QStringLiteral("frame"));
+    QCOMPARE(frame.value(QLatin1String("steppers")).toArray().size(), steppers);
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    const QByteArray errors = run.process().readAllStandardError();
+    QCOMPARE(errors.count(command.left(command.indexOf(' ')) + " refused"), tooMany);
+}
+
+void TestSimulator::complaintsQuoteOnlyTheStartOfALine_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::newRow("not understood") << "bogus " + QByteArray(4000, 'x');
+    QTest::newRow("longer than any command") << "bogus " + QByteArray(100000, 'x');
+    QTest::newRow("numbers that are no numbers") << "level 2 " + QByteArray(4000, '9');
+}
+
+// A line of rubbish is told of on standard error, where the program logs it: a line of its
+// own that shows how the rubbish starts, not all of it.
+void TestSimulator::complaintsQuoteOnlyTheStartOfALine()
+{
+    QFETCH(QByteArray, line);
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write(line + "\nread 9 256 1\n");
+    QVERIFY(!run.next(QStringLiteral("memory")).isEmpty());
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    QByteArrayList complaints;
+    for (const QByteArray &said : run.process().readAllStandardError().split('\n')) {
+        if (said.startsWith("zolvex-simulator: "))
+            complaints.append(said);
+    }
+    QCOMPARE(complaints.size(), 1);
+    QVERIFY2(complaints.at(0).contains(line.left(16)), complaints.at(0).left(200).constData());
+    QVERIFY2(complaints.at(0).size() < 160, complaints.at(0).left(200).constData());
 }
 
 QTEST_MAIN(TestSimulator)
