@@ -280,16 +280,18 @@ QByteArray VirtualBoard::setUpCommands() const
 void VirtualBoard::readOutput()
 {
     m_output += m_process->readAllStandardOutput();
-    if (m_output.size() > longestReport)
-        m_output.clear();
-    int end;
-    while ((end = m_output.indexOf('\n')) >= 0) {
-        const QByteArray line = m_output.left(end);
-        m_output.remove(0, end + 1);
-        handle(QJsonDocument::fromJson(line).object());
+    // The lines are taken where they lie, and only the unfinished one is kept: a burst of
+    // reports costs what it holds, not its square.
+    int start = 0;
+    for (int end; (end = m_output.indexOf('\n', start)) >= 0; start = end + 1) {
+        handle(QJsonDocument::fromJson(m_output.mid(start, end - start)).object());
         if (!m_process)
             return;
     }
+    m_output.remove(0, start);
+    // A line longer than any report is no report: what came of it so far goes.
+    if (m_output.size() > longestReport)
+        m_output.clear();
 }
 
 void VirtualBoard::handle(const QJsonObject &event)
