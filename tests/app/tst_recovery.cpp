@@ -91,6 +91,14 @@ QList<QPoint> stackPositions(const QString &path)
     return readProgram(program, path) ? stackPositions(program) : QList<QPoint>();
 }
 
+// The text of the first slot of the first stack in the program of a file.
+QString firstSlotText(const QString &path)
+{
+    Workspace program;
+    return readProgram(program, path) ? program.heads().front()->getArg(0)->lineEditText
+                                      : QString();
+}
+
 } // namespace
 
 class TestRecovery : public QObject
@@ -108,6 +116,7 @@ private slots:
     void cleanEndsLeaveNoCopy();
     void copyFollowsTheLastChange();
     void copyFollowsMovedStacks();
+    void everyChangeReachesTheCopyInTurn();
     void twoProgramsKeepTheirOwnCopies();
     void specialFilesAreIgnored_data();
     void specialFilesAreIgnored();
@@ -344,6 +353,21 @@ void TestRecovery::copyFollowsMovedStacks()
     QTRY_COMPARE_WITH_TIMEOUT(
             stackPositions(recovery.copyPath()), stackPositions(window.workspace()), 5000);
     QCOMPARE(fileBytes(recovery.copyPath()), SketchWriter::projectText(window.workspace()));
+}
+
+// Each write on the worker is taken when it is done, so that the next change gets a write
+// of its own: not only the first change of a session survives a crash.
+void TestRecovery::everyChangeReachesTheCopyInTurn()
+{
+    Workspace workspace;
+    Block *sum = workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
+    for (const QString &text : QStringList{"1", "2", "3"}) {
+        workspace.setSlotText(sum->getArg(0), text);
+        recovery.writeInBackground();
+        QTRY_COMPARE_WITH_TIMEOUT(firstSlotText(recovery.copyPath()), text, 5000);
+    }
+    QCOMPARE(fileBytes(recovery.copyPath()), SketchWriter::projectText(workspace));
 }
 
 void TestRecovery::twoProgramsKeepTheirOwnCopies()
