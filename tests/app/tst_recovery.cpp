@@ -54,13 +54,49 @@ QByteArray sketchOf(UI_Manager &manager)
     return manager.sketch().toUtf8();
 }
 
+// Where a block is taken with the mouse.
+QPoint grip(const Block &block)
+{
+    return QPoint(block.x + 4, block.y + block.height / 2);
+}
+
 // What the user of the killed program did: the second block of the Start stack pulled
 // out onto the workspace, so the sketch no longer has it.
 void pullOutSecondBlock(WindowDriver &window)
 {
     const Block *moved = window.workspace().findStartHead()->next;
     QVERIFY(moved);
-    window.dragAt(QPoint(moved->x + 4, moved->y + moved->height / 2), QPoint(700, 500));
+    window.dragAt(grip(*moved), QPoint(700, 500));
+}
+
+// Where the stacks of a program stand.
+QList<QPoint> stackPositions(const Workspace &program)
+{
+    QList<QPoint> positions;
+    for (const StackPtr &head : program.heads())
+        positions.append(QPoint(head->x, head->y));
+    return positions;
+}
+
+// Reads the program of a file into `program`; false when it cannot be read.
+bool readProgram(Workspace &program, const QString &path)
+{
+    return QFile::exists(path) && SketchWriter(QString(), QString()).loadProject(program, path);
+}
+
+// Where the stacks of the program in a file stand; none when it cannot be read.
+QList<QPoint> stackPositions(const QString &path)
+{
+    Workspace program;
+    return readProgram(program, path) ? stackPositions(program) : QList<QPoint>();
+}
+
+// The text of the first slot of the first stack in the program of a file.
+QString firstSlotText(const QString &path)
+{
+    Workspace program;
+    return readProgram(program, path) ? program.heads().front()->getArg(0)->lineEditText
+                                      : QString();
 }
 
 } // namespace
@@ -79,6 +115,8 @@ private slots:
     void cleanEndsLeaveNoCopy_data();
     void cleanEndsLeaveNoCopy();
     void copyFollowsTheLastChange();
+    void copyFollowsMovedStacks();
+    void everyChangeReachesTheCopyInTurn();
     void twoProgramsKeepTheirOwnCopies();
     void specialFilesAreIgnored_data();
     void specialFilesAreIgnored();
@@ -285,6 +323,51 @@ void TestRecovery::copyFollowsTheLastChange()
     SketchWriter reader(home().path(), "sketch");
     QVERIFY(reader.loadProject(reread, copy));
     QCOMPARE(SketchWriter::projectText(reread), SketchWriter::projectText(window.workspace()));
+}
+
+// A drop that only moves a stack changes no block, but it is a step of the history like
+// any other: restored work has its stacks where the student left them. The copy under test
+// follows the window's program on a clock of the test's, so no quiet time is waited for.
+void TestRecovery::copyFollowsMovedStacks()
+{
+    WindowDriver window;
+    window.manager().openProject(project());
+    qint64 now = 0;
+    RecoveryCopy recovery(
+            home().filePath("followed"),
+            window.workspace(),
+            [&window] { return window.gesture().pressButton() != Qt::NoButton; },
+            [&now] { return now; });
+    pullOutSecondBlock(window);
+    QVERIFY(recovery.writeNow());
+
+    // The pulled-out block is moved twice without a pause; the longest wait is over at the
+    // second drop, so the copy is due at once.
+    const Block &stack = *window.workspace().heads().back();
+    const quint64 revision = window.workspace().revision();
+    window.dragAt(grip(stack), QPoint(750, 400));
+    now += 30000;
+    window.dragAt(grip(stack), QPoint(650, 550));
+    QCOMPARE(window.workspace().revision(), revision); // moved, and nothing else
+    QCOMPARE(grip(stack), QPoint(650, 550));
+    QTRY_COMPARE_WITH_TIMEOUT(
+            stackPositions(recovery.copyPath()), stackPositions(window.workspace()), 5000);
+    QCOMPARE(fileBytes(recovery.copyPath()), SketchWriter::projectText(window.workspace()));
+}
+
+// Each write on the worker is taken when it is done, so that the next change gets a write
+// of its own: not only the first change of a session survives a crash.
+void TestRecovery::everyChangeReachesTheCopyInTurn()
+{
+    Workspace workspace;
+    Block *sum = workspace.appendHead(TestPrograms::make(12, "n:%n  +  %n", "(%n + %n)"));
+    RecoveryCopy recovery(recoveryFolder(), workspace, [] { return false; });
+    for (const QString &text : QStringList{"1", "2", "3"}) {
+        workspace.setSlotText(sum->getArg(0), text);
+        recovery.writeInBackground();
+        QTRY_COMPARE_WITH_TIMEOUT(firstSlotText(recovery.copyPath()), text, 5000);
+    }
+    QCOMPARE(fileBytes(recovery.copyPath()), SketchWriter::projectText(workspace));
 }
 
 void TestRecovery::twoProgramsKeepTheirOwnCopies()

@@ -12,9 +12,13 @@
 #include "gui/project/SaveLoadPanel.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QtTest>
 
@@ -94,6 +98,20 @@ void collectSignatures(const Block &block, QSet<QString> &signatures)
         collectSignatures(*block.getArg(i), signatures);
 }
 
+QByteArray indexText(const QJsonArray &entries)
+{
+    return QJsonDocument(QJsonObject{{QStringLiteral("examples"), entries}}).toJson();
+}
+
+// An entry of an index naming `file`, with its texts in Russian.
+QJsonObject entry(const QJsonValue &file, const QString &title = QStringLiteral("Пример"))
+{
+    return QJsonObject{{QStringLiteral("file"), file},
+                       {QStringLiteral("title"), QJsonObject{{QStringLiteral("ru"), title}}},
+                       {QStringLiteral("description"),
+                        QJsonObject{{QStringLiteral("ru"), QStringLiteral("Мигает.")}}}};
+}
+
 } // namespace
 
 class TestExamples : public QObject
@@ -121,8 +139,27 @@ private slots:
     void unsavedWorkIsSettledFirst();
     void cancelledListChangesNothing();
     void missingExamplesAreReported();
+    void onlyFilesOfTheFolderAreListed_data();
+    void onlyFilesOfTheFolderAreListed();
+    void examplesButtonOffersOnlyExamples();
+    void longTextsAreCut_data();
+    void longTextsAreCut();
+    void specialIndexListsNothing_data();
+    void specialIndexListsNothing();
+    void indexLargerThanTheBoundListsNothing_data();
+    void indexLargerThanTheBoundListsNothing();
 
 private:
+    // An examples folder in the home, with an example, one in a folder of its own, links
+    // into and out of the folder, a FIFO and an endless device, and a project beside it.
+    void makeExamplesFolder() const;
+    QString examplesFolder() const { return home().filePath(QStringLiteral("examples")); }
+    // Writes the index of the examples folder with `entries`.
+    void writeIndex(const QJsonArray &entries) const;
+    QList<ExampleIndex::Example> listedExamples() const
+    {
+        return ExampleIndex(examplesFolder(), QStringLiteral("ru")).examples();
+    }
     // The main window as the program makes it, its examples beside its executable.
     void openWindow();
     // A click on the "Примеры" button of the save/load panel, open in the window.
@@ -204,6 +241,7 @@ void TestExamples::textMissingInALanguageIsRussian()
     home().writeFile("examples/index.json",
                      R"({"examples": [{"file": "a.zvx", "title": {"ru": "Мигалка", "en": "Blink"},
                                        "description": {"ru": "Мигает."}}]})");
+    home().writeFile("examples/a.zvx", readFile(sourceFolder + "/01-blink.zvx"));
     const QList<ExampleIndex::Example> english
             = ExampleIndex(home().filePath("examples"), "en").examples();
     QCOMPARE(english.size(), 1);
@@ -406,6 +444,169 @@ void TestExamples::missingExamplesAreReported()
     QCOMPARE(dialogs().boxes[0].title, QString("Примеры"));
     QCOMPARE(dialogs().boxes[0].text, QString("Примеры не найдены в папке\n./examples"));
     QVERIFY(dialogs().offered.isEmpty());
+}
+
+void TestExamples::makeExamplesFolder() const
+{
+    const QString blink = sourceFolder + QStringLiteral("/01-blink.zvx");
+    QVERIFY(QDir().mkpath(examplesFolder() + QStringLiteral("/sub")));
+    QVERIFY(QFile::copy(blink, examplesFolder() + QStringLiteral("/blink.zvx")));
+    QVERIFY(QFile::copy(blink, examplesFolder() + QStringLiteral("/sub/deep.zvx")));
+    QVERIFY(QFile::copy(blink, home().filePath(QStringLiteral("outside.zvx"))));
+    QVERIFY(QFile::link(QStringLiteral("blink.zvx"),
+                        examplesFolder() + QStringLiteral("/link-in.zvx")));
+    QVERIFY(QFile::link(QStringLiteral("../outside.zvx"),
+                        examplesFolder() + QStringLiteral("/link-out.zvx")));
+    QVERIFY(makeFifo(examplesFolder() + QStringLiteral("/fifo.zvx")));
+    QVERIFY(makeDevice(examplesFolder() + QStringLiteral("/zero.zvx"),
+                       QStringLiteral("/dev/zero")));
+}
+
+void TestExamples::writeIndex(const QJsonArray &entries) const
+{
+    home().writeFile(QStringLiteral("examples/index.json"), indexText(entries));
+}
+
+void TestExamples::onlyFilesOfTheFolderAreListed_data()
+{
+    QTest::addColumn<QJsonValue>("file");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("a file of the folder") << QJsonValue("blink.zvx") << true;
+    QTest::newRow("in a folder of the folder") << QJsonValue("sub/deep.zvx") << true;
+    QTest::newRow("a link to a file of the folder") << QJsonValue("link-in.zvx") << true;
+    QTest::newRow("out of the folder") << QJsonValue("../outside.zvx") << false;
+    QTest::newRow("an absolute path") << QJsonValue(sourceFolder + "/01-blink.zvx") << false;
+    QTest::newRow("a link out of the folder") << QJsonValue("link-out.zvx") << false;
+    QTest::newRow("a missing file") << QJsonValue("missing.zvx") << false;
+    QTest::newRow("empty: the folder itself") << QJsonValue("") << false;
+    QTest::newRow("the folder itself") << QJsonValue(".") << false;
+    QTest::newRow("a folder") << QJsonValue("sub") << false;
+    QTest::newRow("a number") << QJsonValue(7) << false;
+    QTest::newRow("null") << QJsonValue() << false;
+    QTest::newRow("a FIFO") << QJsonValue("fifo.zvx") << false;
+    QTest::newRow("an endless device") << QJsonValue("zero.zvx") << false;
+}
+
+// The index may be edited by hand: an entry that names no file of the folder would be
+// listed as an example that opens something else or nothing at all.
+void TestExamples::onlyFilesOfTheFolderAreListed()
+{
+    QFETCH(QJsonValue, file);
+    QFETCH(bool, listed);
+    makeExamplesFolder();
+    writeIndex({entry(file)});
+    const QList<ExampleIndex::Example> examples = listedExamples();
+    QCOMPARE(examples.size(), int(listed));
+    if (listed)
+        QCOMPARE(examples[0].path, QDir(examplesFolder()).filePath(file.toString()));
+}
+
+// The button offers what the index lists: an entry with an empty name opened the folder
+// itself.
+void TestExamples::examplesButtonOffersOnlyExamples()
+{
+    makeExamplesFolder();
+    writeIndex({entry("", "Папка"),
+                entry("../outside.zvx", "Снаружи"),
+                entry("blink.zvx", "Мигалка"),
+                entry(7, "Число")});
+    WindowDriver window(QSize(1100, 700), home().path());
+    clickPanelTab(window.manager(), SaveLoadTab);
+    window.host().show();
+    dialogs().chosen = {0};
+    clickButton(window.host(), QStringLiteral("Примеры"));
+    QCOMPARE(dialogs().offered.size(), 1);
+    QCOMPARE(dialogs().offered[0].size(), 1);
+    QCOMPARE(dialogs().offered[0][0].title, QString("Мигалка"));
+    QCOMPARE(dialogs().boxes.size(), 1); // the list, and no message
+    QCOMPARE(SketchWriter::projectText(window.workspace()),
+             readFile(examplesFolder() + QStringLiteral("/blink.zvx")));
+}
+
+void TestExamples::longTextsAreCut_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString ellipsis(QChar(0x2026));
+    const QString a(QLatin1Char('a'));
+    QTest::newRow("title of 80 characters") << "title" << a.repeated(80) << a.repeated(80);
+    QTest::newRow("title of 81 characters")
+            << "title" << a.repeated(81) << a.repeated(79) + ellipsis;
+    QTest::newRow("title of 10 MB") << "title" << a.repeated(10 << 20) << a.repeated(79) + ellipsis;
+    QTest::newRow("title on several lines") << "title"
+                                            << "Мигалка\n\tи  светофор "
+                                            << "Мигалка и светофор";
+    // Where the cut would fall between the two halves of one character, both go.
+    QTest::newRow("title cut within a character")
+            << "title" << a.repeated(78) + QString::fromUtf8("😀") + a.repeated(4)
+            << a.repeated(78) + ellipsis;
+    QTest::newRow("description of 300 characters")
+            << "description" << a.repeated(300) << a.repeated(300);
+    QTest::newRow("description of 301 characters")
+            << "description" << a.repeated(301) << a.repeated(299) + ellipsis;
+    QTest::newRow("description on several lines") << "description"
+                                                  << "Мигает.\nИ гаснет."
+                                                  << "Мигает. И гаснет.";
+}
+
+// The list shows each title on a line, with a sentence below it: a text written by mistake
+// (a paste of a whole file, say) must not push the other examples out of the list.
+void TestExamples::longTextsAreCut()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    makeExamplesFolder();
+    QJsonObject example = entry("blink.zvx");
+    example[key] = QJsonObject{{QStringLiteral("ru"), text}};
+    writeIndex({example});
+    const QList<ExampleIndex::Example> examples = listedExamples();
+    QCOMPARE(examples.size(), 1);
+    QCOMPARE(key == QLatin1String("title") ? examples[0].title : examples[0].description, shown);
+}
+
+void TestExamples::specialIndexListsNothing_data()
+{
+    QTest::addColumn<QString>("device"); // empty: a FIFO
+    QTest::addColumn<bool>("linked");
+    for (const SpecialFileKind &kind : specialFileKinds())
+        QTest::newRow(kind.name) << kind.device << kind.linked;
+}
+
+// The index is read at a click on the button: a FIFO would hang the window for ever, and a
+// device is no index, whatever it holds. The child that reads it must end at once.
+void TestExamples::specialIndexListsNothing()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, linked);
+    makeExamplesFolder();
+    const QString index = examplesFolder() + QStringLiteral("/index.json");
+    QVERIFY(makeSpecialFile(index, device, linked));
+    const std::optional<int> result
+            = resultInChild([this] { return int(listedExamples().size()); });
+    QCOMPARE(result, std::optional<int>(0));
+    QVERIFY(isSpecial(index));
+}
+
+void TestExamples::indexLargerThanTheBoundListsNothing_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("16 MB") << (16 << 20) << true;
+    QTest::newRow("16 MB and a byte") << (16 << 20) + 1 << false;
+}
+
+// A file of that size is no index of ours, whatever it holds.
+void TestExamples::indexLargerThanTheBoundListsNothing()
+{
+    QFETCH(int, size);
+    QFETCH(bool, read);
+    makeExamplesFolder();
+    QByteArray index = indexText({entry("blink.zvx")});
+    index.append(QByteArray(size - index.size(), ' '));
+    home().writeFile(QStringLiteral("examples/index.json"), index);
+    QCOMPARE(listedExamples().size(), int(read));
 }
 
 QTEST_MAIN(TestExamples)

@@ -18,7 +18,9 @@ public:
 
     // The index of `folder` with its texts in `language` ("ru", "en"); a text missing in
     // that language is given in Russian, the language every text is written in first.
-    // A missing or unreadable index lists nothing.
+    // Each text is given on one line, a long one cut short (see the source for the bounds).
+    // Only entries that name a file of the folder are listed; a missing or unreadable index
+    // lists nothing.
     ExampleIndex(const QString &folder, const QString &language);
 
     QList<Example> examples() const { return m_examples; }

@@ -112,28 +112,32 @@ QString RecoveryCopy::lockPath(const QString &session) const
 
 void RecoveryCopy::setProjectPath(const QString &projectPath)
 {
+    if (projectPath == m_projectPath)
+        return;
     m_projectPath = projectPath;
-    follow();
+    // The copy's origin names the project.
+    fallBehind();
 }
 
-void RecoveryCopy::follow()
+void RecoveryCopy::follow(Workspace::Changes what)
+{
+    // Every step of the history, and every undo and redo, is reported as History: a drop
+    // that only moves a stack is a step, though it changes no block. Blocks also brings the
+    // text being typed into a slot, shown before its step is recorded. A pan, a selection or
+    // a mark is nothing the copy holds.
+    if (what & (Workspace::Change::Blocks | Workspace::Change::History))
+        fallBehind();
+}
+
+void RecoveryCopy::fallBehind()
 {
     if (!m_workspace.isModified()) {
         discard();
         return;
     }
-    const auto now = state();
-    if (now == m_seen)
-        return;
-    m_seen = now;
     if (!m_pendingSince)
         m_pendingSince = m_clock();
     schedule();
-}
-
-std::tuple<quint64, quint64, QString> RecoveryCopy::state() const
-{
-    return {m_workspace.revision(), m_workspace.library().revision(), m_projectPath};
 }
 
 void RecoveryCopy::schedule()
@@ -184,7 +188,6 @@ RecoveryCopy::Snapshot RecoveryCopy::snapshot()
 {
     // From here on, changes are new to the copy.
     m_pendingSince.reset();
-    m_seen = state();
     return {std::make_shared<const ProgramSnapshot>(m_workspace),
             QJsonDocument(QJsonObject{{projectKey, m_projectPath}}).toJson(QJsonDocument::Compact)};
 }
@@ -241,7 +244,6 @@ void RecoveryCopy::discard()
     finishBackgroundWrite();
     m_timer.stop();
     m_pendingSince.reset();
-    m_seen.reset();
     if (!m_written)
         return;
     QFile::remove(copyPath());

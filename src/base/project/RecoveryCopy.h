@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/workspace/Workspace.h"
+
 #include <QDateTime>
 #include <QFutureWatcher>
 #include <QLockFile>
@@ -10,11 +12,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <tuple>
 
 class ProgramSnapshot;
 class QWidget;
-class Workspace;
 
 // Keeps a copy of the unsaved program in the recovery folder, so that a crash, a kill or
 // a power cut loses at most the last few seconds of work. Every running program has its
@@ -39,8 +39,8 @@ public:
     using Clock = std::function<qint64()>;
     static qint64 steadyClock();
 
-    // The copy follows the reports of `workspace`: a change of an unsaved
-    // program (re)starts the wait before the copy is written; a program with nothing
+    // The copy follows the reports of `workspace`: every change of an unsaved program that
+    // the copy holds (re)starts the wait before the copy is written; a program with nothing
     // unsaved needs no copy.
     RecoveryCopy(const QString &folder, Workspace &workspace, Busy busy, Clock clock = steadyClock);
     // A clean end: the copy is no longer needed.
@@ -73,8 +73,9 @@ private:
     std::optional<Orphan> claimNewestOrphan(const QString &projectPath);
     Orphan orphan(const QString &session) const;
     void tellWriteFailure(const QString &error);
-    void follow();
-    std::tuple<quint64, quint64, QString> state() const;
+    void follow(Workspace::Changes what);
+    // The program has changed since the copy was taken.
+    void fallBehind();
     void restore(const Restore &restore, const Orphan &orphan);
     void release(const Orphan &orphan, bool remove);
     void discard();
@@ -111,8 +112,6 @@ private:
     QFutureWatcher<std::optional<QString>> m_writing;
     bool m_writeUnderWay = false;
     qint64 m_writeStarted = 0;
-    // What the program looked like when it was last followed.
-    std::optional<std::tuple<quint64, quint64, QString>> m_seen;
     QString m_projectPath;
     // When the first change that no copy holds yet was seen; bounds how long a busy user
     // waits.
