@@ -49,6 +49,7 @@ public:
     avr_irq_t *pinIrq(int pin) const;
     uint8_t data(uint16_t address) const { return m_avr->data[address]; }
     uint32_t dataSize() const { return uint32_t(m_avr->ramend) + 1; }
+    uint8_t flash(uint32_t address) const { return m_avr->flash[address]; }
     uint32_t programCounter() const { return m_avr->pc; }
 
 private:
