@@ -199,6 +199,18 @@ QList<Block *> blinkWithCounter(StudentProgram &s)
     return blocks;
 }
 
+// Printing without the output set up: the serial buffer fills, and the printing waits for
+// ever inside the Arduino core.
+QList<Block *> printingThatStalls(StudentProgram &s)
+{
+    s.createVariable("x", TypeNames::Int);
+    Block *loop = s.open(whileTrue, Block::WhileLoop);
+    s.plugValue(loop, 0, QStringLiteral("true"));
+    QList<Block *> blocks{loop, printVariable(s, "x"), s.put(wait, {"0"})};
+    s.close();
+    return blocks;
+}
+
 QList<Block *> nestedWhileLoops(StudentProgram &s)
 {
     s.createVariable("i", TypeNames::Int);
@@ -232,6 +244,7 @@ private slots:
     void watchListShowsWhatTheProgramPrinted();
     void slowMotionLightsEveryBlock();
     void pauseInAWaitLightsTheWaitingBlock();
+    void pauseInsideThePrintingLightsThePrintingBlock();
     void editWhileHeldEndsTheSession();
     void blocksDeletedDuringAStepAreNeverLit();
     void normalUploadEndsTheSession();
@@ -446,6 +459,19 @@ void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
     m_debugger->step();
     QVERIFY(waitFor(BlockDebugger::State::Paused, 4 * stepTimeoutMs));
     QCOMPARE(held(blocks), 3);
+}
+
+// Held deep inside the core's printing of a number, whose frames hold values that point
+// into the sketch's code: only the chain of calls leads back to the block.
+void TestBlockDebuggerRuns::pauseInsideThePrintingLightsThePrintingBlock()
+{
+    const QList<Block *> blocks = start(printingThatStalls);
+    QVERIFY(!blocks.isEmpty());
+    m_debugger->resume();
+    QTest::qWait(300);
+    m_debugger->pause();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 1, stepTimeoutMs);
 }
 
 void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 SymbolTable fixtureSymbols()
@@ -35,6 +37,7 @@ class TestWatchList : public QObject
 private slots:
     void symbolsGiveDataAddresses();
     void linesThatAreNoVariablesAreSkipped();
+    void symbolsGiveWhereTheFunctionsAre();
     void valuesAreDecodedByType_data();
     void valuesAreDecodedByType();
     void stringTextIsReadThroughItsBuffer();
@@ -71,6 +74,19 @@ void TestWatchList::linesThatAreNoVariablesAreSkipped()
     QVERIFY(!symbols.variable(QStringLiteral("pastTheEnd")));
     QVERIFY(!symbols.variable(QStringLiteral("twoKinds")));
     QVERIFY(symbols.variable(QStringLiteral("speed")));
+}
+
+void TestWatchList::symbolsGiveWhereTheFunctionsAre()
+{
+    const SymbolTable symbols = fixtureSymbols();
+    const QVector<quint32> &starts = symbols.functionStarts();
+    QVERIFY(std::is_sorted(starts.begin(), starts.end()));
+    // blinkTwice, HardwareSerial::write; labels without a size are no functions.
+    QVERIFY(starts.contains(0x158));
+    QVERIFY(starts.contains(0x8f0));
+    QVERIFY(!starts.contains(0xe8));
+    // __do_global_dtors is the last function: 0x16b6 and 22 bytes.
+    QCOMPARE(symbols.codeEnd(), quint32(0x16cc));
 }
 
 void TestWatchList::valuesAreDecodedByType_data()

@@ -31,17 +31,26 @@ Block *BlockAddresses::blockAt(quint32 address) const
     return m_statements.statementAt(m_lines.lineAt(address));
 }
 
-Block *BlockAddresses::callerOnStack(const QByteArray &stack, int addressBytes) const
+Block *BlockAddresses::callerOnStack(const QByteArray &stack,
+                                     int addressBytes,
+                                     quint32 pc,
+                                     const FirmwareCode &code) const
 {
-    for (int i = 0; i + addressBytes <= stack.size(); ++i) {
+    quint32 point = pc;
+    for (int i = 0; i + addressBytes <= stack.size();) {
         quint32 word = 0;
         for (int k = 0; k < addressBytes; ++k)
             word = (word << 8) | quint8(stack.at(i + k));
-        // The call instruction ends where the return address points.
-        if (word > 0) {
-            if (Block *block = blockAt(word * 2 - 2))
-                return block;
+        const quint32 returnAddress = word * 2;
+        const int callLength = code.callBefore(returnAddress);
+        if (callLength == 0 || !code.callLeadsTo(returnAddress - callLength, point)) {
+            ++i;
+            continue;
         }
+        point = returnAddress - callLength;
+        if (Block *block = blockAt(point))
+            return block;
+        i += addressBytes;
     }
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareCode.h"
 #include "LineTable.h"
 #include "base/blocks/LineMap.h"
 
@@ -27,11 +28,16 @@ public:
     Block *blockAt(quint32 address) const;
     // Whether the firmware holds code of `block`.
     bool hasCode(const Block *block) const { return m_entries.contains(block); }
-    // The innermost block that called into where the firmware is held, from the bytes of
-    // its stack above the stack pointer: the first return address (`addressBytes` long,
-    // most significant byte first, in instruction words) that points just behind the code
-    // of a block. Nullptr when none does.
-    Block *callerOnStack(const QByteArray &stack, int addressBytes) const;
+    // The innermost block that called into where the firmware is held at `pc`, from the
+    // bytes of its stack above the stack pointer. Return addresses (`addressBytes` long, most
+    // significant byte first, in instruction words) lie among other values there, at no
+    // fixed places: a value counts as one only behind a call that leads into the function of
+    // the call found before it (the first into that of `pc`). The block is the one whose code
+    // holds the call. Nullptr when the calls lead to no block, as from inside an interrupt.
+    Block *callerOnStack(const QByteArray &stack,
+                         int addressBytes,
+                         quint32 pc,
+                         const FirmwareCode &code) const;
 
 private:
     LineTable m_lines;

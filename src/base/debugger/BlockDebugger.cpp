@@ -12,9 +12,11 @@ namespace {
 // The watch list is read ten times a second.
 constexpr int watchIntervalMs = 100;
 // Where the stack pointer is in the data memory, and how much of the stack is looked at
-// for the block that called into the Arduino core: the core's own frames are small.
+// for the block that called into the Arduino core: as much as one read answers, which is
+// all of an ATmega328P's. Without optimisation the core's frames are large (printing a
+// number takes over a hundred bytes).
 constexpr quint32 stackPointerAddress = 0x5d;
-constexpr int stackLookedAt = 64;
+constexpr int stackLookedAt = 4096;
 // The last address of the data memory of the ATmega328P and of the ATmega2560.
 constexpr quint32 ramEnd328 = 0x8ff;
 constexpr quint32 ramEnd2560 = 0x21ff;
@@ -122,7 +124,9 @@ void BlockDebugger::begin()
     const DebugListings &listings = m_board.debugListings();
     m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
                                  m_preparedStatements);
-    m_watchList = WatchList(m_preparedVariables, SymbolTable::fromNm(listings.symbols));
+    const SymbolTable symbols = SymbolTable::fromNm(listings.symbols);
+    m_watchList = WatchList(m_preparedVariables, symbols);
+    m_code = FirmwareCode(symbols.functionStarts(), symbols.codeEnd());
     m_pins.clear();
     m_watches.clear();
     m_heldBlock = nullptr;
@@ -133,11 +137,18 @@ void BlockDebugger::begin()
     m_watchTimer.start();
 }
 
-// A firmware without debug tables ends the session that the last one began.
+// A firmware without debug tables ends the session that the last one began; the code of
+// one that begins a session is read once it is in the simulator's flash.
 void BlockDebugger::boardStarted()
 {
-    if (!m_board.isDebugBuild())
+    if (!m_board.isDebugBuild()) {
         end();
+        return;
+    }
+    if (m_state == State::Off)
+        return;
+    for (const auto &range : m_code.ranges())
+        m_board.readFlash(Code, {range});
 }
 
 void BlockDebugger::end()
@@ -266,6 +277,10 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
 {
     if (m_state == State::Off)
         return;
+    if (tag == Code) {
+        m_code.take(ranges);
+        return;
+    }
     if (tag == StackPointer || tag == Stack) {
         const QByteArray bytes = ranges.size() == 1 ? ranges.first().second : QByteArray();
         if (tag == StackPointer)
@@ -307,7 +322,7 @@ void BlockDebugger::takeCaller(const QByteArray &stack)
     if (m_state != State::Paused || m_heldBlock)
         return;
     const int addressBytes = m_board.pins().isMega() ? 3 : 2;
-    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes)) {
+    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes, m_heldAt, m_code)) {
         m_heldBlock = caller;
         setRunningBlock(caller);
     }
