@@ -37,6 +37,7 @@ class TestWatchList : public QObject
 private slots:
     void symbolsGiveDataAddresses();
     void linesThatAreNoVariablesAreSkipped();
+    void sizeThatWrapsRoundLeavesOnlyItsSymbolOut();
     void symbolsGiveWhereTheFunctionsAre();
     void valuesAreDecodedByType_data();
     void valuesAreDecodedByType();
@@ -74,6 +75,24 @@ void TestWatchList::linesThatAreNoVariablesAreSkipped()
     QVERIFY(!symbols.variable(QStringLiteral("pastTheEnd")));
     QVERIFY(!symbols.variable(QStringLiteral("twoKinds")));
     QVERIFY(symbols.variable(QStringLiteral("speed")));
+}
+
+// Added in 32 bits, the size would wrap round to an end inside the data memory (or the
+// flash); the simulator would then refuse the one read of all the variables.
+void TestWatchList::sizeThatWrapsRoundLeavesOnlyItsSymbolOut()
+{
+    const SymbolTable symbols = SymbolTable::fromNm("00800102 ffffffff B wrap\n"
+                                                    "00800104 fffffffc B wrapsToItsStart\n"
+                                                    "00000100 ffffffff T wrappingFunction\n"
+                                                    "0080014e 00000004 b speed\n");
+    QVERIFY(!symbols.variable(QStringLiteral("wrap")));
+    QVERIFY(!symbols.variable(QStringLiteral("wrapsToItsStart")));
+    QVERIFY(symbols.functionStarts().isEmpty());
+    QCOMPARE(symbols.codeEnd(), quint32(0));
+    WatchList list({variable(QStringLiteral("обёртка"), QStringLiteral("wrap"), TypeNames::Int),
+                    variable(QStringLiteral("скорость"), QStringLiteral("speed"), TypeNames::Int)},
+                   symbols);
+    QCOMPARE(list.variableRanges(), (WatchList::Ranges{{0x14e, 4}}));
 }
 
 void TestWatchList::symbolsGiveWhereTheFunctionsAre()

@@ -23,7 +23,8 @@ bool isFunction(char kind)
 } // namespace
 
 // "0080014f 00000006 B text": address, size, kind (b/B in .bss, d/D in .data, t/T/w/W in
-// .text) and name. Symbols without a size are labels.
+// .text) and name. Symbols without a size are labels. The end is added up in 64 bits, where
+// no size wraps round to an end inside the data memory.
 SymbolTable SymbolTable::fromNm(const QByteArray &text)
 {
     SymbolTable table;
@@ -33,8 +34,8 @@ SymbolTable SymbolTable::fromNm(const QByteArray &text)
             continue;
         bool addressValid = false;
         bool sizeValid = false;
-        const quint32 address = columns[0].toUInt(&addressValid, 16);
-        const quint32 size = columns[1].toUInt(&sizeValid, 16);
+        const quint64 address = columns[0].toUInt(&addressValid, 16);
+        const quint64 size = columns[1].toUInt(&sizeValid, 16);
         if (!addressValid || !sizeValid)
             continue;
         const char kind = columns[2].at(0);
