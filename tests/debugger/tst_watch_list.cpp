@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
 
 #include <algorithm>
 
@@ -42,6 +43,7 @@ private slots:
     void valuesAreDecodedByType_data();
     void valuesAreDecodedByType();
     void stringTextIsReadThroughItsBuffer();
+    void longStringIsCut_data();
     void longStringIsCut();
     void variablesTheFirmwareLacksAndObjectsAreLeftOut();
     void bytesOfTheWrongSizeShowNothing();
@@ -150,16 +152,29 @@ void TestWatchList::stringTextIsReadThroughItsBuffer()
     QCOMPARE(list.entries().at(0).value, QStringLiteral("\"hello\""));
 }
 
+void TestWatchList::longStringIsCut_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("64 characters, whole") << 64 << false;
+    QTest::newRow("65 characters") << 65 << true;
+    QTest::newRow("300 characters") << 300 << true;
+}
+
 void TestWatchList::longStringIsCut()
 {
+    QFETCH(int, length);
+    QFETCH(bool, cut);
     WatchList list({variable(QStringLiteral("текст"), QStringLiteral("text"), TypeNames::String)},
                    fixtureSymbols());
-    // 300 characters: only the first 64 are read.
-    const WatchList::Ranges texts
-            = list.takeVariables({{0x146, QByteArray("\x00\x03\x2c\x01\x2c\x01", 6)}});
-    QCOMPARE(texts, (WatchList::Ranges{{0x300, 64}}));
+    // Buffer at 0x300; capacity and length alike. Only the first 64 characters are read.
+    QByteArray lengthBytes(2, '\0');
+    qToLittleEndian<quint16>(quint16(length), lengthBytes.data());
+    const QByteArray string = QByteArray("\x00\x03", 2) + lengthBytes + lengthBytes;
+    QCOMPARE(list.takeVariables({{0x146, string}}), (WatchList::Ranges{{0x300, 64}}));
     list.takeTexts({{0x300, QByteArray(64, 'x')}});
-    QCOMPARE(list.entries().at(0).value, QLatin1Char('"') + QString(64, 'x') + "…\"");
+    QCOMPARE(list.entries().at(0).value,
+             QLatin1Char('"') + QString(64, 'x') + (cut ? "…\"" : "\""));
 }
 
 void TestWatchList::variablesTheFirmwareLacksAndObjectsAreLeftOut()
