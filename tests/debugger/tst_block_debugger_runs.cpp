@@ -87,6 +87,17 @@ Block *openComparing(StudentProgram &student,
     return block;
 }
 
+// The rows of the watch list that show pins, as "Вывод 13 = 1".
+QStringList pinRows(const QList<WatchList::Entry> &entries)
+{
+    QStringList rows;
+    for (const WatchList::Entry &entry : entries) {
+        if (entry.name.startsWith(QStringLiteral("Вывод ")))
+            rows << entry.name + " = " + entry.value;
+    }
+    return rows;
+}
+
 Block *printVariable(StudentProgram &student, const QString &name)
 {
     Block *block = student.put(print);
@@ -242,6 +253,7 @@ private slots:
     void steppingVisitsBlocksInTheProgramsOrder();
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
+    void breakpointSetWhileRunningHoldsAtOnce();
     void slowMotionLightsEveryBlock();
     void pauseInAWaitLightsTheWaitingBlock();
     void pauseInsideThePrintingLightsThePrintingBlock();
@@ -423,7 +435,21 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
         QVERIFY(printed.size() >= 2);
         QCOMPARE(printed.at(printed.size() - 2), value + '\r');
         QCOMPARE(value, QByteArray::number(round));
+        // Pin 13, set high before the wait, is the only pin the program drives.
+        QCOMPARE(pinRows(entries), (QStringList{"Вывод 13 = 1"}));
     }
+}
+
+void TestBlockDebuggerRuns::breakpointSetWhileRunningHoldsAtOnce()
+{
+    const QList<Block *> blocks = start(blinkWithCounter);
+    QVERIFY(!blocks.isEmpty());
+    m_debugger->resume();
+    QTest::qWait(200);
+    QCOMPARE(m_debugger->state(), BlockDebugger::State::Running);
+    m_debugger->toggleBreakpoint(blocks.at(8));
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 8);
 }
 
 void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
