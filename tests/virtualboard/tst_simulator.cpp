@@ -135,6 +135,7 @@ private slots:
     void stopAddressHoldsTheFirmwareUntilResumed();
     void readsAnswerWithTheDataMemory();
     void flashReadsAnswerWithTheFirmware();
+    void statusRegisterIsReadAsTheFirmwareLeftIt();
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
@@ -341,6 +342,23 @@ void TestSimulator::flashReadsAnswerWithTheFirmware()
     QCOMPARE(ranges.at(0).toArray().at(1).toString(), QStringLiteral("00930001"));
     QCOMPARE(ranges.at(1).toArray().at(0).toInt(), 32766);
     QCOMPARE(ranges.at(1).toArray().at(1).toString(), QStringLiteral("ffff"));
+}
+
+// The firmware waits with interrupts on (SEI), which leaves the status register's byte in
+// the data memory as it was.
+void TestSimulator::statusRegisterIsReadAsTheFirmwareLeftIt()
+{
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    QVERIFY(run.runsFor(1000));
+    run.process().write("read 7 95 1\n");
+    const QJsonArray ranges
+            = run.next(QStringLiteral("memory")).value(QLatin1String("ranges")).toArray();
+    QCOMPARE(ranges.size(), 1);
+    const QByteArray status
+            = QByteArray::fromHex(ranges.at(0).toArray().at(1).toString().toLatin1());
+    QCOMPARE(status.size(), 1);
+    QVERIFY(quint8(status.at(0)) & 0x80);
 }
 
 void TestSimulator::badReadsAreRefusedWithoutAnAnswer_data()
