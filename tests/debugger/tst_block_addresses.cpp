@@ -69,6 +69,9 @@ constexpr quint32 serialBegin = 0xa04;
 constexpr quint32 serialWrite = 0x8f0;
 constexpr quint32 printWrite = 0xcc0;
 constexpr quint32 delayFunction = 0x558;
+// The serial port's receiving interrupt, and where it returns (its last instruction).
+constexpr quint32 serialInterrupt = 0xc06;
+constexpr quint32 serialInterruptReturn = 0xc50;
 
 QByteArray littleEndian(quint16 word)
 {
@@ -89,6 +92,7 @@ QByteArray relativeCall(quint32 at, quint32 target)
 }
 
 const QByteArray indirectCall = littleEndian(0x9509);
+const QByteArray returnFromInterrupt = littleEndian(0x9518);
 
 // The code of the captured debug build as far as `flash` gives it.
 FirmwareCode debugBuildCode(const FirmwareCode::Memory &flash)
@@ -118,6 +122,7 @@ private slots:
     void callerIsFoundOnTheStack();
     void callerOfACapturedStallIsThePrintingBlock();
     void codeIsReadInRangesOfOneReadEach();
+    void interruptHandlersReturnAtTheirReti();
     void textThatIsNoLineTableGivesNoMap_data();
     void textThatIsNoLineTableGivesNoMap();
 };
@@ -279,6 +284,16 @@ void TestBlockAddresses::callerIsFoundOnTheStack_data()
     QTest::newRow("call that leads elsewhere")
             << behindSerialBegin << 2 << serialWrite + 0x10
             << FirmwareCode::Memory{{0x1b0, call(delayFunction)}} << 0;
+    // At its return, an interrupt handler has its frame off the stack: the first value is
+    // where the interrupt came, in a block (0x1ac, word 0xd6) or in the core (0x908).
+    const FirmwareCode::Memory interruptReturns{{serialInterruptReturn, returnFromInterrupt}};
+    QTest::newRow("interrupt in a block, held at its return")
+            << QByteArray("\x00\xd6", 2) << 2 << serialInterruptReturn << interruptReturns << 10;
+    QTest::newRow("interrupt in the core, held at its return")
+            << QByteArray("\x04\x84\x00\xda", 4) << 2 << serialInterruptReturn
+            << (interruptReturns + FirmwareCode::Memory{{0x1b0, call(serialWrite)}}) << 10;
+    QTest::newRow("inside an interrupt handler")
+            << QByteArray("\x00\xd6", 2) << 2 << serialInterrupt + 0x10 << interruptReturns << 0;
     QTest::newRow("empty") << QByteArray() << 2 << serialBegin + 0x10 << callsBegin << 0;
 }
 
@@ -325,6 +340,15 @@ void TestBlockAddresses::codeIsReadInRangesOfOneReadEach()
 {
     const FirmwareCode code({0x68, 0xbe}, 10000);
     QCOMPARE(code.ranges(), (FirmwareCode::Ranges{{0, 4096}, {4096, 4096}, {8192, 1808}}));
+}
+
+void TestBlockAddresses::interruptHandlersReturnAtTheirReti()
+{
+    const FirmwareCode code = debugBuildCode(
+            {{serialInterruptReturn, returnFromInterrupt}, {0x1b0, call(serialWrite)}});
+    QCOMPARE(code.interruptReturns(), QList<quint32>{serialInterruptReturn});
+    QVERIFY(code.returnsFromInterrupt(serialInterruptReturn));
+    QVERIFY(!code.returnsFromInterrupt(0x1b0));
 }
 
 void TestBlockAddresses::textThatIsNoLineTableGivesNoMap_data()

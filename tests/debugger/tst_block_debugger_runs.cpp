@@ -269,6 +269,8 @@ private:
     bool waitFor(BlockDebugger::State state, int timeoutMs = stepTimeoutMs);
     // The index of the held block among `blocks`, -1 for none.
     int held(const QList<Block *> &blocks) const;
+    // Where the debug build's function of that name begins.
+    quint32 functionAddress(const QByteArray &name) const;
     QString describe(const QList<int> &visits, const QList<Block *> &blocks) const;
 
     std::unique_ptr<BuildSandbox> m_sandbox;
@@ -337,6 +339,16 @@ bool TestBlockDebuggerRuns::waitFor(BlockDebugger::State state, int timeoutMs)
 int TestBlockDebuggerRuns::held(const QList<Block *> &blocks) const
 {
     return blocks.indexOf(const_cast<Block *>(m_debugger->runningBlock()));
+}
+
+quint32 TestBlockDebuggerRuns::functionAddress(const QByteArray &name) const
+{
+    for (const QByteArray &line : m_rig->board().debugListings().symbols.split('\n')) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.last() == name)
+            return columns.first().toUInt(nullptr, 16);
+    }
+    return 0;
 }
 
 QString TestBlockDebuggerRuns::describe(const QList<int> &visits,
@@ -479,6 +491,12 @@ void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
     m_debugger->pause();
     QVERIFY(waitFor(BlockDebugger::State::Paused));
     // Held inside the Arduino core's delay(), shown at the block that called it.
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
+    // Held as the clock's interrupt comes, where nothing on the stack tells the block yet.
+    m_debugger->resume();
+    QVERIFY(waitFor(BlockDebugger::State::Running));
+    m_rig->board().setStops({functionAddress(QByteArrayLiteral("__vector_16"))});
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
     QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
     // The step waits out the rest of the wait on the simulated clock, which may fall
     // behind the wall clock on a busy machine.

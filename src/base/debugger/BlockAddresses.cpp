@@ -37,11 +37,15 @@ Block *BlockAddresses::callerOnStack(const QByteArray &stack,
                                      const FirmwareCode &code) const
 {
     quint32 point = pc;
-    for (int i = 0; i + addressBytes <= stack.size();) {
-        quint32 word = 0;
-        for (int k = 0; k < addressBytes; ++k)
-            word = (word << 8) | quint8(stack.at(i + k));
-        const quint32 returnAddress = word * 2;
+    int i = 0;
+    if (code.returnsFromInterrupt(pc) && stack.size() >= addressBytes) {
+        point = 2 * addressOnStack(stack, 0, addressBytes);
+        if (Block *block = blockAt(point))
+            return block;
+        i = addressBytes;
+    }
+    while (i + addressBytes <= stack.size()) {
+        const quint32 returnAddress = 2 * addressOnStack(stack, i, addressBytes);
         const int callLength = code.callBefore(returnAddress);
         if (callLength == 0 || !code.callLeadsTo(returnAddress - callLength, point)) {
             ++i;
@@ -53,4 +57,13 @@ Block *BlockAddresses::callerOnStack(const QByteArray &stack,
         i += addressBytes;
     }
     return nullptr;
+}
+
+// Most significant byte first, in instruction words.
+quint32 BlockAddresses::addressOnStack(const QByteArray &stack, int at, int addressBytes)
+{
+    quint32 word = 0;
+    for (int k = 0; k < addressBytes; ++k)
+        word = (word << 8) | quint8(stack.at(at + k));
+    return word;
 }

@@ -33,13 +33,17 @@ public:
     // significant byte first, in instruction words) lie among other values there, at no
     // fixed places: a value counts as one only behind a call that leads into the function of
     // the call found before it (the first into that of `pc`). The block is the one whose code
-    // holds the call. Nullptr when the calls lead to no block, as from inside an interrupt.
+    // holds the call. An interrupt handler's frame has no call: only at its return (RETI) is
+    // the first value where it came in. Nullptr when the calls lead to no block, as from
+    // elsewhere inside an interrupt handler.
     Block *callerOnStack(const QByteArray &stack,
                          int addressBytes,
                          quint32 pc,
                          const FirmwareCode &code) const;
 
 private:
+    static quint32 addressOnStack(const QByteArray &stack, int at, int addressBytes);
+
     LineTable m_lines;
     LineMap m_statements;
     QHash<const Block *, QList<quint32>> m_entries;

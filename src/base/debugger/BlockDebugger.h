@@ -112,4 +112,8 @@ private:
     quint32 m_heldAt = 0;
     const Block *m_heldBlock = nullptr;
     bool m_leaving = false;
+    // The firmware was last held with interrupts off, and was sent on from there to the
+    // return of the interrupt.
+    bool m_interruptsOff = false;
+    bool m_leavingInterrupt = false;
 };

@@ -28,6 +28,8 @@ bool isIndirectCall(quint16 word)
     return word == 0x9509 || word == 0x9519;
 }
 
+constexpr quint16 returnFromInterrupt = 0x9518;
+
 } // namespace
 
 FirmwareCode::FirmwareCode(const QVector<quint32> &functionStarts, quint32 end)
@@ -77,6 +79,22 @@ bool FirmwareCode::callLeadsTo(quint32 address, quint32 point) const
     }
     // No other function begins between where it leads and `point`.
     return target <= point && functionOf(point) <= target;
+}
+
+bool FirmwareCode::returnsFromInterrupt(quint32 address) const
+{
+    return wordAt(address) == returnFromInterrupt;
+}
+
+// A second word of a longer instruction may look like a RETI; the firmware never stops there.
+QList<quint32> FirmwareCode::interruptReturns() const
+{
+    QList<quint32> returns;
+    for (quint32 address = 0; address + 2 <= quint32(m_flash.size()); address += 2) {
+        if (returnsFromInterrupt(address))
+            returns.append(address);
+    }
+    return returns;
 }
 
 quint16 FirmwareCode::wordAt(quint32 address) const

@@ -28,6 +28,10 @@ public:
     // begins between where the call leads and `point`. Where an indirect call (ICALL,
     // EICALL) leads is not in the code: it may lead anywhere.
     bool callLeadsTo(quint32 address, quint32 point) const;
+    // Whether the instruction at `address` returns from an interrupt (RETI).
+    bool returnsFromInterrupt(quint32 address) const;
+    // Where the interrupt handlers return: every RETI in the code.
+    QList<quint32> interruptReturns() const;
 
 private:
     quint16 wordAt(quint32 address) const;
