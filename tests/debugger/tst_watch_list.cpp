@@ -154,27 +154,36 @@ void TestWatchList::stringTextIsReadThroughItsBuffer()
 
 void TestWatchList::longStringIsCut_data()
 {
-    QTest::addColumn<int>("length");
-    QTest::addColumn<bool>("cut");
-    QTest::newRow("64 characters, whole") << 64 << false;
-    QTest::newRow("65 characters") << 65 << true;
-    QTest::newRow("300 characters") << 300 << true;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString latin(64, 'x');
+    const QString cyrillic(64, QChar(0x44f));
+    QTest::newRow("64 characters, whole") << latin << latin;
+    QTest::newRow("65 characters") << latin + 'y' << latin + "…";
+    QTest::newRow("300 characters") << QString(300, 'x') << latin + "…";
+    // Two bytes each in UTF-8, in which the String counts its length.
+    QTest::newRow("64 Russian letters, whole") << cyrillic << cyrillic;
+    QTest::newRow("65 Russian letters") << cyrillic + QChar(0x44e) << cyrillic + "…";
+    // An emoji is two halves in UTF-16: the one across the bound goes whole.
+    QTest::newRow("emoji across the bound")
+            << QString(63, 'x') + QString::fromUtf8("\xf0\x9f\x98\x80") << QString(63, 'x') + "…";
 }
 
 void TestWatchList::longStringIsCut()
 {
-    QFETCH(int, length);
-    QFETCH(bool, cut);
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
     WatchList list({variable(QStringLiteral("текст"), QStringLiteral("text"), TypeNames::String)},
                    fixtureSymbols());
-    // Buffer at 0x300; capacity and length alike. Only the first 64 characters are read.
-    QByteArray lengthBytes(2, '\0');
-    qToLittleEndian<quint16>(quint16(length), lengthBytes.data());
-    const QByteArray string = QByteArray("\x00\x03", 2) + lengthBytes + lengthBytes;
-    QCOMPARE(list.takeVariables({{0x146, string}}), (WatchList::Ranges{{0x300, 64}}));
-    list.takeTexts({{0x300, QByteArray(64, 'x')}});
-    QCOMPARE(list.entries().at(0).value,
-             QLatin1Char('"') + QString(64, 'x') + (cut ? "…\"" : "\""));
+    // Buffer at 0x300; capacity and length alike. No more is read than 64 characters take.
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray length(2, '\0');
+    qToLittleEndian<quint16>(quint16(utf8.size()), length.data());
+    const QByteArray string = QByteArray("\x00\x03", 2) + length + length;
+    const int read = std::min(utf8.size(), 256);
+    QCOMPARE(list.takeVariables({{0x146, string}}), (WatchList::Ranges{{0x300, read}}));
+    list.takeTexts({{0x300, utf8.left(read)}});
+    QCOMPARE(list.entries().at(0).value, '"' + shown + '"');
 }
 
 void TestWatchList::variablesTheFirmwareLacksAndObjectsAreLeftOut()
