@@ -253,7 +253,6 @@ private slots:
     void steppingVisitsBlocksInTheProgramsOrder();
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
-    void breakpointSetWhileRunningHoldsAtOnce();
     void slowMotionLightsEveryBlock();
     void pauseInAWaitLightsTheWaitingBlock();
     void pauseInsideThePrintingLightsThePrintingBlock();
@@ -452,18 +451,6 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
     }
 }
 
-void TestBlockDebuggerRuns::breakpointSetWhileRunningHoldsAtOnce()
-{
-    const QList<Block *> blocks = start(blinkWithCounter);
-    QVERIFY(!blocks.isEmpty());
-    m_debugger->resume();
-    QTest::qWait(200);
-    QCOMPARE(m_debugger->state(), BlockDebugger::State::Running);
-    m_debugger->toggleBreakpoint(blocks.at(8));
-    QVERIFY(waitFor(BlockDebugger::State::Paused));
-    QCOMPARE(held(blocks), 8);
-}
-
 void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
 {
     const QList<Block *> blocks = start(straightLine);
@@ -522,6 +509,14 @@ void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
 {
     const QList<Block *> blocks = start(blinkWithCounter);
     QVERIFY(!blocks.isEmpty());
+    // Held by a breakpoint set while the program runs at full speed: it reaches the firmware
+    // at once, not at the next pause.
+    m_debugger->resume();
+    QTest::qWait(200);
+    QCOMPARE(m_debugger->state(), BlockDebugger::State::Running);
+    m_debugger->toggleBreakpoint(blocks.at(8));
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 8);
     m_workspace->setSlotText(blocks.at(6)->getArg(0), QStringLiteral("12"));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QCOMPARE(m_debugger->runningBlock(), nullptr);
