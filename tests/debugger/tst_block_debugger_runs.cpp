@@ -127,9 +127,18 @@ QList<Block *> delays(StudentProgram &s)
             s.put(wait, {"0.05"})};
 }
 
-QList<Block *> longWait(StudentProgram &s)
+// A long wait, then printing without the output set up: the serial buffer fills, and the
+// printing waits for ever inside the Arduino core.
+QList<Block *> longWaitThenPrintingThatStalls(StudentProgram &s)
 {
-    return {s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"1.5"}), s.put(low, {"13"})};
+    s.createVariable("x", TypeNames::Int);
+    QList<Block *> blocks{
+            s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"1.5"}), s.put(low, {"13"})};
+    Block *loop = s.open(whileTrue, Block::WhileLoop);
+    s.plugValue(loop, 0, QStringLiteral("true"));
+    blocks << loop << printVariable(s, "x") << s.put(wait, {"0"});
+    s.close();
+    return blocks;
 }
 
 QList<Block *> nestedIfElse(StudentProgram &s)
@@ -210,18 +219,6 @@ QList<Block *> blinkWithCounter(StudentProgram &s)
     return blocks;
 }
 
-// Printing without the output set up: the serial buffer fills, and the printing waits for
-// ever inside the Arduino core.
-QList<Block *> printingThatStalls(StudentProgram &s)
-{
-    s.createVariable("x", TypeNames::Int);
-    Block *loop = s.open(whileTrue, Block::WhileLoop);
-    s.plugValue(loop, 0, QStringLiteral("true"));
-    QList<Block *> blocks{loop, printVariable(s, "x"), s.put(wait, {"0"})};
-    s.close();
-    return blocks;
-}
-
 QList<Block *> nestedWhileLoops(StudentProgram &s)
 {
     s.createVariable("i", TypeNames::Int);
@@ -254,8 +251,7 @@ private slots:
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
     void slowMotionLightsEveryBlock();
-    void pauseInAWaitLightsTheWaitingBlock();
-    void pauseInsideThePrintingLightsThePrintingBlock();
+    void pauseInsideTheCoreLightsTheCallingBlock();
     void editWhileHeldEndsTheSession();
     void blocksDeletedDuringAStepAreNeverLit();
     void normalUploadEndsTheSession();
@@ -469,9 +465,9 @@ void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
     QVERIFY(waitFor(BlockDebugger::State::Paused));
 }
 
-void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
+void TestBlockDebuggerRuns::pauseInsideTheCoreLightsTheCallingBlock()
 {
-    const QList<Block *> blocks = start(longWait);
+    const QList<Block *> blocks = start(longWaitThenPrintingThatStalls);
     QVERIFY(!blocks.isEmpty());
     m_debugger->resume();
     QTest::qWait(500);
@@ -490,19 +486,13 @@ void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
     m_debugger->step();
     QVERIFY(waitFor(BlockDebugger::State::Paused, 4 * stepTimeoutMs));
     QCOMPARE(held(blocks), 3);
-}
-
-// Held deep inside the core's printing of a number, whose frames hold values that point
-// into the sketch's code: only the chain of calls leads back to the block.
-void TestBlockDebuggerRuns::pauseInsideThePrintingLightsThePrintingBlock()
-{
-    const QList<Block *> blocks = start(printingThatStalls);
-    QVERIFY(!blocks.isEmpty());
+    // Held deep inside the core's printing of a number, whose frames hold values that point
+    // into the sketch's code: only the chain of calls leads back to the block.
     m_debugger->resume();
     QTest::qWait(300);
     m_debugger->pause();
     QVERIFY(waitFor(BlockDebugger::State::Paused));
-    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 1, stepTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 5, stepTimeoutMs);
 }
 
 void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
