@@ -104,6 +104,20 @@ void Microcontroller::load(const std::vector<uint8_t> &image)
               m_avr->flash);
 }
 
+// simavr keeps the status register as flags of its own; its byte in the data memory holds
+// only what the firmware last wrote there, not what SEI, CLI and arithmetic did since.
+uint8_t Microcontroller::data(uint16_t address) const
+{
+    if (address != R_SREG)
+        return m_avr->data[address];
+    uint8_t status = 0;
+    for (int bit = 0; bit < 8; ++bit) {
+        if (m_avr->sreg[bit])
+            status |= uint8_t(1 << bit);
+    }
+    return status;
+}
+
 void Microcontroller::reset()
 {
     avr_reset(m_avr);

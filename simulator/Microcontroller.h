@@ -47,8 +47,9 @@ public:
     const PinMap &pins() const { return m_map; }
     // The IRQ of a pin's level, which both the firmware and the outside world drive.
     avr_irq_t *pinIrq(int pin) const;
-    uint8_t data(uint16_t address) const { return m_avr->data[address]; }
+    uint8_t data(uint16_t address) const;
     uint32_t dataSize() const { return uint32_t(m_avr->ramend) + 1; }
+    uint8_t flash(uint32_t address) const { return m_avr->flash[address]; }
     uint32_t programCounter() const { return m_avr->pc; }
 
 private:

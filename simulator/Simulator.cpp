@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <poll.h>
 #include <sstream>
 #include <unistd.h>
@@ -93,6 +94,7 @@ void Simulator::handle(const std::string &line)
             {SimulatorCommand::stop, Command::anyCount, &Simulator::addStops},
             {SimulatorCommand::clearStops, 0, &Simulator::clearStops},
             {SimulatorCommand::read, Command::anyCount, &Simulator::readMemory},
+            {SimulatorCommand::readFlash, Command::anyCount, &Simulator::readFlash},
     };
     std::istringstream words(line);
     std::string name;
@@ -187,9 +189,26 @@ void Simulator::clearStops(const std::vector<int> &)
     m_stops.clear();
 }
 
-// Ranges outside the data memory, or more bytes than any program has, are no read: the
-// whole command is refused so that the answer always matches the question.
 void Simulator::readMemory(const std::vector<int> &arguments)
+{
+    answerRead(arguments, m_mcu.dataSize(), "the data memory", [this](uint32_t address) {
+        return m_mcu.data(uint16_t(address));
+    });
+}
+
+void Simulator::readFlash(const std::vector<int> &arguments)
+{
+    answerRead(arguments, m_mcu.flashSize(), "the flash", [this](uint32_t address) {
+        return m_mcu.flash(address);
+    });
+}
+
+// Ranges outside the memory, or more bytes than any program has, are no read: the whole
+// command is refused so that the answer always matches the question.
+void Simulator::answerRead(const std::vector<int> &arguments,
+                           uint32_t memorySize,
+                           const char *memoryName,
+                           const std::function<uint8_t(uint32_t)> &byteAt)
 {
     if (arguments.size() % 2 != 1) {
         std::fprintf(stderr, "zolvex-simulator: a read needs a tag and address-length pairs\n");
@@ -201,14 +220,14 @@ void Simulator::readMemory(const std::vector<int> &arguments)
         const int address = arguments[i];
         const int length = arguments[i + 1];
         if (address < 0 || length < 0 || length > longestRead - total
-            || int64_t(address) + length > int64_t(m_mcu.dataSize())) {
-            std::fprintf(stderr, "zolvex-simulator: a read outside the data memory\n");
+            || int64_t(address) + length > int64_t(memorySize)) {
+            std::fprintf(stderr, "zolvex-simulator: a read outside %s\n", memoryName);
             return;
         }
         total += length;
         Reporter::Range range{uint32_t(address), {}};
         for (int offset = 0; offset < length; ++offset)
-            range.bytes.push_back(m_mcu.data(uint16_t(address + offset)));
+            range.bytes.push_back(byteAt(uint32_t(address + offset)));
         ranges.push_back(std::move(range));
     }
     m_reporter.memory(arguments[0], ranges);

@@ -9,6 +9,7 @@
 #include "StepperWatch.h"
 #include "StopSet.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ private:
     void addStops(const std::vector<int> &arguments);
     void clearStops(const std::vector<int> &);
     void readMemory(const std::vector<int> &arguments);
+    void readFlash(const std::vector<int> &arguments);
+    void answerRead(const std::vector<int> &arguments,
+                    uint32_t memorySize,
+                    const char *memoryName,
+                    const std::function<uint8_t(uint32_t)> &byteAt);
     bool arePins(const std::vector<int> &numbers) const;
     bool hasRoomFor(size_t devices, const char *kind) const;
     void resetBoard();

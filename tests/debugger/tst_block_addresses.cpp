@@ -4,7 +4,9 @@
 
 #include "base/blocks/Block.h"
 #include "base/debugger/BlockAddresses.h"
+#include "base/debugger/FirmwareCode.h"
 #include "base/debugger/LineTable.h"
+#include "base/debugger/SymbolTable.h"
 
 #include <QFile>
 #include <QTest>
@@ -62,6 +64,45 @@ BlockAddresses debugBuildAddresses(const Program &program)
                           program.byLine());
 }
 
+// The functions of the captured debug build that the stacks below pass through.
+constexpr quint32 serialBegin = 0xa04;
+constexpr quint32 serialWrite = 0x8f0;
+constexpr quint32 printWrite = 0xcc0;
+constexpr quint32 delayFunction = 0x558;
+// The serial port's receiving interrupt, and where it returns (its last instruction).
+constexpr quint32 serialInterrupt = 0xc06;
+constexpr quint32 serialInterruptReturn = 0xc50;
+
+QByteArray littleEndian(quint16 word)
+{
+    return QByteArray(1, char(word & 0xff)) + char(word >> 8);
+}
+
+// The calls as they lie in the flash, from the AVR Instruction Set Manual.
+QByteArray call(quint32 target)
+{
+    const quint32 word = target / 2;
+    return littleEndian(quint16(0x940e | (word >> 17 & 0x1f) << 4 | (word >> 16 & 1)))
+           + littleEndian(quint16(word));
+}
+
+QByteArray relativeCall(quint32 at, quint32 target)
+{
+    return littleEndian(quint16(0xd000 | ((int(target) - int(at) - 2) / 2 & 0xfff)));
+}
+
+const QByteArray indirectCall = littleEndian(0x9509);
+const QByteArray returnFromInterrupt = littleEndian(0x9518);
+
+// The code of the captured debug build as far as `flash` gives it.
+FirmwareCode debugBuildCode(const FirmwareCode::Memory &flash)
+{
+    const SymbolTable symbols = SymbolTable::fromNm(fixture(QStringLiteral("debug-build.symbols")));
+    FirmwareCode code(symbols.functionStarts(), symbols.codeEnd());
+    code.take(flash);
+    return code;
+}
+
 } // namespace
 
 class TestBlockAddresses : public QObject
@@ -79,6 +120,9 @@ private slots:
     void lineSplitByAnotherFileEntersTwice();
     void callerIsFoundOnTheStack_data();
     void callerIsFoundOnTheStack();
+    void callerOfACapturedStallIsThePrintingBlock();
+    void codeIsReadInRangesOfOneReadEach();
+    void interruptHandlersReturnAtTheirReti();
     void textThatIsNoLineTableGivesNoMap_data();
     void textThatIsNoLineTableGivesNoMap();
 };
@@ -208,25 +252,103 @@ void TestBlockAddresses::callerIsFoundOnTheStack_data()
 {
     QTest::addColumn<QByteArray>("stack");
     QTest::addColumn<int>("addressBytes");
+    QTest::addColumn<quint32>("pc");
+    QTest::addColumn<FirmwareCode::Memory>("flash");
     QTest::addColumn<int>("line");
-    // Serial.begin (line 10) takes 0x1a4 to 0x1b4: a call there returns to 0x1b0, word 0xd8.
-    // Before it, bytes of the core's own frames that point at no block.
-    QTest::newRow("2-byte return address") << QByteArray("\x08\x40\x00\xd8\x55", 5) << 2 << 10;
-    QTest::newRow("3-byte return address") << QByteArray("\x08\x00\x00\xd8", 4) << 3 << 10;
-    QTest::newRow("innermost wins") << QByteArray("\x00\xd8\x00\xe0", 4) << 2 << 10;
-    QTest::newRow("none") << QByteArray("\x08\x40\x00\x00", 4) << 2 << 0;
-    QTest::newRow("empty") << QByteArray() << 2 << 0;
+    // Serial.begin (line 10) takes 0x1a4 to 0x1b4, where line 11 begins: its last
+    // instruction calls HardwareSerial::begin and returns to 0x1b4, word 0xda.
+    const QByteArray behindSerialBegin("\x00\xda", 2);
+    const FirmwareCode::Memory callsBegin{{0x1b0, call(serialBegin)}};
+    QTest::newRow("call at the end of a block")
+            << behindSerialBegin << 2 << serialBegin + 0x10 << callsBegin << 10;
+    QTest::newRow("3-byte return address")
+            << QByteArray("\x00\x00\xda", 3) << 3 << serialBegin + 0x10 << callsBegin << 10;
+    QTest::newRow("relative call")
+            << behindSerialBegin << 2 << serialBegin + 0x10
+            << FirmwareCode::Memory{{0x1b2, relativeCall(0x1b2, serialBegin)}} << 10;
+    QTest::newRow("indirect call") << behindSerialBegin << 2 << serialBegin + 0x10
+                                   << FirmwareCode::Memory{{0x1b2, indirectCall}} << 10;
+    // Held in HardwareSerial::write, called through Print::write (at 0xcd0, returning to
+    // word 0x669) from the block; other bytes of the core's frames before it.
+    QTest::newRow("through the core")
+            << QByteArray("\x08\x40\x06\x69\x55\x00\xda", 7) << 2 << serialWrite + 0x10
+            << FirmwareCode::Memory{{0xcd0, indirectCall}, {0x1b0, call(printWrite)}} << 10;
+    QTest::newRow("innermost wins")
+            << QByteArray("\x00\xda\x00\xde", 4) << 2 << serialBegin + 0x10
+            << FirmwareCode::Memory{{0x1b0, call(serialBegin)}, {0x1b8, call(serialBegin)}} << 10;
+    // A value that points just behind a block's code is no return address by itself.
+    QTest::newRow("behind no call")
+            << behindSerialBegin << 2 << serialBegin + 0x10 << FirmwareCode::Memory() << 0;
+    // A call of another function, as a value in the core's frame may point behind: a pointer
+    // into the data memory looks like an address in the sketch's code.
+    QTest::newRow("call that leads elsewhere")
+            << behindSerialBegin << 2 << serialWrite + 0x10
+            << FirmwareCode::Memory{{0x1b0, call(delayFunction)}} << 0;
+    // At its return, an interrupt handler has its frame off the stack: the first value is
+    // where the interrupt came, in a block (0x1ac, word 0xd6) or in the core (0x908).
+    const FirmwareCode::Memory interruptReturns{{serialInterruptReturn, returnFromInterrupt}};
+    QTest::newRow("interrupt in a block, held at its return")
+            << QByteArray("\x00\xd6", 2) << 2 << serialInterruptReturn << interruptReturns << 10;
+    QTest::newRow("interrupt in the core, held at its return")
+            << QByteArray("\x04\x84\x00\xda", 4) << 2 << serialInterruptReturn
+            << (interruptReturns + FirmwareCode::Memory{{0x1b0, call(serialWrite)}}) << 10;
+    QTest::newRow("inside an interrupt handler")
+            << QByteArray("\x00\xd6", 2) << 2 << serialInterrupt + 0x10 << interruptReturns << 0;
+    QTest::newRow("empty") << QByteArray() << 2 << serialBegin + 0x10 << callsBegin << 0;
 }
 
 void TestBlockAddresses::callerIsFoundOnTheStack()
 {
     QFETCH(QByteArray, stack);
     QFETCH(int, addressBytes);
+    QFETCH(quint32, pc);
+    QFETCH(FirmwareCode::Memory, flash);
     QFETCH(int, line);
     Program program;
     addSketchStatements(program);
     const BlockAddresses addresses = debugBuildAddresses(program);
-    QCOMPARE(addresses.callerOnStack(stack, addressBytes), program.byLine().statementAt(line));
+    QCOMPARE(addresses.callerOnStack(stack, addressBytes, pc, debugBuildCode(flash)),
+             program.byLine().statementAt(line));
+}
+
+// The benchmark program of 400 statements (printing-stalled.ino) prints without the serial
+// port set up, until the printing waits for ever inside HardwareSerial::write; held there,
+// its stack as the simulator read it. Bytes 3 and 4, half of a zero and half of a pointer,
+// happen to make the return address of a call of delay() in line 22: only the chain of calls
+// down from where it is held leads to the block that printed, line 19.
+void TestBlockAddresses::callerOfACapturedStallIsThePrintingBlock()
+{
+    const LineTable table = LineTable::fromObjdump(
+            fixture(QStringLiteral("printing-stalled.lines")), QStringLiteral("sketch.ino"));
+    Program program;
+    for (const int line : table.lines())
+        program.add(line);
+    const BlockAddresses addresses(table, program.byLine());
+    const SymbolTable symbols
+            = SymbolTable::fromNm(fixture(QStringLiteral("printing-stalled.symbols")));
+    FirmwareCode code(symbols.functionStarts(), symbols.codeEnd());
+    code.take({{0, fixture(QStringLiteral("printing-stalled.flash"))}});
+    const QByteArray stack = QByteArray::fromHex(
+            "00000000a1a30130088e16680000a301c8080000089a162aa301c70808a4000017e7c7080000000000"
+            "000000000000000000000000000000000000c80808c31aa900003f3000a301000000000a08d3172503"
+            "01a301000000000a0008e116b9a30100000a0008eb17660000a30100000a0008f7008108fb180e0034"
+            "005b");
+    QCOMPARE(addresses.callerOnStack(stack, 2, 0x34b8, code), program.byLine().statementAt(19));
+}
+
+void TestBlockAddresses::codeIsReadInRangesOfOneReadEach()
+{
+    const FirmwareCode code({0x68, 0xbe}, 10000);
+    QCOMPARE(code.ranges(), (FirmwareCode::Ranges{{0, 4096}, {4096, 4096}, {8192, 1808}}));
+}
+
+void TestBlockAddresses::interruptHandlersReturnAtTheirReti()
+{
+    const FirmwareCode code = debugBuildCode(
+            {{serialInterruptReturn, returnFromInterrupt}, {0x1b0, call(serialWrite)}});
+    QCOMPARE(code.interruptReturns(), QList<quint32>{serialInterruptReturn});
+    QVERIFY(code.returnsFromInterrupt(serialInterruptReturn));
+    QVERIFY(!code.returnsFromInterrupt(0x1b0));
 }
 
 void TestBlockAddresses::textThatIsNoLineTableGivesNoMap_data()

@@ -87,6 +87,17 @@ Block *openComparing(StudentProgram &student,
     return block;
 }
 
+// The rows of the watch list that show pins, as "Вывод 13 = 1".
+QStringList pinRows(const QList<WatchList::Entry> &entries)
+{
+    QStringList rows;
+    for (const WatchList::Entry &entry : entries) {
+        if (entry.name.startsWith(QStringLiteral("Вывод ")))
+            rows << entry.name + " = " + entry.value;
+    }
+    return rows;
+}
+
 Block *printVariable(StudentProgram &student, const QString &name)
 {
     Block *block = student.put(print);
@@ -116,9 +127,18 @@ QList<Block *> delays(StudentProgram &s)
             s.put(wait, {"0.05"})};
 }
 
-QList<Block *> longWait(StudentProgram &s)
+// A long wait, then printing without the output set up: the serial buffer fills, and the
+// printing waits for ever inside the Arduino core.
+QList<Block *> longWaitThenPrintingThatStalls(StudentProgram &s)
 {
-    return {s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"1.5"}), s.put(low, {"13"})};
+    s.createVariable("x", TypeNames::Int);
+    QList<Block *> blocks{
+            s.put(asOutput, {"13"}), s.put(high, {"13"}), s.put(wait, {"1.5"}), s.put(low, {"13"})};
+    Block *loop = s.open(whileTrue, Block::WhileLoop);
+    s.plugValue(loop, 0, QStringLiteral("true"));
+    blocks << loop << printVariable(s, "x") << s.put(wait, {"0"});
+    s.close();
+    return blocks;
 }
 
 QList<Block *> nestedIfElse(StudentProgram &s)
@@ -231,7 +251,7 @@ private slots:
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
     void slowMotionLightsEveryBlock();
-    void pauseInAWaitLightsTheWaitingBlock();
+    void pauseInsideTheCoreLightsTheCallingBlock();
     void editWhileHeldEndsTheSession();
     void blocksDeletedDuringAStepAreNeverLit();
     void normalUploadEndsTheSession();
@@ -244,6 +264,8 @@ private:
     bool waitFor(BlockDebugger::State state, int timeoutMs = stepTimeoutMs);
     // The index of the held block among `blocks`, -1 for none.
     int held(const QList<Block *> &blocks) const;
+    // Where the debug build's function of that name begins.
+    quint32 functionAddress(const QByteArray &name) const;
     QString describe(const QList<int> &visits, const QList<Block *> &blocks) const;
 
     std::unique_ptr<BuildSandbox> m_sandbox;
@@ -312,6 +334,16 @@ bool TestBlockDebuggerRuns::waitFor(BlockDebugger::State state, int timeoutMs)
 int TestBlockDebuggerRuns::held(const QList<Block *> &blocks) const
 {
     return blocks.indexOf(const_cast<Block *>(m_debugger->runningBlock()));
+}
+
+quint32 TestBlockDebuggerRuns::functionAddress(const QByteArray &name) const
+{
+    for (const QByteArray &line : m_rig->board().debugListings().symbols.split('\n')) {
+        const QList<QByteArray> columns = line.simplified().split(' ');
+        if (columns.last() == name)
+            return columns.first().toUInt(nullptr, 16);
+    }
+    return 0;
 }
 
 QString TestBlockDebuggerRuns::describe(const QList<int> &visits,
@@ -410,6 +442,8 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
         QVERIFY(printed.size() >= 2);
         QCOMPARE(printed.at(printed.size() - 2), value + '\r');
         QCOMPARE(value, QByteArray::number(round));
+        // Pin 13, set high before the wait, is the only pin the program drives.
+        QCOMPARE(pinRows(entries), (QStringList{"Вывод 13 = 1"}));
     }
 }
 
@@ -431,9 +465,9 @@ void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
     QVERIFY(waitFor(BlockDebugger::State::Paused));
 }
 
-void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
+void TestBlockDebuggerRuns::pauseInsideTheCoreLightsTheCallingBlock()
 {
-    const QList<Block *> blocks = start(longWait);
+    const QList<Block *> blocks = start(longWaitThenPrintingThatStalls);
     QVERIFY(!blocks.isEmpty());
     m_debugger->resume();
     QTest::qWait(500);
@@ -441,17 +475,38 @@ void TestBlockDebuggerRuns::pauseInAWaitLightsTheWaitingBlock()
     QVERIFY(waitFor(BlockDebugger::State::Paused));
     // Held inside the Arduino core's delay(), shown at the block that called it.
     QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
+    // Held as the clock's interrupt comes, where nothing on the stack tells the block yet.
+    m_debugger->resume();
+    QVERIFY(waitFor(BlockDebugger::State::Running));
+    m_rig->board().setStops({functionAddress(QByteArrayLiteral("__vector_16"))});
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 2, stepTimeoutMs);
     // The step waits out the rest of the wait on the simulated clock, which may fall
     // behind the wall clock on a busy machine.
     m_debugger->step();
     QVERIFY(waitFor(BlockDebugger::State::Paused, 4 * stepTimeoutMs));
     QCOMPARE(held(blocks), 3);
+    // Held deep inside the core's printing of a number, whose frames hold values that point
+    // into the sketch's code: only the chain of calls leads back to the block.
+    m_debugger->resume();
+    QTest::qWait(300);
+    m_debugger->pause();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QTRY_COMPARE_WITH_TIMEOUT(held(blocks), 5, stepTimeoutMs);
 }
 
 void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
 {
     const QList<Block *> blocks = start(blinkWithCounter);
     QVERIFY(!blocks.isEmpty());
+    // Held by a breakpoint set while the program runs at full speed: it reaches the firmware
+    // at once, not at the next pause.
+    m_debugger->resume();
+    QTest::qWait(200);
+    QCOMPARE(m_debugger->state(), BlockDebugger::State::Running);
+    m_debugger->toggleBreakpoint(blocks.at(8));
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 8);
     m_workspace->setSlotText(blocks.at(6)->getArg(0), QStringLiteral("12"));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QCOMPARE(m_debugger->runningBlock(), nullptr);

@@ -8,6 +8,9 @@
 
 #include <QFile>
 #include <QTest>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
@@ -35,9 +38,12 @@ class TestWatchList : public QObject
 private slots:
     void symbolsGiveDataAddresses();
     void linesThatAreNoVariablesAreSkipped();
+    void sizeThatWrapsRoundLeavesOnlyItsSymbolOut();
+    void symbolsGiveWhereTheFunctionsAre();
     void valuesAreDecodedByType_data();
     void valuesAreDecodedByType();
     void stringTextIsReadThroughItsBuffer();
+    void longStringIsCut_data();
     void longStringIsCut();
     void variablesTheFirmwareLacksAndObjectsAreLeftOut();
     void bytesOfTheWrongSizeShowNothing();
@@ -71,6 +77,37 @@ void TestWatchList::linesThatAreNoVariablesAreSkipped()
     QVERIFY(!symbols.variable(QStringLiteral("pastTheEnd")));
     QVERIFY(!symbols.variable(QStringLiteral("twoKinds")));
     QVERIFY(symbols.variable(QStringLiteral("speed")));
+}
+
+// Added in 32 bits, the size would wrap round to an end inside the data memory (or the
+// flash); the simulator would then refuse the one read of all the variables.
+void TestWatchList::sizeThatWrapsRoundLeavesOnlyItsSymbolOut()
+{
+    const SymbolTable symbols = SymbolTable::fromNm("00800102 ffffffff B wrap\n"
+                                                    "00800104 fffffffc B wrapsToItsStart\n"
+                                                    "00000100 ffffffff T wrappingFunction\n"
+                                                    "0080014e 00000004 b speed\n");
+    QVERIFY(!symbols.variable(QStringLiteral("wrap")));
+    QVERIFY(!symbols.variable(QStringLiteral("wrapsToItsStart")));
+    QVERIFY(symbols.functionStarts().isEmpty());
+    QCOMPARE(symbols.codeEnd(), quint32(0));
+    WatchList list({variable(QStringLiteral("обёртка"), QStringLiteral("wrap"), TypeNames::Int),
+                    variable(QStringLiteral("скорость"), QStringLiteral("speed"), TypeNames::Int)},
+                   symbols);
+    QCOMPARE(list.variableRanges(), (WatchList::Ranges{{0x14e, 4}}));
+}
+
+void TestWatchList::symbolsGiveWhereTheFunctionsAre()
+{
+    const SymbolTable symbols = fixtureSymbols();
+    const QVector<quint32> &starts = symbols.functionStarts();
+    QVERIFY(std::is_sorted(starts.begin(), starts.end()));
+    // blinkTwice, HardwareSerial::write; labels without a size are no functions.
+    QVERIFY(starts.contains(0x158));
+    QVERIFY(starts.contains(0x8f0));
+    QVERIFY(!starts.contains(0xe8));
+    // __do_global_dtors is the last function: 0x16b6 and 22 bytes.
+    QCOMPARE(symbols.codeEnd(), quint32(0x16cc));
 }
 
 void TestWatchList::valuesAreDecodedByType_data()
@@ -115,16 +152,38 @@ void TestWatchList::stringTextIsReadThroughItsBuffer()
     QCOMPARE(list.entries().at(0).value, QStringLiteral("\"hello\""));
 }
 
+void TestWatchList::longStringIsCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    const QString latin(64, 'x');
+    const QString cyrillic(64, QChar(0x44f));
+    QTest::newRow("64 characters, whole") << latin << latin;
+    QTest::newRow("65 characters") << latin + 'y' << latin + "…";
+    QTest::newRow("300 characters") << QString(300, 'x') << latin + "…";
+    // Two bytes each in UTF-8, in which the String counts its length.
+    QTest::newRow("64 Russian letters, whole") << cyrillic << cyrillic;
+    QTest::newRow("65 Russian letters") << cyrillic + QChar(0x44e) << cyrillic + "…";
+    // An emoji is two halves in UTF-16: the one across the bound goes whole.
+    QTest::newRow("emoji across the bound")
+            << QString(63, 'x') + QString::fromUtf8("\xf0\x9f\x98\x80") << QString(63, 'x') + "…";
+}
+
 void TestWatchList::longStringIsCut()
 {
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
     WatchList list({variable(QStringLiteral("текст"), QStringLiteral("text"), TypeNames::String)},
                    fixtureSymbols());
-    // 300 characters: only the first 64 are read.
-    const WatchList::Ranges texts
-            = list.takeVariables({{0x146, QByteArray("\x00\x03\x2c\x01\x2c\x01", 6)}});
-    QCOMPARE(texts, (WatchList::Ranges{{0x300, 64}}));
-    list.takeTexts({{0x300, QByteArray(64, 'x')}});
-    QCOMPARE(list.entries().at(0).value, QLatin1Char('"') + QString(64, 'x') + "…\"");
+    // Buffer at 0x300; capacity and length alike. No more is read than 64 characters take.
+    const QByteArray utf8 = text.toUtf8();
+    QByteArray length(2, '\0');
+    qToLittleEndian<quint16>(quint16(utf8.size()), length.data());
+    const QByteArray string = QByteArray("\x00\x03", 2) + length + length;
+    const int read = std::min(utf8.size(), 256);
+    QCOMPARE(list.takeVariables({{0x146, string}}), (WatchList::Ranges{{0x300, read}}));
+    list.takeTexts({{0x300, utf8.left(read)}});
+    QCOMPARE(list.entries().at(0).value, '"' + shown + '"');
 }
 
 void TestWatchList::variablesTheFirmwareLacksAndObjectsAreLeftOut()

@@ -136,6 +136,8 @@ private slots:
     void firmwareWithinItsFlashRunsOn();
     void stopAddressHoldsTheFirmwareUntilResumed();
     void readsAnswerWithTheDataMemory();
+    void flashReadsAnswerWithTheFirmware();
+    void statusRegisterIsReadAsTheFirmwareLeftIt();
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
     void closedInputEndsTheSimulatorCleanly();
@@ -333,6 +335,39 @@ void TestSimulator::readsAnswerWithTheDataMemory()
     QCOMPARE(ranges.at(1).toArray().at(1).toString().mid(2, 2), QStringLiteral("2a"));
 }
 
+void TestSimulator::flashReadsAnswerWithTheFirmware()
+{
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    // The store's two words, and the last word of the flash, which the file leaves erased.
+    run.process().write("read-flash 5 2 4 32766 2\n");
+    const QJsonObject memory = run.next(QStringLiteral("memory"));
+    QCOMPARE(memory.value(QLatin1String("tag")).toInt(), 5);
+    const QJsonArray ranges = memory.value(QLatin1String("ranges")).toArray();
+    QCOMPARE(ranges.size(), 2);
+    QCOMPARE(ranges.at(0).toArray().at(0).toInt(), 2);
+    QCOMPARE(ranges.at(0).toArray().at(1).toString(), QStringLiteral("00930001"));
+    QCOMPARE(ranges.at(1).toArray().at(0).toInt(), 32766);
+    QCOMPARE(ranges.at(1).toArray().at(1).toString(), QStringLiteral("ffff"));
+}
+
+// The firmware waits with interrupts on (SEI), which leaves the status register's byte in
+// the data memory as it was.
+void TestSimulator::statusRegisterIsReadAsTheFirmwareLeftIt()
+{
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    QVERIFY(run.runsFor(1000));
+    run.process().write("read 7 95 1\n");
+    const QJsonArray ranges
+            = run.next(QStringLiteral("memory")).value(QLatin1String("ranges")).toArray();
+    QCOMPARE(ranges.size(), 1);
+    const QByteArray status
+            = QByteArray::fromHex(ranges.at(0).toArray().at(1).toString().toLatin1());
+    QCOMPARE(status.size(), 1);
+    QVERIFY(quint8(status.at(0)) & 0x80);
+}
+
 void TestSimulator::badReadsAreRefusedWithoutAnAnswer_data()
 {
     QTest::addColumn<QByteArray>("command");
@@ -347,6 +382,9 @@ void TestSimulator::badReadsAreRefusedWithoutAnAnswer_data()
     QTest::newRow("letters") << QByteArray("read 1 x 1");
     QTest::newRow("number too big") << QByteArray("read 1 99999999999 1");
     QTest::newRow("stop at letters") << QByteArray("stop 8 x");
+    QTest::newRow("beyond the flash") << QByteArray("read-flash 1 32767 2");
+    QTest::newRow("flash read without a tag") << QByteArray("read-flash");
+    QTest::newRow("more flash than any read has") << QByteArray("read-flash 1 0 4097");
 }
 
 void TestSimulator::badReadsAreRefusedWithoutAnAnswer()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FirmwareCode.h"
 #include "LineTable.h"
 #include "base/blocks/LineMap.h"
 
@@ -27,13 +28,22 @@ public:
     Block *blockAt(quint32 address) const;
     // Whether the firmware holds code of `block`.
     bool hasCode(const Block *block) const { return m_entries.contains(block); }
-    // The innermost block that called into where the firmware is held, from the bytes of
-    // its stack above the stack pointer: the first return address (`addressBytes` long,
-    // most significant byte first, in instruction words) that points just behind the code
-    // of a block. Nullptr when none does.
-    Block *callerOnStack(const QByteArray &stack, int addressBytes) const;
+    // The innermost block that called into where the firmware is held at `pc`, from the
+    // bytes of its stack above the stack pointer. Return addresses (`addressBytes` long, most
+    // significant byte first, in instruction words) lie among other values there, at no
+    // fixed places: a value counts as one only behind a call that leads into the function of
+    // the call found before it (the first into that of `pc`). The block is the one whose code
+    // holds the call. An interrupt handler's frame has no call: only at its return (RETI) is
+    // the first value where it came in. Nullptr when the calls lead to no block, as from
+    // elsewhere inside an interrupt handler.
+    Block *callerOnStack(const QByteArray &stack,
+                         int addressBytes,
+                         quint32 pc,
+                         const FirmwareCode &code) const;
 
 private:
+    static quint32 addressOnStack(const QByteArray &stack, int at, int addressBytes);
+
     LineTable m_lines;
     LineMap m_statements;
     QHash<const Block *, QList<quint32>> m_entries;

@@ -11,10 +11,14 @@ namespace {
 
 // The watch list is read ten times a second.
 constexpr int watchIntervalMs = 100;
-// Where the stack pointer is in the data memory, and how much of the stack is looked at
-// for the block that called into the Arduino core: the core's own frames are small.
+// Where the stack pointer and, after it, the status register (with the interrupt flag) are
+// in the data memory, and how much of the stack is looked at for the block that called into
+// the Arduino core: as much as one read answers, which is all of an ATmega328P's. Without
+// optimisation the core's frames are large (printing a number takes over a hundred bytes).
 constexpr quint32 stackPointerAddress = 0x5d;
-constexpr int stackLookedAt = 64;
+constexpr int stackPointerAndStatus = 3;
+constexpr quint8 interruptsOn = 0x80;
+constexpr int stackLookedAt = 4096;
 // The last address of the data memory of the ATmega328P and of the ATmega2560.
 constexpr quint32 ramEnd328 = 0x8ff;
 constexpr quint32 ramEnd2560 = 0x21ff;
@@ -122,7 +126,9 @@ void BlockDebugger::begin()
     const DebugListings &listings = m_board.debugListings();
     m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
                                  m_preparedStatements);
-    m_watchList = WatchList(m_preparedVariables, SymbolTable::fromNm(listings.symbols));
+    const SymbolTable symbols = SymbolTable::fromNm(listings.symbols);
+    m_watchList = WatchList(m_preparedVariables, symbols);
+    m_code = FirmwareCode(symbols.functionStarts(), symbols.codeEnd());
     m_pins.clear();
     m_watches.clear();
     m_heldBlock = nullptr;
@@ -133,11 +139,18 @@ void BlockDebugger::begin()
     m_watchTimer.start();
 }
 
-// A firmware without debug tables ends the session that the last one began.
+// A firmware without debug tables ends the session that the last one began; the code of
+// one that begins a session is read once it is in the simulator's flash.
 void BlockDebugger::boardStarted()
 {
-    if (!m_board.isDebugBuild())
+    if (!m_board.isDebugBuild()) {
         end();
+        return;
+    }
+    if (m_state == State::Off)
+        return;
+    for (const auto &range : m_code.ranges())
+        m_board.readFlash(Code, {range});
 }
 
 void BlockDebugger::end()
@@ -221,6 +234,7 @@ void BlockDebugger::held(quint32 pc)
 void BlockDebugger::advance()
 {
     m_leaving = true;
+    m_leavingInterrupt = false;
     setStops(m_addresses.allEntries());
     m_board.resume();
 }
@@ -228,6 +242,7 @@ void BlockDebugger::advance()
 void BlockDebugger::runFree()
 {
     m_leaving = true;
+    m_leavingInterrupt = false;
     setRunningBlock(nullptr);
     setStops(breakpointEntries());
     m_board.resume();
@@ -266,6 +281,10 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
 {
     if (m_state == State::Off)
         return;
+    if (tag == Code) {
+        m_code.take(ranges);
+        return;
+    }
     if (tag == StackPointer || tag == Stack) {
         const QByteArray bytes = ranges.size() == 1 ? ranges.first().second : QByteArray();
         if (tag == StackPointer)
@@ -288,14 +307,15 @@ void BlockDebugger::takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges
 
 void BlockDebugger::findCaller()
 {
-    m_board.readMemory(StackPointer, {{stackPointerAddress, 2}});
+    m_board.readMemory(StackPointer, {{stackPointerAddress, stackPointerAndStatus}});
 }
 
 void BlockDebugger::readStack(const QByteArray &stackPointer)
 {
-    if (stackPointer.size() != 2)
+    if (stackPointer.size() != stackPointerAndStatus)
         return;
     const quint32 top = quint32(quint8(stackPointer.at(0)) | quint8(stackPointer.at(1)) << 8) + 1;
+    m_interruptsOff = !(quint8(stackPointer.at(2)) & interruptsOn);
     const quint32 end = m_board.pins().isMega() ? ramEnd2560 : ramEnd328;
     if (top <= end)
         m_board.readMemory(Stack, {{top, int(std::min<quint32>(stackLookedAt, end + 1 - top))}});
@@ -307,9 +327,18 @@ void BlockDebugger::takeCaller(const QByteArray &stack)
     if (m_state != State::Paused || m_heldBlock)
         return;
     const int addressBytes = m_board.pins().isMega() ? 3 : 2;
-    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes)) {
+    if (const Block *caller = m_addresses.callerOnStack(stack, addressBytes, m_heldAt, m_code)) {
         m_heldBlock = caller;
         setRunningBlock(caller);
+        return;
+    }
+    // With interrupts off it is inside an interrupt handler (or a short stretch of the core
+    // that turns them off), whose frame tells nothing until it returns: held again at the
+    // return, a few instructions on; once, until it is sent on again.
+    if (m_interruptsOff && !m_leavingInterrupt) {
+        m_leavingInterrupt = true;
+        setStops(m_code.interruptReturns());
+        m_board.resume();
     }
 }
 

@@ -62,7 +62,7 @@ signals:
     void watchesChanged();
 
 private:
-    enum Read { Variables = 1, Texts = 2, StackPointer = 3, Stack = 4 };
+    enum Read { Variables = 1, Texts = 2, StackPointer = 3, Stack = 4, Code = 5 };
 
     void begin();
     void boardStarted();
@@ -80,7 +80,7 @@ private:
     void readWatches();
     void takeMemory(int tag, const VirtualBoard::MemoryRanges &ranges);
     // Held outside every block (inside the Arduino core, in a wait): the block that called
-    // into the core is found on the stack and lit.
+    // into the core is found on the stack, with the firmware's code, and lit.
     void findCaller();
     void readStack(const QByteArray &stackPointer);
     void takeCaller(const QByteArray &stack);
@@ -98,6 +98,7 @@ private:
     const Block *m_runningBlock = nullptr;
     QList<quint32> m_stops;
     BlockAddresses m_addresses;
+    FirmwareCode m_code;
     WatchList m_watchList;
     QList<WatchList::Entry> m_pins;
     QList<WatchList::Entry> m_watches;
@@ -111,4 +112,8 @@ private:
     quint32 m_heldAt = 0;
     const Block *m_heldBlock = nullptr;
     bool m_leaving = false;
+    // The firmware was last held with interrupts off, and was sent on from there to the
+    // return of the interrupt.
+    bool m_interruptsOff = false;
+    bool m_leavingInterrupt = false;
 };

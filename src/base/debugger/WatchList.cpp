@@ -12,8 +12,10 @@ namespace {
 // each, least significant byte first.
 constexpr int stringSize = 6;
 constexpr int stringLengthOffset = 4;
-// A longer text is shown cut, with an ellipsis.
+// A longer text is shown cut, with an ellipsis. A String's length is in bytes of UTF-8, up
+// to four a character: as many are read as the longest text shown can take.
 constexpr int longestText = 64;
+constexpr int longestTextBytes = 4 * longestText;
 
 bool isWatchable(int type)
 {
@@ -55,11 +57,12 @@ WatchList::Ranges WatchList::takeVariables(const Memory &memory)
         }
         watched.textAddress = 0;
         if (watched.type == TypeNames::String && watched.bytes.size() == stringSize) {
-            const int length = std::min<int>(word(watched.bytes, stringLengthOffset), longestText);
+            const int length = word(watched.bytes, stringLengthOffset);
             watched.textAddress = word(watched.bytes, 0);
             watched.text.clear();
+            watched.textCut = length > longestTextBytes;
             if (watched.textAddress && length > 0)
-                texts.append({watched.textAddress, length});
+                texts.append({watched.textAddress, std::min(length, longestTextBytes)});
         }
     }
     return texts;
@@ -70,9 +73,18 @@ void WatchList::takeTexts(const Memory &memory)
     for (Watched &watched : m_watched) {
         for (const auto &range : memory) {
             if (watched.textAddress && range.first == watched.textAddress)
-                watched.text = QString::fromUtf8(range.second);
+                takeText(watched, QString::fromUtf8(range.second));
         }
     }
+}
+
+void WatchList::takeText(Watched &watched, const QString &text)
+{
+    watched.text = text.left(longestText);
+    // A character outside the Basic Multilingual Plane is not cut in half.
+    if (watched.text.size() == longestText && watched.text.at(longestText - 1).isHighSurrogate())
+        watched.text.chop(1);
+    watched.textCut = watched.textCut || watched.text.size() < text.size();
 }
 
 QList<WatchList::Entry> WatchList::entries() const
@@ -93,12 +105,9 @@ QString WatchList::valueOf(const Watched &watched)
         return bytes.at(0) ? QStringLiteral("true") : QStringLiteral("false");
     case TypeNames::Char:
         return QStringLiteral("'%1'").arg(QLatin1Char(bytes.at(0)));
-    case TypeNames::String: {
-        const bool cut
-                = bytes.size() == stringSize && word(bytes, stringLengthOffset) > longestText;
+    case TypeNames::String:
         return QLatin1Char('"') + watched.text
-               + (cut ? QStringLiteral("…\"") : QStringLiteral("\""));
-    }
+               + (watched.textCut ? QStringLiteral("…\"") : QStringLiteral("\""));
     case TypeNames::Float:
     case TypeNames::Number:
         if (bytes.size() == 4)

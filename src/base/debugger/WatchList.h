@@ -46,8 +46,10 @@ private:
         // A String's text, and where it was read from.
         quint32 textAddress = 0;
         QString text;
+        bool textCut = false;
     };
 
+    static void takeText(Watched &watched, const QString &text);
     static QString valueOf(const Watched &watched);
 
     QList<Watched> m_watched;

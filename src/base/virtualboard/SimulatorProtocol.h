@@ -30,8 +30,8 @@ constexpr char serialFd[] = "--serial-fd";
 //   halted  the firmware stopped for good: "crashed" (true or false), "reason"
 //   paused  the firmware is held, at a stop address or when asked: "pc" (a byte address
 //           in the flash)
-//   memory  the answer to a read: "tag" as the read gave it, "ranges" (per range asked for,
-//           its address and its bytes as hexadecimal text)
+//   memory  the answer to a read or a flash read: "tag" as the read gave it, "ranges" (per
+//           range asked for, its address and its bytes as hexadecimal text)
 namespace SimulatorReport {
 
 namespace Event {
@@ -118,6 +118,8 @@ constexpr char stop[] = "stop";
 constexpr char clearStops[] = "stops-clear";
 // "read <tag> <address> <length>…" asks for ranges of the data memory.
 constexpr char read[] = "read";
+// "read-flash <tag> <address> <length>…" asks for ranges of the flash, in bytes.
+constexpr char readFlash[] = "read-flash";
 } // namespace SimulatorCommand
 
 // What one pin did over a stretch of simulated time, as the simulator measures it.

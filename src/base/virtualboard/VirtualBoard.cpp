@@ -187,10 +187,21 @@ void VirtualBoard::resume()
 
 void VirtualBoard::readMemory(int tag, const QList<QPair<quint32, int>> &ranges)
 {
-    QByteArray line = SimulatorCommand::read + (' ' + QByteArray::number(tag));
+    send(readCommand(SimulatorCommand::read, tag, ranges));
+}
+
+void VirtualBoard::readFlash(int tag, const QList<QPair<quint32, int>> &ranges)
+{
+    send(readCommand(SimulatorCommand::readFlash, tag, ranges));
+}
+
+QByteArray
+VirtualBoard::readCommand(const char *name, int tag, const QList<QPair<quint32, int>> &ranges)
+{
+    QByteArray line = name + (' ' + QByteArray::number(tag));
     for (const auto &range : ranges)
         line += ' ' + QByteArray::number(range.first) + ' ' + QByteArray::number(range.second);
-    send(line + '\n');
+    return line + '\n';
 }
 
 QByteArray VirtualBoard::stopCommands() const

@@ -78,6 +78,8 @@ public slots:
     // Asks for ranges of the data memory (address and length each); memoryRead answers
     // with `tag`.
     void readMemory(int tag, const QList<QPair<quint32, int>> &ranges);
+    // The same for ranges of the flash, in bytes; memoryRead answers.
+    void readFlash(int tag, const QList<QPair<quint32, int>> &ranges);
 
 signals:
     // A firmware runs from its start; pins(), wiring() and boardName() describe it.
@@ -106,6 +108,8 @@ private:
     void send(const QByteArray &command);
     QByteArray setUpCommands() const;
     QByteArray stopCommands() const;
+    static QByteArray
+    readCommand(const char *name, int tag, const QList<QPair<quint32, int>> &ranges);
     void readDebugListings(const FirmwareOffer &offer);
     static MemoryRanges memoryRanges(const QJsonObject &event);
     void readOutput();
