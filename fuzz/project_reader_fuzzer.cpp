@@ -67,7 +67,7 @@ QList<Block *> headsOf(const Workspace &workspace)
     return heads;
 }
 
-QString generate(Workspace &workspace, const QString &board)
+GeneratedSketch generate(Workspace &workspace, const QString &board)
 {
     SketchGenerator generator;
     return generator.generateSketch(workspace.findStartHead(),
@@ -101,12 +101,12 @@ void copySelection(Workspace &workspace)
     SketchWriter::programText(starts, &lengths, nullptr);
 }
 
-void markErrors(Workspace &workspace, const QString &sketch)
+void markErrors(Workspace &workspace, const GeneratedSketch &sketch)
 {
     QList<SourceCodeError> errors;
-    for (int line : {1, 9, 10, 12, int(sketch.count(QLatin1Char('\n')))})
+    for (int line : {1, 9, 10, 12, int(sketch.text.count(QLatin1Char('\n')))})
         errors.append(SourceCodeError{QStringLiteral("sketch.ino"), line, 1, {}, {}});
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, sketch.lines);
     workspace.clearErrors();
 }
 
@@ -122,7 +122,7 @@ void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString
 {
     Workspace reloaded;
     readText(reloaded, file, {});
-    if (generate(reloaded, board) == sketch)
+    if (generate(reloaded, board).text == sketch)
         return;
     std::fprintf(stderr, "A saved program loads back with another sketch:\n%s\n", file.constData());
     std::abort();
@@ -172,11 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString board
             = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
 
-    const QString sketch = generate(workspace, board);
+    const GeneratedSketch sketch = generate(workspace, board);
     markErrors(workspace, sketch);
     const QByteArray file = saved(workspace);
     copySelection(workspace);
-    checkRoundTrip(file, sketch, board);
+    checkRoundTrip(file, sketch.text, board);
 
     clickAndDelete(workspace);
     generate(workspace, board);
