@@ -26,7 +26,8 @@ public:
     static constexpr int defaultChunkSize = 1024 * 1024;
 
     // Reads the device `chunkSize` bytes at a time; a read that gives nothing ends the
-    // text. It holds a chunk and the value being read, never the whole text.
+    // text. It holds a chunk and the value being read, never the whole text; a number or
+    // literal is refused at its first byte that cannot belong to one, not held first.
     explicit JsonTextReader(QIODevice &device, int chunkSize = defaultChunkSize);
 
     // The type of the value the reader stands before: Undefined when it stands before
