@@ -16,6 +16,8 @@
 #include <QBuffer>
 #include <QJsonDocument>
 
+#include <sanitizer/lsan_interface.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +112,15 @@ void markErrors(Workspace &workspace, const GeneratedSketch &sketch)
     workspace.clearErrors();
 }
 
+// Qt's verdict on the whole text. Its parser leaks the dropped value of some duplicate keys,
+// which the reader must never let it do, but the judge may: what it allocates is not
+// checked for leaks.
+bool isProjectForQt(const QByteArray &text)
+{
+    const __lsan::ScopedDisabler judge;
+    return QJsonDocument::fromJson(text).isObject();
+}
+
 bool readText(Workspace &workspace, const QByteArray &text, std::optional<QPoint> offset)
 {
     QBuffer file;
@@ -162,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode.startHeadFirst)
         workspace.addStartHead();
     // The file is read piece by piece; it must be taken exactly when Qt's parser takes it.
-    const bool isProject = QJsonDocument::fromJson(bytes).isObject();
+    const bool isProject = isProjectForQt(bytes);
     if (readText(workspace, bytes, mode.offset) != isProject) {
         std::fprintf(stderr, "The reader's verdict differs from Qt's:\n%s\n", bytes.constData());
         std::abort();

@@ -202,6 +202,8 @@ private slots:
     void wordsGetQtsVerdict();
     void endlessWordsAreRefusedAtTheirFirstWrongByte_data();
     void endlessWordsAreRefusedAtTheirFirstWrongByte();
+    void duplicateKeysOfContainersAreNotLeftToQt_data();
+    void duplicateKeysOfContainersAreNotLeftToQt();
     void deepNestingIsRefusedWithoutRecursion_data();
     void deepNestingIsRefusedWithoutRecursion();
     void errorsEndTheReading();
@@ -531,6 +533,74 @@ void TestJsonTextReader::endlessWordsAreRefusedAtTheirFirstWrongByte()
         QVERIFY2(
                 device.produced() <= 2 * chunkSize,
                 qPrintable(QString("walk %1 read %2 bytes").arg(int(walk)).arg(device.produced())));
+    }
+}
+
+void TestJsonTextReader::duplicateKeysOfContainersAreNotLeftToQt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("array dropped for a number") << QByteArray(R"({"a": 1, "b": [1], "b": 2})")
+                                                << QJsonValue(QJsonObject{{"a", 1}, {"b", 2}});
+    QTest::newRow("object dropped for a string")
+            << QByteArray(R"({"a": 1, "b": {"x": 1}, "b": "s"})")
+            << QJsonValue(QJsonObject{{"a", 1}, {"b", "s"}});
+    QTest::newRow("three arrays") << QByteArray(R"({"a": [1], "a": [2], "a": [3]})")
+                                  << QJsonValue(QJsonObject{{"a", QJsonArray{3}}});
+    QTest::newRow("empty arrays") << QByteArray(R"({"z": 1, "a": [], "a": [], "a": 1})")
+                                  << QJsonValue(QJsonObject{{"a", 1}, {"z", 1}});
+    QTest::newRow("array after a number")
+            << QByteArray(R"({"b": 1, "a": 1, "a": [1]})")
+            << QJsonValue(QJsonObject{{"a", QJsonArray{1}}, {"b", 1}});
+    QTest::newRow("escaped key") << QByteArray(R"({"b": 1, "a": [1], "a": 2})")
+                                 << QJsonValue(QJsonObject{{"a", 2}, {"b", 1}});
+    QTest::newRow("in a nested object")
+            << QByteArray(R"({"a": {"b": 1, "c": [1], "c": 1}, "c": 2})")
+            << QJsonValue(QJsonObject{{"a", QJsonObject{{"b", 1}, {"c", 1}}}, {"c", 2}});
+    QTest::newRow("among other elements")
+            << QByteArray(R"([[1, {"a": 1, "b": [1], "b": 2}, "x", {"c": [2]}]])")
+            << QJsonValue(QJsonArray{QJsonArray{1,
+                                                QJsonObject{{"a", 1}, {"b", 2}},
+                                                "x",
+                                                QJsonObject{{"c", QJsonArray{2}}}}});
+    QTest::newRow("no duplicate in sibling objects")
+            << QByteArray(R"([{"a": [1]}, {"a": [2]}])")
+            << QJsonValue(QJsonArray{QJsonObject{{"a", QJsonArray{1}}},
+                                     QJsonObject{{"a", QJsonArray{2}}}});
+
+    // A block's arguments many levels down, as a damaged project file has them.
+    QByteArray text = R"({"Args": [{"x": 1, "Args": [1], "Args": 2}]})";
+    QJsonObject block{{"Args", QJsonArray{QJsonObject{{"x", 1}, {"Args", 2}}}}};
+    for (int i = 0; i < 40; ++i) {
+        text = R"({"ObjectType": 8, "Args": [)" + text + "]}";
+        block = QJsonObject{{"ObjectType", 8}, {"Args", QJsonArray{block}}};
+    }
+    QTest::newRow("deep in a block")
+            << QByteArray(R"({"heads": [[)" + text + "]]}")
+            << QJsonValue(QJsonObject{{"heads", QJsonArray{QJsonArray{block}}}});
+}
+
+// Qt 5.15's parser leaks the dropped value of a duplicate key in some such texts, which the
+// sanitizer build reports when the test ends. Qt is no judge of these texts, so the values
+// are written out here.
+void TestJsonTextReader::duplicateKeysOfContainersAreNotLeftToQt()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QJsonValue, value);
+    for (int chunkSize : {1, 7, JsonTextReader::defaultChunkSize}) {
+        for (Walk walk : {Walk::EnterAll,
+                          Walk::ReadWhole,
+                          Walk::ReadBelowTop,
+                          Walk::Batches,
+                          Walk::SkipAll,
+                          Walk::LeaveEarly}) {
+            const Outcome outcome = walkDocument(text, walk, chunkSize);
+            const QByteArray where = "walk " + QByteArray::number(int(walk)) + " in chunks of "
+                                     + QByteArray::number(chunkSize);
+            QVERIFY2(outcome.accepted, where.constData());
+            if (walk != Walk::SkipAll && walk != Walk::LeaveEarly)
+                QVERIFY2(sameValue(outcome.value, value), where.constData());
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -123,6 +124,25 @@ private:
     Part m_part = Part::Start;
     // The rest of the literal the word began, once it began one.
     const char *m_literal = nullptr;
+};
+
+// An object or array being built from its members or elements, with the key it has in the
+// object around it.
+struct Building
+{
+    bool object;
+    QString key;
+    QJsonObject members;
+    QJsonArray elements;
+
+    void add(const QString &memberKey, const QJsonValue &value)
+    {
+        if (object)
+            members.insert(memberKey, value);
+        else
+            elements.append(value);
+    }
+    QJsonValue value() const { return object ? QJsonValue(members) : QJsonValue(elements); }
 };
 
 bool isLiteral(const char *text, qsizetype size)
@@ -246,9 +266,12 @@ QJsonValue JsonTextReader::readValue()
     const int c = startValue();
     if (c < 0)
         return {};
+    m_duplicateKeys.clear();
     const qsizetype end = scanValue(0);
     if (end < 0)
         return {};
+    if (m_duplicateKeys.found())
+        return build();
     const bool container = c == '{' || c == '[';
     const QJsonValue value = parse(end, !container);
     if (hasError())
@@ -268,7 +291,9 @@ QJsonArray JsonTextReader::readElements(int maxBytes)
     }
     if (startValue() < 0)
         return {};
+    m_duplicateKeys.clear();
     qsizetype end = scanValue(0);
+    int count = 1;
     while (end >= 0 && end < maxBytes) {
         qsizetype next = end;
         int c = byteAt(next);
@@ -283,9 +308,12 @@ QJsonArray JsonTextReader::readElements(int maxBytes)
         if (c < 0 || c == ']' || c == '}' || c == ',' || c == ':')
             break;
         end = scanValue(next);
+        ++count;
     }
     if (end < 0)
         return {};
+    if (m_duplicateKeys.found())
+        return buildElements(count);
     const QJsonValue elements = parse(end, true);
     if (hasError())
         return {};
@@ -519,9 +547,13 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
         if (k == size)
             continue;
         switch (bytes[k]) {
-        case '"':
-            k = scanString(k);
+        case '"': {
+            const qsizetype end = scanString(k);
+            if (end > 0)
+                m_duplicateKeys.string(data() + k + 1, end - k - 2);
+            k = end;
             break;
+        }
         case '{':
         case '[':
             // The depth is counted here, as the bytes go by, so that no nesting recurses.
@@ -529,10 +561,12 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
                 fail(QJsonParseError::DeepNesting, k);
                 return -1;
             }
+            m_duplicateKeys.open(bytes[k] == '{');
             ++k;
             break;
         case '}':
         case ']':
+            m_duplicateKeys.close();
             ++k;
             if (--depth == 0)
                 return k;
@@ -540,6 +574,7 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
         default:
             // A number or a literal, refused at its first byte that cannot belong to one.
             k = scanWord(k);
+            m_duplicateKeys.scalar();
         }
         if (k < 0)
             return -1;
@@ -609,6 +644,48 @@ void JsonTextReader::skipScalar()
         return;
     m_pos += end;
     valueEnded();
+}
+
+QJsonValue JsonTextReader::build()
+{
+    // The containers being built, the innermost last. A loop rather than a recursion, so
+    // that no nesting exhausts the stack.
+    std::vector<Building> open;
+    QString key;
+    for (;;) {
+        const int c = startValue();
+        if (c == '{' || c == '[') {
+            enter(c == '{');
+            open.push_back({c == '{', key, {}, {}});
+        } else {
+            const QJsonValue value = readValue();
+            if (open.empty())
+                return value;
+            open.back().add(key, value);
+        }
+        if (hasError())
+            return {};
+        // On to the next value, finishing the containers that end before it.
+        while (!(open.back().object ? advanceMember(&key) : advanceElement())) {
+            if (hasError())
+                return {};
+            const Building done = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                return done.value();
+            open.back().add(done.key, done.value());
+        }
+    }
+}
+
+QJsonArray JsonTextReader::buildElements(int count)
+{
+    QJsonArray elements;
+    for (int i = 0; i < count && (i == 0 || nextElement()); ++i)
+        elements.append(build());
+    if (hasError())
+        return {};
+    return elements;
 }
 
 QJsonValue JsonTextReader::parse(qsizetype size, bool wrap)
