@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the project reader as a project or clipboard file, then runs
 // everything that works on what was read: the sketch generator, the project and
 // clipboard writers, error marking, hit-testing and deleting stacks. A program that
-// was read must also come back with the same sketch after a save and a load.
+// was read must also come back with the same sketch and file after a save and a load.
 
 #include "FuzzApplication.h"
 #include "base/core/Dialogs.h"
@@ -129,14 +129,22 @@ bool readText(Workspace &workspace, const QByteArray &text, std::optional<QPoint
     return SketchWriter::readProgramText(workspace, file, offset);
 }
 
+[[noreturn]] void failRoundTrip(const char *problem, const QByteArray &file)
+{
+    std::fprintf(stderr, "A saved program loads back %s:\n%s\n", problem, file.constData());
+    std::abort();
+}
+
+// What was read must be what the file keeps: the program loads back with the same sketch
+// and saves to the same text.
 void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString &board)
 {
     Workspace reloaded;
     readText(reloaded, file, {});
-    if (generate(reloaded, board).text == sketch)
-        return;
-    std::fprintf(stderr, "A saved program loads back with another sketch:\n%s\n", file.constData());
-    std::abort();
+    if (generate(reloaded, board).text != sketch)
+        failRoundTrip("with another sketch", file);
+    if (saved(reloaded) != file)
+        failRoundTrip("and saves to another text", file);
 }
 
 // Clicks on the first few heads and deletes the first, the middle and the last stack.
