@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the project reader as a project or clipboard file, then runs
 // everything that works on what was read: the sketch generator, the project and
 // clipboard writers, error marking, hit-testing and deleting stacks. A program that
-// was read must also come back with the same sketch after a save and a load.
+// was read must also come back with the same sketch and file after a save and a load.
 
 #include "FuzzApplication.h"
 #include "base/core/Dialogs.h"
@@ -15,6 +15,8 @@
 
 #include <QBuffer>
 #include <QJsonDocument>
+
+#include <sanitizer/lsan_interface.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +69,7 @@ QList<Block *> headsOf(const Workspace &workspace)
     return heads;
 }
 
-QString generate(Workspace &workspace, const QString &board)
+GeneratedSketch generate(Workspace &workspace, const QString &board)
 {
     SketchGenerator generator;
     return generator.generateSketch(workspace.findStartHead(),
@@ -101,13 +103,22 @@ void copySelection(Workspace &workspace)
     SketchWriter::programText(starts, &lengths, nullptr);
 }
 
-void markErrors(Workspace &workspace, const QString &sketch)
+void markErrors(Workspace &workspace, const GeneratedSketch &sketch)
 {
     QList<SourceCodeError> errors;
-    for (int line : {1, 9, 10, 12, int(sketch.count(QLatin1Char('\n')))})
+    for (int line : {1, 9, 10, 12, int(sketch.text.count(QLatin1Char('\n')))})
         errors.append(SourceCodeError{QStringLiteral("sketch.ino"), line, 1, {}, {}});
-    workspace.applyErrors(errors);
+    workspace.applyErrors(errors, sketch.lines);
     workspace.clearErrors();
+}
+
+// Qt's verdict on the whole text. Its parser leaks the dropped value of some duplicate keys,
+// which the reader must never let it do, but the judge may: what it allocates is not
+// checked for leaks.
+bool isProjectForQt(const QByteArray &text)
+{
+    const __lsan::ScopedDisabler judge;
+    return QJsonDocument::fromJson(text).isObject();
 }
 
 bool readText(Workspace &workspace, const QByteArray &text, std::optional<QPoint> offset)
@@ -118,14 +129,22 @@ bool readText(Workspace &workspace, const QByteArray &text, std::optional<QPoint
     return SketchWriter::readProgramText(workspace, file, offset);
 }
 
+[[noreturn]] void failRoundTrip(const char *problem, const QByteArray &file)
+{
+    std::fprintf(stderr, "A saved program loads back %s:\n%s\n", problem, file.constData());
+    std::abort();
+}
+
+// What was read must be what the file keeps: the program loads back with the same sketch
+// and saves to the same text.
 void checkRoundTrip(const QByteArray &file, const QString &sketch, const QString &board)
 {
     Workspace reloaded;
     readText(reloaded, file, {});
-    if (generate(reloaded, board) == sketch)
-        return;
-    std::fprintf(stderr, "A saved program loads back with another sketch:\n%s\n", file.constData());
-    std::abort();
+    if (generate(reloaded, board).text != sketch)
+        failRoundTrip("with another sketch", file);
+    if (saved(reloaded) != file)
+        failRoundTrip("and saves to another text", file);
 }
 
 // Clicks on the first few heads and deletes the first, the middle and the last stack.
@@ -162,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode.startHeadFirst)
         workspace.addStartHead();
     // The file is read piece by piece; it must be taken exactly when Qt's parser takes it.
-    const bool isProject = QJsonDocument::fromJson(bytes).isObject();
+    const bool isProject = isProjectForQt(bytes);
     if (readText(workspace, bytes, mode.offset) != isProject) {
         std::fprintf(stderr, "The reader's verdict differs from Qt's:\n%s\n", bytes.constData());
         std::abort();
@@ -172,11 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString board
             = boardDefine(size % 2 ? QStringLiteral("NodeMCU v3") : QStringLiteral("Arduino Uno"));
 
-    const QString sketch = generate(workspace, board);
+    const GeneratedSketch sketch = generate(workspace, board);
     markErrors(workspace, sketch);
     const QByteArray file = saved(workspace);
     copySelection(workspace);
-    checkRoundTrip(file, sketch, board);
+    checkRoundTrip(file, sketch.text, board);
 
     clickAndDelete(workspace);
     generate(workspace, board);

@@ -79,11 +79,8 @@ struct Outcome
     QJsonValue value;
 };
 
-Outcome walkDocument(const QByteArray &text, Walk walk, int chunkSize)
+Outcome walkDevice(QIODevice &device, Walk walk, int chunkSize)
 {
-    QBuffer device;
-    device.setData(text);
-    device.open(QIODevice::ReadOnly);
     JsonTextReader reader(device, chunkSize);
     if (walk == Walk::SkipAll) {
         reader.skipValue();
@@ -91,6 +88,14 @@ Outcome walkDocument(const QByteArray &text, Walk walk, int chunkSize)
     }
     const QJsonValue value = walkValue(reader, walk, 0);
     return {reader.atEnd(), value};
+}
+
+Outcome walkDocument(const QByteArray &text, Walk walk, int chunkSize)
+{
+    QBuffer device;
+    device.setData(text);
+    device.open(QIODevice::ReadOnly);
+    return walkDevice(device, walk, chunkSize);
 }
 
 Outcome qtOutcome(const QByteArray &text)
@@ -193,6 +198,12 @@ private slots:
     void batchesStopNearTheirSize();
     void deviceIsReadPieceByPiece();
     void longValuesSpanManyChunks();
+    void wordsGetQtsVerdict_data();
+    void wordsGetQtsVerdict();
+    void endlessWordsAreRefusedAtTheirFirstWrongByte_data();
+    void endlessWordsAreRefusedAtTheirFirstWrongByte();
+    void duplicateKeysOfContainersAreNotLeftToQt_data();
+    void duplicateKeysOfContainersAreNotLeftToQt();
     void deepNestingIsRefusedWithoutRecursion_data();
     void deepNestingIsRefusedWithoutRecursion();
     void errorsEndTheReading();
@@ -420,6 +431,177 @@ void TestJsonTextReader::longValuesSpanManyChunks()
     const QJsonArray document{QJsonObject{{"text", text}, {"list", QJsonArray{text, 1, text}}},
                               text};
     compareWithQt(QJsonDocument(document).toJson(QJsonDocument::Compact), {1000, 65536});
+}
+
+void TestJsonTextReader::wordsGetQtsVerdict_data()
+{
+    QTest::addColumn<QByteArray>("word");
+    const QByteArray words
+            = "0 -0 7 -12 12.50 0.5 -0.0e0 1e5 1E+5 1e-05 .5 -.5 1. 1e e5 . - 1e+ 0e "
+              ".e1 123456789012345678901234567890 1e400 01 -01 00 --1 +1 1.2.3 "
+              "1e5e5 1e5.0 1.e. 0x10 1x 1- -e- "
+              "true false null tru fals nul t truex nulll falsee truetrue True "
+              "NULL t1 n-1 x _";
+    for (const QByteArray &word : words.split(' '))
+        QTest::newRow(word.constData()) << word;
+    QTest::newRow("nul") << QByteArray(1, '\0');
+    QTest::newRow("number and nul") << QByteArray("12\0", 3);
+    QTest::newRow("literal and nul") << QByteArray("true\0", 5);
+    QTest::newRow("nul in a literal") << QByteArray("nu\0l", 5);
+    QTest::newRow("number and high byte") << QByteArray("1\xff");
+    QTest::newRow("minus and high byte") << QByteArray("-\x80");
+    QTest::newRow("form feed after a number") << QByteArray("1\f");
+}
+
+// A word is refused as soon as it cannot be a number or a literal, but only where Qt's
+// parser refuses it too: at the top of an array, among other values, as a member's value
+// and deep inside a value that is read whole.
+void TestJsonTextReader::wordsGetQtsVerdict()
+{
+    QFETCH(QByteArray, word);
+    for (const QByteArray &text : {"[" + word + "]",
+                                   "[1, " + word + ", 2]",
+                                   "{\"a\": " + word + "}",
+                                   "{\"a\": " + word + ", \"b\": 1}",
+                                   "[{\"a\": [[" + word + "], 3]}]",
+                                   "[" + word})
+        compareWithQt(text, {1, 2, 64});
+}
+
+namespace {
+
+// A text of `prefix` and then `count` copies of one byte, made as it is read, so that a
+// text of any length costs no memory; it tells how much of itself was read.
+class RepeatingDevice : public QIODevice
+{
+public:
+    RepeatingDevice(const QByteArray &prefix, char filler, qint64 count)
+        : m_prefix(prefix)
+        , m_filler(filler)
+        , m_size(prefix.size() + count)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    qint64 produced() const { return m_produced; }
+
+protected:
+    qint64 readData(char *data, qint64 size) override
+    {
+        const qint64 count = std::min(size, m_size - m_produced);
+        const qint64 fromPrefix = std::clamp<qint64>(m_prefix.size() - m_produced, 0, count);
+        std::memcpy(data, m_prefix.constData() + m_produced, size_t(fromPrefix));
+        std::memset(data + fromPrefix, m_filler, size_t(count - fromPrefix));
+        m_produced += count;
+        return count;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_prefix;
+    const char m_filler;
+    const qint64 m_size;
+    qint64 m_produced = 0;
+};
+
+} // namespace
+
+void TestJsonTextReader::endlessWordsAreRefusedAtTheirFirstWrongByte_data()
+{
+    QTest::addColumn<QByteArray>("prefix");
+    QTest::addColumn<char>("filler");
+    QTest::newRow("nul bytes for the blocks") << QByteArray(R"({"heads":[)") << '\0';
+    QTest::newRow("nul bytes for a block's value")
+            << QByteArray(R"({"heads":[[{"ObjectType": )") << '\0';
+    QTest::newRow("digits and then nul bytes") << QByteArray("[12") << '\0';
+    QTest::newRow("a literal that goes on") << QByteArray("[[true") << 'e';
+    QTest::newRow("a number that goes on with letters") << QByteArray(R"([{"a": 1)") << 'x';
+    QTest::newRow("minus signs") << QByteArray("[-") << '-';
+    QTest::newRow("high bytes") << QByteArray("[[") << '\xff';
+}
+
+// A file of two gigabytes of nul bytes after its first line was read into memory up to a
+// gigabyte before it was refused; it must be refused within the first piece read.
+void TestJsonTextReader::endlessWordsAreRefusedAtTheirFirstWrongByte()
+{
+    QFETCH(QByteArray, prefix);
+    QFETCH(char, filler);
+    const int chunkSize = 65536;
+    for (Walk walk :
+         {Walk::EnterAll, Walk::ReadWhole, Walk::ReadBelowTop, Walk::Batches, Walk::SkipAll}) {
+        RepeatingDevice device(prefix, filler, qint64(64) << 20);
+        QVERIFY(!walkDevice(device, walk, chunkSize).accepted);
+        QVERIFY2(
+                device.produced() <= 2 * chunkSize,
+                qPrintable(QString("walk %1 read %2 bytes").arg(int(walk)).arg(device.produced())));
+    }
+}
+
+void TestJsonTextReader::duplicateKeysOfContainersAreNotLeftToQt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::newRow("array dropped for a number") << QByteArray(R"({"a": 1, "b": [1], "b": 2})")
+                                                << QJsonValue(QJsonObject{{"a", 1}, {"b", 2}});
+    QTest::newRow("object dropped for a string")
+            << QByteArray(R"({"a": 1, "b": {"x": 1}, "b": "s"})")
+            << QJsonValue(QJsonObject{{"a", 1}, {"b", "s"}});
+    QTest::newRow("three arrays") << QByteArray(R"({"a": [1], "a": [2], "a": [3]})")
+                                  << QJsonValue(QJsonObject{{"a", QJsonArray{3}}});
+    QTest::newRow("empty arrays") << QByteArray(R"({"z": 1, "a": [], "a": [], "a": 1})")
+                                  << QJsonValue(QJsonObject{{"a", 1}, {"z", 1}});
+    QTest::newRow("array after a number")
+            << QByteArray(R"({"b": 1, "a": 1, "a": [1]})")
+            << QJsonValue(QJsonObject{{"a", QJsonArray{1}}, {"b", 1}});
+    QTest::newRow("escaped key") << QByteArray(R"({"b": 1, "a": [1], "a": 2})")
+                                 << QJsonValue(QJsonObject{{"a", 2}, {"b", 1}});
+    QTest::newRow("in a nested object")
+            << QByteArray(R"({"a": {"b": 1, "c": [1], "c": 1}, "c": 2})")
+            << QJsonValue(QJsonObject{{"a", QJsonObject{{"b", 1}, {"c", 1}}}, {"c", 2}});
+    QTest::newRow("among other elements")
+            << QByteArray(R"([[1, {"a": 1, "b": [1], "b": 2}, "x", {"c": [2]}]])")
+            << QJsonValue(QJsonArray{QJsonArray{1,
+                                                QJsonObject{{"a", 1}, {"b", 2}},
+                                                "x",
+                                                QJsonObject{{"c", QJsonArray{2}}}}});
+    QTest::newRow("no duplicate in sibling objects")
+            << QByteArray(R"([{"a": [1]}, {"a": [2]}])")
+            << QJsonValue(QJsonArray{QJsonObject{{"a", QJsonArray{1}}},
+                                     QJsonObject{{"a", QJsonArray{2}}}});
+
+    // A block's arguments many levels down, as a damaged project file has them.
+    QByteArray text = R"({"Args": [{"x": 1, "Args": [1], "Args": 2}]})";
+    QJsonObject block{{"Args", QJsonArray{QJsonObject{{"x", 1}, {"Args", 2}}}}};
+    for (int i = 0; i < 40; ++i) {
+        text = R"({"ObjectType": 8, "Args": [)" + text + "]}";
+        block = QJsonObject{{"ObjectType", 8}, {"Args", QJsonArray{block}}};
+    }
+    QTest::newRow("deep in a block")
+            << QByteArray(R"({"heads": [[)" + text + "]]}")
+            << QJsonValue(QJsonObject{{"heads", QJsonArray{QJsonArray{block}}}});
+}
+
+// Qt 5.15's parser leaks the dropped value of a duplicate key in some such texts, which the
+// sanitizer build reports when the test ends. Qt is no judge of these texts, so the values
+// are written out here.
+void TestJsonTextReader::duplicateKeysOfContainersAreNotLeftToQt()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QJsonValue, value);
+    for (int chunkSize : {1, 7, JsonTextReader::defaultChunkSize}) {
+        for (Walk walk : {Walk::EnterAll,
+                          Walk::ReadWhole,
+                          Walk::ReadBelowTop,
+                          Walk::Batches,
+                          Walk::SkipAll,
+                          Walk::LeaveEarly}) {
+            const Outcome outcome = walkDocument(text, walk, chunkSize);
+            const QByteArray where = "walk " + QByteArray::number(int(walk)) + " in chunks of "
+                                     + QByteArray::number(chunkSize);
+            QVERIFY2(outcome.accepted, where.constData());
+            if (walk != Walk::SkipAll && walk != Walk::LeaveEarly)
+                QVERIFY2(sameValue(outcome.value, value), where.constData());
+        }
+    }
 }
 
 void TestJsonTextReader::deepNestingIsRefusedWithoutRecursion_data()

@@ -220,6 +220,27 @@ QJsonObject written(Block *block)
     return document["heads"][0][0].toObject();
 }
 
+// For each chain, the place in it of each block's owner: -1 for none, -2 for a block of
+// another chain.
+QList<QList<int>> ownersOf(const Workspace &workspace)
+{
+    QList<QList<int>> owners;
+    for (const StackPtr &head : workspace.heads()) {
+        QList<const Block *> chain;
+        for (const Block *block = head.get(); block; block = block->next)
+            chain.append(block);
+        QList<int> places;
+        for (const Block *block : chain) {
+            if (!block->owner)
+                places.append(-1);
+            else
+                places.append(chain.contains(block->owner) ? int(chain.indexOf(block->owner)) : -2);
+        }
+        owners.append(places);
+    }
+    return owners;
+}
+
 // The text of a document with its members in the given order, after `earlier` members
 // that later ones of the same name replace.
 QByteArray
@@ -283,6 +304,8 @@ private slots:
     void damagedFilesAreHandled_data();
     void damagedFilesAreHandled();
     void barsNeverBelongToAnotherStack();
+    void pastedProgramLoadsBackTheSame_data();
+    void pastedProgramLoadsBackTheSame();
     void fuzzFindingsReadBackUnchanged_data();
     void fuzzFindingsReadBackUnchanged();
     void deepBodiesKeepTheSketchLinear();
@@ -1068,6 +1091,61 @@ void TestProjectFiles::barsNeverBelongToAnotherStack()
     m_workspace->deleteStack(m_workspace->heads()[0].get());
     end->width = end->height = 10;
     QCOMPARE(end->hitTest(end->x + 1, end->y + 1), end);
+}
+
+void TestProjectFiles::pastedProgramLoadsBackTheSame_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("fuzz finding") << readFile(
+            QStringLiteral(ZOLVEX_FIXTURES "/fuzz/labelled_slot_pasted.zvx"));
+    QTest::newRow("labelled slot of a function's header") << QByteArray(R"J({"heads": [[
+        {"ObjectType": 16, "SignatureString": "int:twice %int", "CodeCall": "twice(%d)",
+         "Position_x": 400, "Args": [{"ObjectType": 15, "SignatureString": "int:twice %int",
+                                      "Args": [{"ObjectType": 15, "SignatureString": "int:"}]}]},
+        {"ObjectType": 13}]]})J");
+    QTest::newRow("slot with slots of its own") << QByteArray(R"J({"heads": [[
+        {"ObjectType": 16, "SignatureString": "void:f", "CodeCall": "f()"},
+        {"ObjectType": 8, "SignatureString": "void:Подождать %n секунд", "CodeCall": "delay(%n*1000)",
+         "Args": [{"ObjectType": 15, "SignatureString": "n:x %n", "LineEditText": "2",
+                   "Args": [{"ObjectType": 15, "LineEditText": "3"}]}]},
+        {"ObjectType": 13}]]})J");
+    QTest::newRow("slot of an unknown type in a typed slot") << QByteArray(R"J({"heads": [[
+        {"ObjectType": 16, "SignatureString": "void:f", "CodeCall": "f()"},
+        {"ObjectType": 8, "SignatureString": "void:pin %int", "CodeCall": "p(%d)",
+         "Args": [{"ObjectType": 15, "SignatureString": "zz:label %int", "LineEditText": "1"}]},
+        {"ObjectType": 13}]]})J");
+    QTest::newRow("slot placeholder as a statement") << QByteArray(R"J({"heads": [[
+        {"ObjectType": 16, "SignatureString": "void:f", "CodeCall": "f()"},
+        {"ObjectType": 15, "SignatureString": "int:a %int", "LineEditText": "7"},
+        {"ObjectType": 13}]]})J");
+    QTest::newRow("bodies after a Start head") << QByteArray(R"J({"heads": [[
+        {"ObjectType": 4}, {"ObjectType": 2, "CodeCall": "if(1) {"},
+        {"ObjectType": 15, "SignatureString": "int:a %int", "LineEditText": "7"},
+        {"ObjectType": 14}, {"ObjectType": 4}, {"ObjectType": 13}]]})J");
+}
+
+// Whatever a paste takes must be what a file keeps: the program pasted beside a Start head
+// is saved and loaded back with the same sketch, the same file and the same bodies, and
+// an open of the text takes it too.
+void TestProjectFiles::pastedProgramLoadsBackTheSame()
+{
+    QFETCH(QByteArray, text);
+    m_home->writeFile("clipboard.zvx", text);
+    const QString clipboard = m_home->filePath("clipboard.zvx");
+    m_workspace->addStartHead();
+    QVERIFY(m_writer.readProgram(*m_workspace, clipboard, QPoint(40, 60)));
+    QVERIFY(m_workspace->heads().size() > 1);
+    const QString saved = m_home->filePath("saved.zvx");
+    QVERIFY(m_writer.saveProject(*m_workspace, saved));
+
+    Workspace reloaded;
+    QVERIFY(m_writer.loadProject(reloaded, saved));
+    QCOMPARE(sketchOf(reloaded), sketchOf(*m_workspace));
+    QCOMPARE(SketchWriter::projectText(reloaded), readFile(saved));
+    QCOMPARE(ownersOf(reloaded), ownersOf(*m_workspace));
+    Workspace opened;
+    QVERIFY(m_writer.loadProject(opened, clipboard));
+    QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 void TestProjectFiles::fuzzFindingsReadBackUnchanged_data()

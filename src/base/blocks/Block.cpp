@@ -43,6 +43,18 @@ const QString &nameFromLabel(const QString &label)
     return *found;
 }
 
+// The signature a block takes from its file fields. A slot placeholder has a type and the
+// text typed into it, nothing more: the labels and slots of a longer signature (a damaged
+// file) would not be written back, since a placeholder is written with its type alone, so
+// they are not read either.
+QString fileSignature(const BlockFields &fields)
+{
+    if (fields.objectType != Block::SlotPlaceholder)
+        return fields.signature;
+    const int colon = fields.signature.indexOf(QLatin1Char(':'));
+    return colon < 0 ? fields.signature : fields.signature.left(colon + 1);
+}
+
 } // namespace
 
 void StackDeleter::operator()(Block *head) const
@@ -544,7 +556,7 @@ void Block::readJson(const BlockFields &fields, int depth)
     init(fields.objectType,
          fields.positionX.value_or(0),
          fields.positionX ? fields.positionY : 0,
-         fields.signature,
+         fileSignature(fields),
          fields.codeCall,
          QColor(fields.mainColor));
     if (depth < maxArgumentDepth && fields.arguments)

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,13 +22,13 @@ bool isSpace(int c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The bytes that a scan through an object or array stops at: strings, whose quotes and
-// brackets do not count, and the brackets themselves.
-const std::array<bool, 256> &containerBytes()
+// The bytes that a scan through an object or array passes over: white space and the
+// separators. Anything else begins a string, a bracket or a word.
+const std::array<bool, 256> &separatorBytes()
 {
     static const std::array<bool, 256> table = [] {
         std::array<bool, 256> bytes{};
-        for (const char c : {'"', '{', '}', '[', ']'})
+        for (const char c : {' ', '\t', '\n', '\r', ',', ':'})
             bytes[uchar(c)] = true;
         return bytes;
     }();
@@ -46,6 +47,103 @@ const std::array<bool, 256> &wordEnds()
     }();
     return table;
 }
+
+// Follows a word byte by byte as Qt's parser reads a number or a literal, so that a word is
+// refused at its first byte that neither can have there instead of being buffered whole
+// first. Qt reads a number as an optional minus, a zero or a run of digits, an optional
+// point with digits and an optional exponent with a sign and digits, every run possibly
+// empty; whether that makes a number is for Qt to say once the word has ended.
+class WordShape
+{
+public:
+    // Whether the word may go on with `c`.
+    bool admits(char c)
+    {
+        if (m_literal) {
+            if (*m_literal == '\0' || *m_literal != c)
+                return false;
+            ++m_literal;
+            return true;
+        }
+        if (m_part == Part::Start) {
+            for (const char *literal : {"true", "false", "null"}) {
+                if (c == literal[0]) {
+                    m_literal = literal + 1;
+                    return true;
+                }
+            }
+        }
+        m_part = next(m_part, c);
+        return m_part != Part::None;
+    }
+
+private:
+    enum class Part { Start, Minus, Zero, Integer, Fraction, Exponent, ExponentDigits, None };
+
+    static Part next(Part part, char c)
+    {
+        const bool digit = c >= '0' && c <= '9';
+        const bool exponent = c == 'e' || c == 'E';
+        switch (part) {
+        case Part::Start:
+            if (c == '-')
+                return Part::Minus;
+            [[fallthrough]];
+        case Part::Minus:
+            if (c == '0')
+                return Part::Zero;
+            if (digit)
+                return Part::Integer;
+            [[fallthrough]];
+        case Part::Zero:
+            if (c == '.')
+                return Part::Fraction;
+            return exponent ? Part::Exponent : Part::None;
+        case Part::Integer:
+            if (digit)
+                return Part::Integer;
+            if (c == '.')
+                return Part::Fraction;
+            return exponent ? Part::Exponent : Part::None;
+        case Part::Fraction:
+            if (digit)
+                return Part::Fraction;
+            return exponent ? Part::Exponent : Part::None;
+        case Part::Exponent:
+            if (c == '-' || c == '+')
+                return Part::ExponentDigits;
+            [[fallthrough]];
+        case Part::ExponentDigits:
+            return digit ? Part::ExponentDigits : Part::None;
+        case Part::None:
+            break;
+        }
+        return Part::None;
+    }
+
+    Part m_part = Part::Start;
+    // The rest of the literal the word began, once it began one.
+    const char *m_literal = nullptr;
+};
+
+// An object or array being built from its members or elements, with the key it has in the
+// object around it.
+struct Building
+{
+    bool object;
+    QString key;
+    QJsonObject members;
+    QJsonArray elements;
+
+    void add(const QString &memberKey, const QJsonValue &value)
+    {
+        if (object)
+            members.insert(memberKey, value);
+        else
+            elements.append(value);
+    }
+    QJsonValue value() const { return object ? QJsonValue(members) : QJsonValue(elements); }
+};
 
 bool isLiteral(const char *text, qsizetype size)
 {
@@ -168,9 +266,12 @@ QJsonValue JsonTextReader::readValue()
     const int c = startValue();
     if (c < 0)
         return {};
+    m_duplicateKeys.clear();
     const qsizetype end = scanValue(0);
     if (end < 0)
         return {};
+    if (m_duplicateKeys.found())
+        return build();
     const bool container = c == '{' || c == '[';
     const QJsonValue value = parse(end, !container);
     if (hasError())
@@ -190,7 +291,9 @@ QJsonArray JsonTextReader::readElements(int maxBytes)
     }
     if (startValue() < 0)
         return {};
+    m_duplicateKeys.clear();
     qsizetype end = scanValue(0);
+    int count = 1;
     while (end >= 0 && end < maxBytes) {
         qsizetype next = end;
         int c = byteAt(next);
@@ -205,9 +308,12 @@ QJsonArray JsonTextReader::readElements(int maxBytes)
         if (c < 0 || c == ']' || c == '}' || c == ',' || c == ':')
             break;
         end = scanValue(next);
+        ++count;
     }
     if (end < 0)
         return {};
+    if (m_duplicateKeys.found())
+        return buildElements(count);
     const QJsonValue elements = parse(end, true);
     if (hasError())
         return {};
@@ -410,6 +516,8 @@ qsizetype JsonTextReader::scanValue(qsizetype offset)
     if (c == '"')
         return scanString(offset);
     const qsizetype end = scanWord(offset);
+    if (end < 0)
+        return -1;
     if (end == offset) {
         fail(c == '}' || c == ']' ? QJsonParseError::MissingObject : QJsonParseError::IllegalValue,
              offset);
@@ -423,7 +531,7 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
     const QJsonParseError::ParseError unterminated = data()[offset] == '{'
                                                              ? QJsonParseError::UnterminatedObject
                                                              : QJsonParseError::UnterminatedArray;
-    const std::array<bool, 256> &stops = containerBytes();
+    const std::array<bool, 256> &separators = separatorBytes();
     const qsizetype outer = qsizetype(m_open.size());
     qsizetype depth = 0;
     qsizetype k = offset;
@@ -434,16 +542,18 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
         }
         const char *bytes = data();
         const qsizetype size = available();
-        while (k < size && !stops[uchar(bytes[k])])
+        while (k < size && separators[uchar(bytes[k])])
             ++k;
         if (k == size)
             continue;
         switch (bytes[k]) {
-        case '"':
-            k = scanString(k);
-            if (k < 0)
-                return -1;
+        case '"': {
+            const qsizetype end = scanString(k);
+            if (end > 0)
+                m_duplicateKeys.string(data() + k + 1, end - k - 2);
+            k = end;
             break;
+        }
         case '{':
         case '[':
             // The depth is counted here, as the bytes go by, so that no nesting recurses.
@@ -451,13 +561,23 @@ qsizetype JsonTextReader::scanContainer(qsizetype offset)
                 fail(QJsonParseError::DeepNesting, k);
                 return -1;
             }
+            m_duplicateKeys.open(bytes[k] == '{');
             ++k;
             break;
-        default:
+        case '}':
+        case ']':
+            m_duplicateKeys.close();
             ++k;
             if (--depth == 0)
                 return k;
+            break;
+        default:
+            // A number or a literal, refused at its first byte that cannot belong to one.
+            k = scanWord(k);
+            m_duplicateKeys.scalar();
         }
+        if (k < 0)
+            return -1;
     }
 }
 
@@ -491,6 +611,7 @@ qsizetype JsonTextReader::scanString(qsizetype offset)
 qsizetype JsonTextReader::scanWord(qsizetype offset)
 {
     const std::array<bool, 256> &ends = wordEnds();
+    WordShape shape;
     qsizetype k = offset;
     for (;;) {
         // The end of the text ends a word too; what should have followed is missed later.
@@ -498,8 +619,12 @@ qsizetype JsonTextReader::scanWord(qsizetype offset)
             return k;
         const char *bytes = data();
         const qsizetype size = available();
-        while (k < size && !ends[uchar(bytes[k])])
-            ++k;
+        for (; k < size && !ends[uchar(bytes[k])]; ++k) {
+            if (!shape.admits(bytes[k])) {
+                fail(QJsonParseError::IllegalValue, k);
+                return -1;
+            }
+        }
         if (k < size)
             return k;
     }
@@ -519,6 +644,48 @@ void JsonTextReader::skipScalar()
         return;
     m_pos += end;
     valueEnded();
+}
+
+QJsonValue JsonTextReader::build()
+{
+    // The containers being built, the innermost last. A loop rather than a recursion, so
+    // that no nesting exhausts the stack.
+    std::vector<Building> open;
+    QString key;
+    for (;;) {
+        const int c = startValue();
+        if (c == '{' || c == '[') {
+            enter(c == '{');
+            open.push_back({c == '{', key, {}, {}});
+        } else {
+            const QJsonValue value = readValue();
+            if (open.empty())
+                return value;
+            open.back().add(key, value);
+        }
+        if (hasError())
+            return {};
+        // On to the next value, finishing the containers that end before it.
+        while (!(open.back().object ? advanceMember(&key) : advanceElement())) {
+            if (hasError())
+                return {};
+            const Building done = std::move(open.back());
+            open.pop_back();
+            if (open.empty())
+                return done.value();
+            open.back().add(done.key, done.value());
+        }
+    }
+}
+
+QJsonArray JsonTextReader::buildElements(int count)
+{
+    QJsonArray elements;
+    for (int i = 0; i < count && (i == 0 || nextElement()); ++i)
+        elements.append(build());
+    if (hasError())
+        return {};
+    return elements;
 }
 
 QJsonValue JsonTextReader::parse(qsizetype size, bool wrap)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DuplicateKeys.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonParseError>
@@ -20,13 +22,19 @@ class QIODevice;
 // after nextElement(). That value is read with readValue(), skipped with skipValue() or
 // entered with enterObject() or enterArray(); a value that the caller passes over is
 // skipped. After an error every call does nothing and returns false or an empty value.
+//
+// Qt's parser leaks the dropped value of a duplicate key (see DuplicateKeys), so an object
+// or array that has one is built here member by member instead, a later member replacing
+// an earlier one of its name as in Qt's object; only its numbers, strings and literals go
+// to Qt.
 class JsonTextReader
 {
 public:
     static constexpr int defaultChunkSize = 1024 * 1024;
 
     // Reads the device `chunkSize` bytes at a time; a read that gives nothing ends the
-    // text. It holds a chunk and the value being read, never the whole text.
+    // text. It holds a chunk and the value being read, never the whole text; a number or
+    // literal is refused at its first byte that cannot belong to one, not held first.
     explicit JsonTextReader(QIODevice &device, int chunkSize = defaultChunkSize);
 
     // The type of the value the reader stands before: Undefined when it stands before
@@ -93,6 +101,10 @@ private:
     qsizetype scanString(qsizetype offset);
     qsizetype scanWord(qsizetype offset);
     void skipScalar();
+    // The value ahead, its objects and arrays built from their members and elements; and
+    // the `count` elements ahead, each built so.
+    QJsonValue build();
+    QJsonArray buildElements(int count);
     // Qt's value of the `size` bytes ahead: a container, or scalars that `wrap` puts into
     // an array.
     QJsonValue parse(qsizetype size, bool wrap);
@@ -113,6 +125,7 @@ private:
     bool m_valuePending = true;
     bool m_finished = false;
     std::vector<Level> m_open;
+    DuplicateKeys m_duplicateKeys;
     QString m_errorString;
     qint64 m_errorOffset = -1;
 };
