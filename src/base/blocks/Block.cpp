@@ -207,6 +207,8 @@ void Block::createCompanions()
         Block *end = makeBar(EndBar, "void:", "}").release();
         linkBelow(end);
         end->setOwner(this);
+        // Wanted in the log, as logs have always shown it: whether a function's end bar
+        // takes a block below it.
         if (objectType == FunctionHeader)
             qDebug() << "end bottomSlotVisible" << end->bottomSlotVisible;
         break;
