@@ -16,9 +16,12 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
+#include <QtConcurrent>
 #include <QtTest>
 
 using namespace TestPrograms;
+
+Q_DECLARE_METATYPE(BlockPainter::Slots)
 
 namespace {
 
@@ -71,6 +74,8 @@ private slots:
     void init();
     void cleanup();
     void pngAtOneTimesIsTheScreensDrawing();
+    void pictureIsACopyThatAnyThreadDraws_data();
+    void pictureIsACopyThatAnyThreadDraws();
     void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
     void pngFileIsTwiceAsSharpOnTheChosenBackground();
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
@@ -127,6 +132,38 @@ void TestPictureExport::pngAtOneTimesIsTheScreensDrawing()
     QCOMPARE(image.size(), picture.size());
     QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
              screen.copy(picture.area().translated(canvasOrigin)));
+}
+
+void TestPictureExport::pictureIsACopyThatAnyThreadDraws_data()
+{
+    QTest::addColumn<BlockPainter::Slots>("look");
+    QTest::newRow("pictures") << BlockPainter::Slots::Pictures;
+    QTest::newRow("drawn") << BlockPainter::Slots::Drawn;
+}
+
+// What a worker draws was taken from the program on the GUI thread: the program may
+// change, down to its last block, and no entry field is made on the worker.
+void TestPictureExport::pictureIsACopyThatAnyThreadDraws()
+{
+    QFETCH(BlockPainter::Slots, look);
+    Block *head = m_window->place(stackOf(3), QPoint(60, 40));
+    plug(head->next, 0, variable("int:счётчик"));
+    m_window->place(stackOf(2), QPoint(400, 120));
+    const ProgramPicture picture(m_window->workspace());
+    const auto draw = [&picture](BlockPainter &blocks) {
+        QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        picture.paint(painter, blocks);
+        return image;
+    };
+    const QImage here = draw(*picture.painter(look, 1));
+    const std::shared_ptr<BlockPainter> blocks = picture.painter(look, 1);
+
+    m_window->workspace().clear();
+    QVERIFY(m_window->workspace().heads().empty());
+    const QImage there = QtConcurrent::run([&] { return draw(*blocks); }).result();
+    QCOMPARE(there, here);
 }
 
 void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground_data()
@@ -215,7 +252,8 @@ void TestPictureExport::labelsKeepTheirSizeOnAPrinter()
     // shrunk back, the picture is the screen's.
     m_window->place(stackOf(3), QPoint(60, 40));
     const ProgramPicture picture(m_window->workspace());
-    const auto drawn = [&picture](int dotsPerInch) {
+    const auto blocks = picture.painter(BlockPainter::Slots::Drawn, 1);
+    const auto drawn = [&](int dotsPerInch) {
         const double scale = dotsPerInch / 96.0;
         QImage image(BlockMetrics::scaled(picture.size(), scale), QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
@@ -223,7 +261,7 @@ void TestPictureExport::labelsKeepTheirSizeOnAPrinter()
         image.fill(Qt::white);
         QPainter painter(&image);
         painter.scale(scale, scale);
-        picture.paint(painter, scale, BlockPainter::Slots::Drawn);
+        picture.paint(painter, *blocks);
         painter.end();
         return image.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     };

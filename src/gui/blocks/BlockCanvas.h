@@ -12,24 +12,27 @@ class Block;
 class BlockCanvas
 {
 public:
+    // A picture of a big program keeps hundreds of thousands of pieces: the members are
+    // ordered by size, so that none is padded.
     struct Piece
     {
         enum Kind : quint8 { Shape, Spine, Label, Slot };
 
+        // Labels: the text; slots: the text of their entry field.
+        QString text;
+        QRect area;
+        // The colour of shapes and spines.
+        QRgb fill = 0;
+        // Shapes: the outline's colour, the corners' radius and where the notches are.
+        QRgb outline = 0;
+        int radius = 0;
+        int topNotch = 0;
+        int bottomNotch = 0;
         Kind kind = Shape;
         // Shapes: how wide the outline is, and which connectors show as notches.
         quint8 outlineWidth = 1;
         bool hasTopNotch = false;
         bool hasBottomNotch = false;
-        QRect area;
-        // Labels: the text; slots: the text of their entry field.
-        QString text;
-        // Shapes and spines.
-        QRgb fill = 0;
-        QRgb outline = 0;
-        int radius = 0;
-        int topNotch = 0;
-        int bottomNotch = 0;
     };
 
     virtual ~BlockCanvas();

@@ -3,8 +3,10 @@
 #include "ArgLineEdit.h"
 #include "BlockMetrics.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QThread>
 
 #include <algorithm>
 
@@ -20,6 +22,9 @@ SlotStamps::Key SlotStamps::key(const QString &text, const QSize &size)
 
 void SlotStamps::add(const QString &text, const QSize &size)
 {
+    Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(),
+               "SlotStamps::add",
+               "an entry field is a widget, which only the GUI thread may make");
     const Key stamp = key(text, size);
     if (m_look == Look::Pictures) {
         if (m_pictures.contains(stamp))

@@ -104,11 +104,12 @@ bool PictureExport::askBackground(Background &background)
 
 QImage PictureExport::image(const ProgramPicture &picture, double scale, Background background)
 {
+    const auto blocks = picture.painter(BlockPainter::Slots::Pictures, scale);
     QImage image(BlockMetrics::scaled(picture.size(), scale), QImage::Format_ARGB32_Premultiplied);
     image.fill(background == Background::White ? Qt::white : Qt::transparent);
     QPainter painter(&image);
     painter.scale(scale, scale);
-    picture.paint(painter, scale, BlockPainter::Slots::Pictures);
+    picture.paint(painter, *blocks);
     return image;
 }
 
@@ -136,8 +137,9 @@ QByteArray PictureExport::svg(const ProgramPicture &picture)
     generator.setSize(picture.size());
     generator.setViewBox(QRect(QPoint(), picture.size()));
     generator.setTitle(QStringLiteral("Zolvex Studio"));
+    const auto blocks = picture.painter(BlockPainter::Slots::Drawn, 1);
     QPainter painter(&generator);
-    picture.paint(painter, 1, BlockPainter::Slots::Drawn);
+    picture.paint(painter, *blocks);
     painter.end();
     return bytes;
 }
@@ -161,7 +163,11 @@ void PictureExport::paintPages(const ProgramPicture &picture, QPagedPaintDevice 
     const double scale = std::min(device.logicalDpiX() / double(screenDpi),
                                   device.width() / double(size.width()));
     const int pageHeight = std::max(1, int(device.height() / scale));
-    const QList<int> tops = picture.blockTops();
+    std::vector<int> tops;
+    for (const ProgramPicture::Row &row : picture.rows())
+        tops.push_back(row.top);
+    std::sort(tops.begin(), tops.end());
+    const auto blocks = picture.painter(BlockPainter::Slots::Drawn, scale);
     QPainter painter(&device);
     for (int top = 0; top < size.height();) {
         int bottom = top + pageHeight;
@@ -176,7 +182,7 @@ void PictureExport::paintPages(const ProgramPicture &picture, QPagedPaintDevice 
         painter.scale(scale, scale);
         painter.translate(0, -top);
         painter.setClipRect(part);
-        picture.paint(painter, scale, BlockPainter::Slots::Drawn, part);
+        picture.paintBand(painter, *blocks, top, bottom);
         painter.restore();
         top = bottom;
     }
