@@ -310,6 +310,25 @@
     </message>
 </context>
 <context>
+    <name>PngWriter</name>
+    <message>
+        <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>
+        <translation>A PNG picture can be at most %L1 pixels wide and high.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти, чтобы сжать картинку.</source>
+        <translation>There is not enough memory to compress the picture.</translation>
+    </message>
+    <message>
+        <source>Строки картинки не того размера.</source>
+        <translation>The rows of the picture are of the wrong size.</translation>
+    </message>
+    <message>
+        <source>Картинка записана не вся.</source>
+        <translation>The picture was not written whole.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramCompiler</name>
     <message>
         <source>Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены на блоках красным.</source>

@@ -310,6 +310,25 @@
     </message>
 </context>
 <context>
+    <name>PngWriter</name>
+    <message>
+        <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>
+        <translation>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти, чтобы сжать картинку.</source>
+        <translation>Не хватает памяти, чтобы сжать картинку.</translation>
+    </message>
+    <message>
+        <source>Строки картинки не того размера.</source>
+        <translation>Строки картинки не того размера.</translation>
+    </message>
+    <message>
+        <source>Картинка записана не вся.</source>
+        <translation>Картинка записана не вся.</translation>
+    </message>
+</context>
+<context>
     <name>ProgramCompiler</name>
     <message>
         <source>Компиляция не удалась: в программе есть ошибки. Они перечислены под кнопками и отмечены на блоках красным.</source>
