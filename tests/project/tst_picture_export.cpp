@@ -7,6 +7,7 @@
 #include "gui/project/SaveLoadPanel.h"
 #include "gui/workspace/ProgramPicture.h"
 #include "gui/workspace/WorkspaceView.h"
+#include "support/PageRecorder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
@@ -37,12 +38,12 @@ StackPtr wait(const QString &seconds)
     return block;
 }
 
-// A stack of `count` blocks: a greeting, then waits of 1, 2, 3 … seconds.
-StackPtr stackOf(int count)
+// A stack of `count` blocks: a greeting, then waits of `first`, `first` + 1 … seconds.
+StackPtr stackOf(int count, int first = 1)
 {
     StackPtr head = greeting();
-    for (int i = 1; i < count; ++i)
-        hang(head->lastInChain(), wait(QString::number(i)));
+    for (int i = 0; i + 1 < count; ++i)
+        hang(head->lastInChain(), wait(QString::number(first + i)));
     return head;
 }
 
@@ -84,6 +85,7 @@ private slots:
     void labelsKeepTheirSizeOnAPrinter();
     void selectionExportsOnlyItsStacks();
     void tallProgramIsSplitOverPages();
+    void pagesHoldWholeBlocksEachOnOnePage();
     void printingGoesThroughThePreview();
     void fileNamesAndFailures_data();
     void fileNamesAndFailures();
@@ -311,6 +313,39 @@ void TestPictureExport::tallProgramIsSplitOverPages()
     QVERIFY2(pages >= atLeast && pages <= atLeast + 1,
              qPrintable(QString("%1 pages for %2 pixels").arg(pages).arg(tall.size().height())));
     QVERIFY(atLeast >= 3);
+}
+
+// Two stacks out of step, with the bodies of ifs running over pages: a page that ended
+// between the blocks of one stack would cut through a block of the other.
+void TestPictureExport::pagesHoldWholeBlocksEachOnOnePage()
+{
+    Block *left = m_window->place(stackOf(60), QPoint(60, 40));
+    Block *right = m_window->place(stackOf(60, 201), QPoint(400, 52));
+    for (Block *head : {left, right}) {
+        Block *compound = hang(head, make(Block::If, "void:Если %bool то:", "if(%b) {"));
+        for (int i = 0; i < 40; ++i)
+            hang(compound, wait(QString("%1.5").arg(head == left ? i : 100 + i)));
+    }
+    const ProgramPicture picture(m_window->workspace());
+    PageRecorder printer;
+    PictureExport::paintPages(picture, printer);
+    QVERIFY(printer.pages.size() >= 3);
+
+    QMap<QString, int> pagesOf; // the numbers in the slots, one for each block
+    for (const QList<PageRecorder::Drawn> &page : qAsConst(printer.pages)) {
+        for (const PageRecorder::Drawn &drawn : page) {
+            // A block's outline has bevelled corners and notches; a spine is a rectangle,
+            // which goes on over pages.
+            if (drawn.corners > 4 || !drawn.text.isEmpty())
+                QVERIFY2(drawn.whole,
+                         qPrintable(QString("cut: %1 %2").arg(drawn.text).arg(drawn.area.y())));
+            if (drawn.text.contains(QRegularExpression("^\\d+(\\.5)?$")))
+                ++pagesOf[drawn.text];
+        }
+    }
+    QCOMPARE(pagesOf.size(), 2 * 59 + 2 * 40);
+    for (auto block = pagesOf.cbegin(); block != pagesOf.cend(); ++block)
+        QVERIFY2(block.value() == 1, qPrintable(block.key() + " is on more pages than one"));
 }
 
 void TestPictureExport::printingGoesThroughThePreview()

@@ -24,6 +24,22 @@ QString pictureFilter()
     return QStringLiteral("PNG (*.png);;SVG (*.svg);;PDF (*.pdf)");
 }
 
+// How a picture lies on pages of `size` device pixels at `dotsPerInch`: at the size it has
+// on the screen, scaled down when it is wider than a page or one of its blocks is taller.
+struct Pages
+{
+    double scale;
+    PageSplit split;
+};
+
+Pages pagesFor(const ProgramPicture &picture, const QSize &size, int dotsPerInch)
+{
+    const double scale = std::min({dotsPerInch / double(screenDpi),
+                                   size.width() / double(picture.size().width()),
+                                   size.height() / double(PageSplit::tallest(picture.rows()))});
+    return {scale, PageSplit(picture.rows(), std::max(1, int(size.height() / scale)))};
+}
+
 } // namespace
 
 PictureExport::PictureExport(const Workspace &workspace)
@@ -159,31 +175,19 @@ QByteArray PictureExport::pdf(const ProgramPicture &picture)
 
 void PictureExport::paintPages(const ProgramPicture &picture, QPagedPaintDevice &device)
 {
-    const QSize size = picture.size();
-    const double scale = std::min(device.logicalDpiX() / double(screenDpi),
-                                  device.width() / double(size.width()));
-    const int pageHeight = std::max(1, int(device.height() / scale));
-    std::vector<int> tops;
-    for (const ProgramPicture::Row &row : picture.rows())
-        tops.push_back(row.top);
-    std::sort(tops.begin(), tops.end());
-    const auto blocks = picture.painter(BlockPainter::Slots::Drawn, scale);
+    const Pages pages
+            = pagesFor(picture, QSize(device.width(), device.height()), device.logicalDpiX());
+    const auto blocks = picture.painter(BlockPainter::Slots::Drawn, pages.scale);
+    const std::vector<int> &tops = pages.split.tops();
     QPainter painter(&device);
-    for (int top = 0; top < size.height();) {
-        int bottom = top + pageHeight;
-        // A page ends before the last block that begins in its lower half, not through it.
-        const auto next = std::upper_bound(tops.cbegin(), tops.cend(), bottom);
-        if (bottom < size.height() && next != tops.cbegin() && *(next - 1) > top + pageHeight / 2)
-            bottom = *(next - 1);
-        if (top > 0)
+    for (size_t page = 0; page < tops.size(); ++page) {
+        if (page > 0)
             device.newPage();
-        const QRect part(0, top, size.width(), bottom - top);
+        const int bottom = page + 1 < tops.size() ? tops[page + 1] : picture.size().height();
         painter.save();
-        painter.scale(scale, scale);
-        painter.translate(0, -top);
-        painter.setClipRect(part);
-        picture.paintBand(painter, *blocks, top, bottom);
+        painter.scale(pages.scale, pages.scale);
+        painter.translate(0, -tops[page]);
+        picture.paintPage(painter, *blocks, tops[page], bottom);
         painter.restore();
-        top = bottom;
     }
 }

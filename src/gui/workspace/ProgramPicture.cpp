@@ -100,24 +100,64 @@ void ProgramPicture::paintBand(QPainter &painter, BlockPainter &blocks, int top,
 {
     painter.save();
     painter.translate(-m_area.topLeft());
-    const QRect band(m_area.left(), m_area.top() + top, m_area.width(), bottom - top);
+    const QRect strip = band(top, bottom);
     for (size_t row = 0; row < m_rows.size(); ++row) {
         if (m_rows[row].bottom > top && m_rows[row].top < bottom) {
             paintPieces(painter, blocks, row);
         } else if (const BlockCanvas::Piece *spine = spineOf(row)) {
             // A spine that ends below the band may run through it; its pen reaches a
             // pixel beyond its rectangle.
-            if (band.intersects(spine->area.adjusted(-1, -1, 1, 1)))
+            if (strip.intersects(spine->area.adjusted(-1, -1, 1, 1)))
                 blocks.draw(*spine, painter);
         }
     }
     painter.restore();
 }
 
-void ProgramPicture::paintPieces(QPainter &painter, BlockPainter &blocks, size_t row) const
+void ProgramPicture::paintPage(QPainter &painter, BlockPainter &blocks, int top, int bottom) const
+{
+    painter.save();
+    painter.translate(-m_area.topLeft());
+    const QRect page = band(top, bottom);
+    for (size_t row = 0; row < m_rows.size(); ++row) {
+        const BlockCanvas::Piece *spine = spineOf(row);
+        if (spine)
+            paintSpine(painter, blocks, *spine, page);
+        if (m_rows[row].top >= top && m_rows[row].top < bottom)
+            paintPieces(painter, blocks, row, false);
+    }
+    painter.restore();
+}
+
+void ProgramPicture::paintSpine(QPainter &painter,
+                                BlockPainter &blocks,
+                                const BlockCanvas::Piece &spine,
+                                const QRect &band) const
+{
+    // A spine runs on over pages: each shows the part beside its own blocks.
+    if (!band.intersects(spine.area.adjusted(-1, -1, 1, 1)))
+        return;
+    painter.save();
+    painter.setClipRect(band, Qt::IntersectClip);
+    blocks.draw(spine, painter);
+    painter.restore();
+}
+
+QRect ProgramPicture::band(int top, int bottom) const
+{
+    return QRect(m_area.left(), m_area.top() + top, m_area.width(), bottom - top);
+}
+
+void ProgramPicture::paintPieces(QPainter &painter,
+                                 BlockPainter &blocks,
+                                 size_t row,
+                                 bool withSpine) const
 {
     const size_t end = row + 1 < m_firstPieces.size() ? m_firstPieces[row + 1] : m_pieces.size();
-    for (size_t piece = m_firstPieces[row]; piece < end; ++piece)
+    size_t piece = m_firstPieces[row];
+    if (!withSpine && spineOf(row))
+        ++piece;
+    for (; piece < end; ++piece)
         blocks.draw(m_pieces[piece], painter);
 }
 

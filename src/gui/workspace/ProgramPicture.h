@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/core/PageSplit.h"
 #include "gui/blocks/BlockCanvas.h"
 #include "gui/blocks/BlockPainter.h"
 
@@ -22,11 +23,7 @@ class ProgramPicture
 public:
     // Where one block of a stack's chain, with the values in its slots, is drawn: from the
     // picture's top, its outline and the tab that hangs below it included.
-    struct Row
-    {
-        int top = 0;
-        int bottom = 0;
-    };
+    using Row = PageSplit::Span;
 
     // Lays out the stacks it shows and copies them; on the GUI thread.
     explicit ProgramPicture(const Workspace &workspace);
@@ -51,9 +48,20 @@ public:
     // What reaches into the band from `top` to before `bottom` (picture coordinates): a
     // strip of a bitmap, which cuts off what reaches beyond it.
     void paintBand(QPainter &painter, BlockPainter &blocks, int top, int bottom) const;
+    // The rows whose tops lie in the band from `top` to before `bottom`, whole, and the
+    // spines that run through the band, cut to it: a page.
+    void paintPage(QPainter &painter, BlockPainter &blocks, int top, int bottom) const;
 
 private:
-    void paintPieces(QPainter &painter, BlockPainter &blocks, size_t row) const;
+    // The pieces of a row, the spine that ends at it first unless told otherwise.
+    void
+    paintPieces(QPainter &painter, BlockPainter &blocks, size_t row, bool withSpine = true) const;
+    void paintSpine(QPainter &painter,
+                    BlockPainter &blocks,
+                    const BlockCanvas::Piece &spine,
+                    const QRect &band) const;
+    // The band from `top` to before `bottom` on the workspace.
+    QRect band(int top, int bottom) const;
     const BlockCanvas::Piece *spineOf(size_t row) const;
 
     std::vector<BlockCanvas::Piece> m_pieces;
