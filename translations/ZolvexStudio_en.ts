@@ -310,6 +310,17 @@
     </message>
 </context>
 <context>
+    <name>PictureWriter</name>
+    <message>
+        <source>Не хватает памяти, чтобы нарисовать картинку.</source>
+        <translation>There is not enough memory to draw the picture.</translation>
+    </message>
+    <message>
+        <source>Страницы PDF не удалось нарисовать.</source>
+        <translation>The pages of the PDF could not be drawn.</translation>
+    </message>
+</context>
+<context>
     <name>PngWriter</name>
     <message>
         <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>

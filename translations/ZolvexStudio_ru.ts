@@ -310,6 +310,17 @@
     </message>
 </context>
 <context>
+    <name>PictureWriter</name>
+    <message>
+        <source>Не хватает памяти, чтобы нарисовать картинку.</source>
+        <translation>Не хватает памяти, чтобы нарисовать картинку.</translation>
+    </message>
+    <message>
+        <source>Страницы PDF не удалось нарисовать.</source>
+        <translation>Страницы PDF не удалось нарисовать.</translation>
+    </message>
+</context>
+<context>
     <name>PngWriter</name>
     <message>
         <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>

@@ -4,15 +4,18 @@
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/core/Surface.h"
 #include "gui/project/PictureExport.h"
+#include "gui/project/PictureWriter.h"
 #include "gui/project/SaveLoadPanel.h"
 #include "gui/workspace/ProgramPicture.h"
 #include "gui/workspace/WorkspaceView.h"
+#include "support/FileSizeLimit.h"
 #include "support/PageRecorder.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestPrograms.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
 
+#include <QBuffer>
 #include <QFontDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -47,6 +50,14 @@ StackPtr stackOf(int count, int first = 1)
     return head;
 }
 
+// An "if" hung under `above`, with a body of waits of `first`, `first` + 1 … seconds.
+void hangIf(Block *above, int count, double first)
+{
+    Block *end = hang(above, make(Block::If, "void:Если %bool то:", "if(%b) {"));
+    for (int i = 0; i < count; ++i)
+        hang(end->prev, wait(QString::number(first + i)));
+}
+
 // Every text of the document; empty when it is no well-formed XML.
 QString textsOf(const QByteArray &svg)
 {
@@ -57,6 +68,31 @@ QString textsOf(const QByteArray &svg)
             texts += reader.text() + QLatin1Char(' ');
     }
     return reader.hasError() ? QString() : texts;
+}
+
+// The file a picture writer writes, or nothing when it fails.
+QByteArray written(const ProgramPicture &picture,
+                   PictureWriter::Format format,
+                   double scale = PictureWriter::pngScale)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    PictureWriter writer(std::make_shared<const ProgramPicture>(picture),
+                         format,
+                         PictureWriter::Background::White,
+                         scale);
+    return writer.write(buffer) ? bytes : QByteArray();
+}
+
+QByteArray svgOf(const ProgramPicture &picture)
+{
+    return written(picture, PictureWriter::Format::Svg);
+}
+
+QByteArray pdfOf(const ProgramPicture &picture)
+{
+    return written(picture, PictureWriter::Format::Pdf);
 }
 
 int pageCount(const QByteArray &pdf)
@@ -77,6 +113,7 @@ private slots:
     void pngAtOneTimesIsTheScreensDrawing();
     void pictureIsACopyThatAnyThreadDraws_data();
     void pictureIsACopyThatAnyThreadDraws();
+    void tallPngIsItsStripsWithoutSeams();
     void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
     void pngFileIsTwiceAsSharpOnTheChosenBackground();
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
@@ -89,6 +126,8 @@ private slots:
     void printingGoesThroughThePreview();
     void fileNamesAndFailures_data();
     void fileNamesAndFailures();
+    void fullDiskKeepsThePreviousPicture_data();
+    void fullDiskKeepsThePreviousPicture();
     void emptyProgramIsTold();
 
 private:
@@ -124,7 +163,7 @@ void TestPictureExport::pngAtOneTimesIsTheScreensDrawing()
     // Whatever the view's zoom, the picture is drawn at 100 %.
     manager().workspaceView().zoomTo(2, m_window->gesture().origin());
     const ProgramPicture picture(m_window->workspace());
-    const QImage image = PictureExport::image(picture, 1, PictureExport::Background::White);
+    const QImage image = QImage::fromData(written(picture, PictureWriter::Format::Png, 1), "PNG");
     manager().workspaceView().zoomTo(1, m_window->gesture().origin());
     m_window->paint();
 
@@ -166,6 +205,26 @@ void TestPictureExport::pictureIsACopyThatAnyThreadDraws()
     QVERIFY(m_window->workspace().heads().empty());
     const QImage there = QtConcurrent::run([&] { return draw(*blocks); }).result();
     QCOMPARE(there, here);
+}
+
+// A PNG is drawn and written a strip at a time: the blocks and spines that cross from one
+// strip into the next must join as in the picture drawn whole.
+void TestPictureExport::tallPngIsItsStripsWithoutSeams()
+{
+    Block *head = m_window->place(stackOf(120), QPoint(60, 40));
+    hangIf(head->next, 60, 1000);
+    const ProgramPicture picture(m_window->workspace());
+    QImage whole(BlockMetrics::scaled(picture.size(), 2), QImage::Format_ARGB32_Premultiplied);
+    whole.fill(Qt::white);
+    QPainter painter(&whole);
+    painter.scale(2, 2);
+    picture.paint(painter, *picture.painter(BlockPainter::Slots::Pictures, 2));
+    painter.end();
+
+    const QImage png = QImage::fromData(written(picture, PictureWriter::Format::Png), "PNG");
+    QVERIFY(png.height() > 10 * 512);
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
+             whole.convertToFormat(QImage::Format_RGB32));
 }
 
 void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground_data()
@@ -217,7 +276,7 @@ void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
 void TestPictureExport::svgNamesFontsAViewerFinds()
 {
     m_window->place(stackOf(2), QPoint(60, 40));
-    const QByteArray svg = PictureExport::svg(ProgramPicture(m_window->workspace()));
+    const QByteArray svg = svgOf(ProgramPicture(m_window->workspace()));
     QXmlStreamReader reader(svg);
     const QStringList known = QFontDatabase().families();
     int texts = 0;
@@ -236,7 +295,7 @@ void TestPictureExport::svgSlotsAreWhiteFields()
     Block *wait = m_window->place(make(Block::Call, "void:Подождать %n секунд", "delay(%n * 1000)"),
                                   QPoint(60, 40));
     const ProgramPicture picture(m_window->workspace());
-    QSvgRenderer renderer(PictureExport::svg(picture));
+    QSvgRenderer renderer(svgOf(picture));
     QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -294,7 +353,7 @@ void TestPictureExport::selectionExportsOnlyItsStacks()
     const ProgramPicture picture(m_window->workspace());
     QVERIFY(picture.area().contains(QPoint(chosen->x, chosen->y)));
     QVERIFY(!picture.area().intersects(QRect(other->x, other->y, other->width, other->height)));
-    const QString texts = textsOf(PictureExport::svg(picture));
+    const QString texts = textsOf(svgOf(picture));
     QVERIFY(texts.contains("Включить вывод на экран"));
     QVERIFY(!texts.contains("Напечатать"));
 }
@@ -302,14 +361,14 @@ void TestPictureExport::selectionExportsOnlyItsStacks()
 void TestPictureExport::tallProgramIsSplitOverPages()
 {
     m_window->place(stackOf(3), QPoint(60, 40));
-    QCOMPARE(pageCount(PictureExport::pdf(ProgramPicture(m_window->workspace()))), 1);
+    QCOMPARE(pageCount(pdfOf(ProgramPicture(m_window->workspace()))), 1);
 
     m_window->place(stackOf(150), QPoint(60, 200));
     const ProgramPicture tall(m_window->workspace());
     // An A4 page without its margins holds 267 mm, 1009 pixels at 96 per inch; pages end
     // between blocks, so one more page may be needed.
     const int atLeast = (tall.size().height() + 1008) / 1009;
-    const int pages = pageCount(PictureExport::pdf(tall));
+    const int pages = pageCount(pdfOf(tall));
     QVERIFY2(pages >= atLeast && pages <= atLeast + 1,
              qPrintable(QString("%1 pages for %2 pixels").arg(pages).arg(tall.size().height())));
     QVERIFY(atLeast >= 3);
@@ -321,14 +380,11 @@ void TestPictureExport::pagesHoldWholeBlocksEachOnOnePage()
 {
     Block *left = m_window->place(stackOf(60), QPoint(60, 40));
     Block *right = m_window->place(stackOf(60, 201), QPoint(400, 52));
-    for (Block *head : {left, right}) {
-        Block *compound = hang(head, make(Block::If, "void:Если %bool то:", "if(%b) {"));
-        for (int i = 0; i < 40; ++i)
-            hang(compound, wait(QString("%1.5").arg(head == left ? i : 100 + i)));
-    }
+    hangIf(left, 40, 0.5);
+    hangIf(right, 40, 100.5);
     const ProgramPicture picture(m_window->workspace());
     PageRecorder printer;
-    PictureExport::paintPages(picture, printer);
+    PictureWriter::paintPages(picture, *picture.painter(BlockPainter::Slots::Drawn, 1), printer);
     QVERIFY(printer.pages.size() >= 3);
 
     QMap<QString, int> pagesOf; // the numbers in the slots, one for each block
@@ -354,8 +410,7 @@ void TestPictureExport::printingGoesThroughThePreview()
     panel().print();
     QCOMPARE(dialogs().boxes.size(), 1);
     QCOMPARE(dialogs().boxes.first().title, QString("Печать"));
-    QCOMPARE(pageCount(dialogs().printed),
-             pageCount(PictureExport::pdf(ProgramPicture(m_window->workspace()))));
+    QCOMPARE(pageCount(dialogs().printed), pageCount(pdfOf(ProgramPicture(m_window->workspace()))));
 }
 
 void TestPictureExport::fileNamesAndFailures_data()
@@ -394,6 +449,47 @@ void TestPictureExport::fileNamesAndFailures()
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     const QStringList texts = dialogs().texts().filter(told.isEmpty() ? "\n" : told);
     QCOMPARE(texts.size(), told.isEmpty() ? 0 : 1);
+}
+
+void TestPictureExport::fullDiskKeepsThePreviousPicture_data()
+{
+    QTest::addColumn<QString>("name");
+    // How much of the file fits on the disk; a negative room counts back from its size.
+    QTest::addColumn<qint64>("room");
+    for (const char *name : {"blocks.png", "blocks.svg", "blocks.pdf"}) {
+        QTest::addRow("%s, full at the start", name) << name << qint64(100);
+        // The last write is cut short, which a save file's device lets pass.
+        QTest::addRow("%s, full at the end", name) << name << qint64(-20);
+    }
+}
+
+void TestPictureExport::fullDiskKeepsThePreviousPicture()
+{
+    QFETCH(QString, name);
+    QFETCH(qint64, room);
+    m_window->place(stackOf(100), QPoint(60, 40));
+    const QString path = home().filePath(name);
+    dialogs().fileNames << path;
+    dialogs().answers << 0;
+    panel().exportPicture();
+    const qint64 size = QFileInfo(path).size();
+    QVERIFY(size > 2000);
+    home().writeFile(name, "previous picture");
+    dialogs().boxes.clear();
+
+    dialogs().fileNames << path;
+    dialogs().answers << 0;
+    {
+        const FileSizeLimit limit{rlim_t(room < 0 ? size + room : room)};
+        panel().exportPicture();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("previous picture"));
+    QCOMPARE(QDir(home().path()).entryList({"blocks*"}, QDir::Files), QStringList{name});
+    const QStringList told = dialogs().texts().filter(qt_error_string(EFBIG));
+    QCOMPARE(told.size(), 1);
+    QVERIFY(told.first().endsWith(QDir::toNativeSeparators(path)));
 }
 
 void TestPictureExport::emptyProgramIsTold()
