@@ -695,6 +695,29 @@ Save the project so as not to lose your changes.</translation>
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</source>
+        <translation>%1 is not a regular file but a device or a pipe, and no file can be written in its place. Choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 — это папка. Выберите в ней файл или введите имя нового.</source>
+        <translation>%1 is a folder. Choose a file in it or type the name of a new one.</translation>
+    </message>
+    <message>
+        <source>Папки %1 нет. Выберите папку, которая есть.</source>
+        <translation>There is no folder %1. Choose a folder that exists.</translation>
+    </message>
+    <message>
+        <source>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</source>
+        <translation>The folder %1 cannot be written to. Choose another folder, such as your home folder.</translation>
+    </message>
+    <message>
+        <source>Файл %1 защищён от записи. Выберите другое имя.</source>
+        <translation>The file %1 is write-protected. Choose another name.</translation>
+    </message>
+</context>
+<context>
     <name>SaveLoadPanel</name>
     <message>
         <source>Отладка</source>

@@ -695,6 +695,29 @@
     </message>
 </context>
 <context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</source>
+        <translation>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>%1 — это папка. Выберите в ней файл или введите имя нового.</source>
+        <translation>%1 — это папка. Выберите в ней файл или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>Папки %1 нет. Выберите папку, которая есть.</source>
+        <translation>Папки %1 нет. Выберите папку, которая есть.</translation>
+    </message>
+    <message>
+        <source>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</source>
+        <translation>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</translation>
+    </message>
+    <message>
+        <source>Файл %1 защищён от записи. Выберите другое имя.</source>
+        <translation>Файл %1 защищён от записи. Выберите другое имя.</translation>
+    </message>
+</context>
+<context>
     <name>SaveLoadPanel</name>
     <message>
         <source>Отладка</source>

@@ -11,7 +11,9 @@
 #include "support/FileSizeLimit.h"
 #include "support/PageRecorder.h"
 #include "support/ScriptedDialogs.h"
+#include "support/SpecialFiles.h"
 #include "support/TestPrograms.h"
+#include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
 
@@ -126,6 +128,10 @@ private slots:
     void printingGoesThroughThePreview();
     void fileNamesAndFailures_data();
     void fileNamesAndFailures();
+    void targetIsCheckedBeforeDrawing_data();
+    void targetIsCheckedBeforeDrawing();
+    void specialFilesAreNotReplaced_data();
+    void specialFilesAreNotReplaced();
     void fullDiskKeepsThePreviousPicture_data();
     void fullDiskKeepsThePreviousPicture();
     void emptyProgramIsTold();
@@ -449,6 +455,102 @@ void TestPictureExport::fileNamesAndFailures()
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
     const QStringList texts = dialogs().texts().filter(told.isEmpty() ? "\n" : told);
     QCOMPARE(texts.size(), told.isEmpty() ? 0 : 1);
+}
+
+void TestPictureExport::targetIsCheckedBeforeDrawing_data()
+{
+    QTest::addColumn<QString>("chosen"); // in the home folder
+    QTest::addColumn<bool>("unprivileged");
+    QTest::addColumn<QString>("told"); // with the home folder's path before it
+    QTest::newRow("a folder") << "folder" << false << "/folder — это папка.";
+    QTest::newRow("a folder named as a picture")
+            << "folder.png" << false << "/folder.png — это папка.";
+    QTest::newRow("missing folder") << "no/such/blocks.png" << false
+                                    << "Папки <home>/no/such нет. Выберите папку, которая есть.";
+    QTest::newRow("a file where the folder should be")
+            << "file/blocks.png" << false << "Папки <home>/file нет.";
+    QTest::newRow("read-only folder")
+            << "read-only/blocks.png" << true
+            << "В папку <home>/read-only нельзя записывать. Выберите другую папку";
+    QTest::newRow("write-protected file") << "shared/protected.png" << true
+                                          << "Файл <home>/shared/protected.png защищён от записи.";
+}
+
+// What cannot be written is told before anything is drawn, and nothing is written.
+void TestPictureExport::targetIsCheckedBeforeDrawing()
+{
+    QFETCH(QString, chosen);
+    QFETCH(bool, unprivileged);
+    QFETCH(QString, told);
+    m_window->place(stackOf(2), QPoint(60, 40));
+    QVERIFY(QDir(home().path()).mkpath("folder"));
+    QVERIFY(QDir(home().path()).mkpath("folder.png"));
+    QVERIFY(QDir(home().path()).mkpath("read-only"));
+    home().writeFile("file", "a file where a folder should be");
+    home().writeFile("shared/protected.png", "previous picture");
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                          | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                          | QFileDevice::ExeOther;
+    QVERIFY(QFile::setPermissions(home().path(), open));
+    QVERIFY(QFile::setPermissions(home().filePath("read-only"), open));
+    QVERIFY(QFile::setPermissions(home().filePath("shared"), open | QFileDevice::WriteOther));
+    QVERIFY(QFile::setPermissions(home().filePath("shared/protected.png"),
+                                  QFileDevice::ReadOwner | QFileDevice::ReadOther));
+    dialogs().fileNames << home().filePath(chosen);
+    dialogs().answers << 0;
+    {
+        std::optional<UnprivilegedUser> user;
+        if (unprivileged) {
+            user.emplace();
+            if (!user->active())
+                QSKIP("root could not give up its privileges, so nothing is read-only");
+        }
+        panel().exportPicture();
+    }
+
+    // The file dialog, then the box: no question about the background of a picture that
+    // cannot be written.
+    QCOMPARE(dialogs().boxes.size(), 2);
+    const QString text = dialogs().boxes.last().text;
+    QVERIFY2(text.contains(QString(told).replace("<home>", home().path())), qPrintable(text));
+    QCOMPARE(QDir(home().filePath("read-only")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(home().filePath("shared")).entryList(QDir::Files), QStringList{"protected.png"});
+    QCOMPARE(QDir(home().path()).entryList(QDir::Files), QStringList{"file"});
+}
+
+void TestPictureExport::specialFilesAreNotReplaced_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::addColumn<bool>("linked");
+    QTest::newRow("FIFO") << true << false;
+    QTest::newRow("device") << false << false;
+    QTest::newRow("link to a FIFO") << true << true;
+    QTest::newRow("link to a device") << false << true;
+}
+
+// Written by renaming a new file over it, a FIFO or a device would be replaced by the
+// picture: whoever reads the FIFO would lose it, and the device would be a file. A link
+// leads to a device of the test's own: as root, a save that followed a link to the
+// system's /dev/zero would replace that.
+void TestPictureExport::specialFilesAreNotReplaced()
+{
+    QFETCH(bool, fifo);
+    QFETCH(bool, linked);
+    m_window->place(stackOf(2), QPoint(60, 40));
+    const QString path = home().filePath("special.svg");
+    const QString special = linked ? home().filePath("special") : path;
+    QVERIFY(fifo ? makeFifo(special) : makeDevice(special, "/dev/zero"));
+    if (linked)
+        QVERIFY(QFile::link(special, path));
+    dialogs().fileNames << path;
+    panel().exportPicture();
+
+    QVERIFY(isSpecial(path));
+    QCOMPARE(dialogs().boxes.size(), 2);
+    QVERIFY(dialogs().boxes.last().text.startsWith(
+            path
+            + " — не обычный файл, а устройство или канал, и записать файл на его место "
+              "нельзя."));
 }
 
 void TestPictureExport::fullDiskKeepsThePreviousPicture_data()

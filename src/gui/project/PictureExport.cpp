@@ -30,10 +30,15 @@ void PictureExport::exportPicture(const QString &dialogStart)
     QString path = Dialogs::instance().saveFileName(title, dialogStart, pictureFilter());
     if (path.isEmpty())
         return;
+    // A folder chosen is told as a folder, not written beside.
     QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix.isEmpty()) {
+    if (suffix.isEmpty() && !QFileInfo(path).isDir()) {
         suffix = QStringLiteral("png");
         path += QStringLiteral(".png");
+    }
+    if (const std::optional<QString> problem = writeTargetProblem(path)) {
+        Dialogs::instance().message({title, *problem, Dialogs::Icon::Warning});
+        return;
     }
     const std::optional<PictureWriter::Format> format = formatOf(suffix, title);
     if (!format)
