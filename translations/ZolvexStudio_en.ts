@@ -310,6 +310,17 @@
     </message>
 </context>
 <context>
+    <name>PictureLimits</name>
+    <message>
+        <source>Картинка вышла бы размером %L1 × %L2, а в PNG бывает не больше %L3 точек в ширину и в высоту. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</source>
+        <translation>The picture would be %L1 × %L2 pixels, and a PNG can be at most %L3 pixels wide and high. Select fewer stacks, or save the picture as a PDF, which is split into pages.</translation>
+    </message>
+    <message>
+        <source>На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните картинку в PDF и напечатайте файл или выделите меньше стопок.</source>
+        <translation>Printing would take %L1 pages, and at most %L2 can be printed from here. Save the picture as a PDF and print the file, or select fewer stacks.</translation>
+    </message>
+</context>
+<context>
     <name>PictureWriter</name>
     <message>
         <source>Не хватает памяти, чтобы нарисовать картинку.</source>

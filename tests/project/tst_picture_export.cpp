@@ -1,4 +1,5 @@
 #include "base/app/Preferences.h"
+#include "base/project/PictureLimits.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/blocks/BlockMetrics.h"
@@ -132,6 +133,9 @@ private slots:
     void targetIsCheckedBeforeDrawing();
     void specialFilesAreNotReplaced_data();
     void specialFilesAreNotReplaced();
+    void pictureTooLargeForItsFormatIsRefused_data();
+    void pictureTooLargeForItsFormatIsRefused();
+    void tooManyPagesToPrintAreRefused();
     void fullDiskKeepsThePreviousPicture_data();
     void fullDiskKeepsThePreviousPicture();
     void emptyProgramIsTold();
@@ -551,6 +555,54 @@ void TestPictureExport::specialFilesAreNotReplaced()
             path
             + " — не обычный файл, а устройство или канал, и записать файл на его место "
               "нельзя."));
+}
+
+void TestPictureExport::pictureTooLargeForItsFormatIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("PNG") << "blocks.png" << false;
+    QTest::newRow("PDF") << "blocks.pdf" << true;
+    QTest::newRow("SVG") << "blocks.svg" << true;
+}
+
+// Two stacks 600 000 units apart: at twice the screen's resolution, a PNG would be taller
+// than PNG readers take. It is refused before anything is asked or drawn.
+void TestPictureExport::pictureTooLargeForItsFormatIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, written);
+    m_window->place(stackOf(2), QPoint(60, 40));
+    m_window->place(stackOf(2), QPoint(60, 600000));
+    dialogs().fileNames << home().filePath(name);
+    dialogs().answers << 0;
+    panel().exportPicture();
+
+    QCOMPARE(QFileInfo::exists(home().filePath(name)), written);
+    if (written) {
+        QCOMPARE(dialogs().texts(), QStringList{QString()});
+        return;
+    }
+    const QSize size = PictureWriter::pngSize(ProgramPicture(m_window->workspace()));
+    QVERIFY(size.height() > 1000000);
+    QCOMPARE(dialogs().boxes.size(), 2);
+    QCOMPARE(dialogs().boxes.last().text, *PictureLimits::png(size));
+}
+
+// A page for each of 251 blocks far apart: more than the print preview is to draw.
+void TestPictureExport::tooManyPagesToPrintAreRefused()
+{
+    for (int i = 0; i < PictureLimits::mostPrintedPages + 1; ++i)
+        m_window->place(greeting(), QPoint(60, 40 + 1100 * i));
+    panel().print();
+    QCOMPARE(dialogs().texts(), QStringList{*PictureLimits::print(251)});
+    QVERIFY(dialogs().printed.isEmpty());
+
+    dialogs().boxes.clear();
+    m_window->workspace().selectWithin(QRect(0, 0, 1000, 1000));
+    panel().print();
+    QCOMPARE(dialogs().boxes.size(), 1);
+    QCOMPARE(pageCount(dialogs().printed), 1);
 }
 
 void TestPictureExport::fullDiskKeepsThePreviousPicture_data()

@@ -3,6 +3,7 @@
 #include "base/core/Dialogs.h"
 #include "base/core/SafeFile.h"
 #include "base/core/SafeFileDevice.h"
+#include "base/project/PictureLimits.h"
 #include "gui/workspace/ProgramPicture.h"
 
 #include <QFileInfo>
@@ -41,7 +42,7 @@ void PictureExport::exportPicture(const QString &dialogStart)
         return;
     }
     const std::optional<PictureWriter::Format> format = formatOf(suffix, title);
-    if (!format)
+    if (!format || !fits(*picture, *format, title))
         return;
     PictureWriter::Background background = PictureWriter::Background::White;
     if (*format == PictureWriter::Format::Png && !askBackground(background))
@@ -69,6 +70,11 @@ void PictureExport::print()
     const ProgramPicture picture(m_workspace);
     if (!hasBlocks(picture, title))
         return;
+    const int pages = PictureWriter::pdfPages(picture).split.pageCount();
+    if (const std::optional<QString> refused = PictureLimits::print(pages)) {
+        Dialogs::instance().message({title, *refused, Dialogs::Icon::Warning});
+        return;
+    }
     const auto blocks = picture.painter(BlockPainter::Slots::Drawn, 1);
     Dialogs::instance().print(title, [&](QPagedPaintDevice &device) {
         PictureWriter::paintPages(picture, *blocks, device);
@@ -89,6 +95,18 @@ std::optional<PictureWriter::Format> PictureExport::formatOf(const QString &suff
                                     "файла должно кончаться на .png, .svg или .pdf."),
                                  Dialogs::Icon::Warning});
     return std::nullopt;
+}
+
+bool PictureExport::fits(const ProgramPicture &picture,
+                         PictureWriter::Format format,
+                         const QString &title)
+{
+    if (format != PictureWriter::Format::Png)
+        return true;
+    const std::optional<QString> refused = PictureLimits::png(PictureWriter::pngSize(picture));
+    if (refused)
+        Dialogs::instance().message({title, *refused, Dialogs::Icon::Warning});
+    return !refused;
 }
 
 bool PictureExport::hasBlocks(const ProgramPicture &picture, const QString &title) const

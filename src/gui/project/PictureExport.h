@@ -31,6 +31,9 @@ private:
     // The format for a file's extension; none when it is none of ours, which is told.
     static std::optional<PictureWriter::Format> formatOf(const QString &suffix,
                                                          const QString &title);
+    // Whether the picture can be written in the format; what is too large for it is told.
+    static bool
+    fits(const ProgramPicture &picture, PictureWriter::Format format, const QString &title);
     // Asks for the background of a PNG; false when the user cancels.
     static bool askBackground(PictureWriter::Background &background);
 

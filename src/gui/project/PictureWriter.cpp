@@ -55,7 +55,7 @@ PictureWriter::PictureWriter(std::shared_ptr<const ProgramPicture> picture,
 {
     switch (format) {
     case Format::Png:
-        m_steps = stepsOf(pngSize().height(), stripRows());
+        m_steps = stepsOf(pngSize(*m_picture, m_scale).height(), stripRows());
         break;
     case Format::Svg:
         m_steps = stepsOf(m_picture->rowCount(), rowsPerStep);
@@ -81,20 +81,20 @@ bool PictureWriter::write(QIODevice &device, const Step &step)
     return false;
 }
 
-QSize PictureWriter::pngSize() const
+QSize PictureWriter::pngSize(const ProgramPicture &picture, double scale)
 {
-    return BlockMetrics::scaled(m_picture->size(), m_scale);
+    return BlockMetrics::scaled(picture.size(), scale);
 }
 
 int PictureWriter::stripRows() const
 {
-    const qint64 rowBytes = qint64(pngSize().width()) * 4;
+    const qint64 rowBytes = qint64(pngSize(*m_picture, m_scale).width()) * 4;
     return int(std::clamp<qint64>(mostStripBytes / rowBytes, 1, mostStripRows));
 }
 
 bool PictureWriter::writePng(QIODevice &device, const Step &step)
 {
-    const QSize size = pngSize();
+    const QSize size = pngSize(*m_picture, m_scale);
     // The printed size stays that of the screen.
     const int dotsPerMetre = qRound(screenDpi * m_scale / 0.0254);
     PngWriter png(device, size, dotsPerMetre, m_background == Background::Transparent);

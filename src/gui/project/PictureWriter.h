@@ -52,6 +52,8 @@ public:
     bool write(QIODevice &device, const Step &step = {});
     QString errorString() const { return m_error; }
 
+    // The size of a PNG of the picture, drawn `scale` device pixels a unit.
+    static QSize pngSize(const ProgramPicture &picture, double scale = pngScale);
     // The picture on sheets of `size` device pixels at `dotsPerInch`: at the size it has on
     // the screen, scaled down when it is wider than a sheet or one of its blocks is taller.
     static Pages pages(const ProgramPicture &picture, const QSize &size, int dotsPerInch);
@@ -64,7 +66,6 @@ public:
                            const Step &step = {});
 
 private:
-    QSize pngSize() const;
     int stripRows() const;
     bool writePng(QIODevice &device, const Step &step);
     bool writeSvg(QIODevice &device, const Step &step);
