@@ -308,6 +308,16 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</source>
+        <translation>The picture is still being saved to the file %1. Wait until it is done, or cancel it.</translation>
+    </message>
+    <message>
+        <source>Картинка сохраняется в файл
+%1</source>
+        <translation>Saving the picture to the file
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PictureLimits</name>

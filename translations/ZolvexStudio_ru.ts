@@ -308,6 +308,16 @@
         <source>Отмена</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</source>
+        <translation>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</translation>
+    </message>
+    <message>
+        <source>Картинка сохраняется в файл
+%1</source>
+        <translation>Картинка сохраняется в файл
+%1</translation>
+    </message>
 </context>
 <context>
     <name>PictureLimits</name>

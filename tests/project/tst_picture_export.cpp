@@ -133,6 +133,10 @@ private slots:
     void targetIsCheckedBeforeDrawing();
     void specialFilesAreNotReplaced_data();
     void specialFilesAreNotReplaced();
+    void pictureIsWrittenBehindTheWindow();
+    void cancelledPictureLeavesNoFile_data();
+    void cancelledPictureLeavesNoFile();
+    void oneExportAtATime();
     void pictureTooLargeForItsFormatIsRefused_data();
     void pictureTooLargeForItsFormatIsRefused();
     void tooManyPagesToPrintAreRefused();
@@ -141,6 +145,8 @@ private slots:
     void emptyProgramIsTold();
 
 private:
+    // Waits until the picture under way, if any, is written, has failed or was cancelled.
+    bool exported() const;
     UI_Manager &manager() const { return m_window->manager(); }
     SaveLoadPanel &panel() const { return manager().saveLoadPanel(); }
 
@@ -163,6 +169,12 @@ void TestPictureExport::init()
 void TestPictureExport::cleanup()
 {
     m_window.reset();
+}
+
+bool TestPictureExport::exported() const
+{
+    return QTest::qWaitFor(
+            [this] { return dialogs().tasks.isEmpty() || !dialogs().tasks.last().open; }, 60000);
 }
 
 void TestPictureExport::pngAtOneTimesIsTheScreensDrawing()
@@ -254,6 +266,7 @@ void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground()
     dialogs().fileNames << path;
     dialogs().answers << answer;
     panel().exportPicture();
+    QVERIFY(exported());
 
     const QImage image(path);
     QVERIFY(!image.isNull());
@@ -269,6 +282,7 @@ void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
     const QString path = home().path() + "/blocks.svg";
     dialogs().fileNames << path;
     panel().exportPicture();
+    QVERIFY(exported());
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -454,6 +468,7 @@ void TestPictureExport::fileNamesAndFailures()
     dialogs().fileNames << home().path() + "/" + chosen;
     dialogs().answers << 0;
     panel().exportPicture();
+    QVERIFY(exported());
 
     const QStringList files = QDir(home().path()).entryList({"blocks*"}, QDir::Files);
     QCOMPARE(files, written.isEmpty() ? QStringList() : QStringList{written});
@@ -510,6 +525,8 @@ void TestPictureExport::targetIsCheckedBeforeDrawing()
                 QSKIP("root could not give up its privileges, so nothing is read-only");
         }
         panel().exportPicture();
+        QVERIFY(exported());
+        QVERIFY(exported());
     }
 
     // The file dialog, then the box: no question about the background of a picture that
@@ -548,6 +565,7 @@ void TestPictureExport::specialFilesAreNotReplaced()
         QVERIFY(QFile::link(special, path));
     dialogs().fileNames << path;
     panel().exportPicture();
+    QVERIFY(exported());
 
     QVERIFY(isSpecial(path));
     QCOMPARE(dialogs().boxes.size(), 2);
@@ -555,6 +573,123 @@ void TestPictureExport::specialFilesAreNotReplaced()
             path
             + " — не обычный файл, а устройство или канал, и записать файл на его место "
               "нельзя."));
+}
+
+// Every worker of the pool taken, so that a picture waits to be written until released.
+class TakenWorkers
+{
+public:
+    TakenWorkers()
+        : m_count(QThreadPool::globalInstance()->maxThreadCount())
+    {
+        for (int i = 0; i < m_count; ++i)
+            QThreadPool::globalInstance()->reserveThread();
+    }
+    ~TakenWorkers() { release(); }
+    void release()
+    {
+        for (; m_count > 0; --m_count)
+            QThreadPool::globalInstance()->releaseThread();
+    }
+
+private:
+    int m_count;
+};
+
+// The window goes on while a picture is written: exporting returns at once, the program
+// may change, down to its last block, and the file shows it as it was when asked for.
+void TestPictureExport::pictureIsWrittenBehindTheWindow()
+{
+    m_window->place(stackOf(100), QPoint(60, 40));
+    const QString path = home().filePath("blocks.svg");
+    dialogs().fileNames << path;
+    TakenWorkers workers;
+    panel().exportPicture();
+    QCOMPARE(dialogs().tasks.size(), 1);
+    QVERIFY(dialogs().tasks.first().open);
+    QCOMPARE(dialogs().tasks.first().title, QString("Экспорт картинки"));
+    QCOMPARE(dialogs().tasks.first().text, "Картинка сохраняется в файл\n" + path);
+    QVERIFY(!QFileInfo::exists(path));
+
+    m_window->workspace().clear();
+    m_window->place(make(Block::Call, "void:Напечатать %a", "Serial.println(%s)"), QPoint(60, 40));
+    QCoreApplication::processEvents();
+    QVERIFY(dialogs().tasks.first().open);
+    workers.release();
+    QVERIFY(exported());
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString texts = textsOf(file.readAll());
+    QVERIFY(texts.contains("Подождать"));
+    QVERIFY(!texts.contains("Напечатать"));
+    const ScriptedDialogs::Task &task = dialogs().tasks.first();
+    QVERIFY(task.steps >= 1);
+    QCOMPARE(task.done.last(), task.steps);
+    QVERIFY(std::is_sorted(task.done.begin(), task.done.end()));
+    QCOMPARE(dialogs().boxes.size(), 1); // the file's, and nothing went wrong
+}
+
+void TestPictureExport::cancelledPictureLeavesNoFile_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("cancelAfter"); // steps, counted back from the last when negative
+    QTest::addColumn<bool>("previous");   // a file there before
+    for (const char *name : {"blocks.png", "blocks.svg", "blocks.pdf"}) {
+        QTest::addRow("%s, cancelled at once", name) << name << 0 << false;
+        QTest::addRow("%s, cancelled half way", name) << name << 2 << false;
+        QTest::addRow("%s, over a file, cancelled half way", name) << name << 2 << true;
+        // All is written, but not yet in place.
+        QTest::addRow("%s, cancelled at the end", name) << name << -1 << true;
+    }
+}
+
+// Neither the new file nor a part of it is left, and a file that was there stays as it
+// was; the user, who cancelled, is told nothing more.
+void TestPictureExport::cancelledPictureLeavesNoFile()
+{
+    QFETCH(QString, name);
+    QFETCH(int, cancelAfter);
+    QFETCH(bool, previous);
+    m_window->place(stackOf(300), QPoint(60, 40));
+    hangIf(m_window->workspace().heads().front()->next, 120, 1000);
+    if (previous)
+        home().writeFile(name, "previous picture");
+    dialogs().fileNames << home().filePath(name);
+    dialogs().answers << 0;
+    dialogs().cancelAfter = cancelAfter;
+    panel().exportPicture();
+    QVERIFY(exported());
+
+    QVERIFY2(dialogs().tasks.first().steps > 3, qPrintable(dialogs().tasks.first().text));
+    QCOMPARE(QDir(home().path()).entryList(QDir::Files),
+             previous ? QStringList{name} : QStringList());
+    if (previous) {
+        QFile file(home().filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("previous picture"));
+    }
+    QCOMPARE(dialogs().boxes.size(), name.endsWith(".png") ? 2 : 1);
+}
+
+// A second picture asked for while one is written is told to wait: its file is asked for
+// only when the first is done.
+void TestPictureExport::oneExportAtATime()
+{
+    m_window->place(stackOf(20), QPoint(60, 40));
+    dialogs().fileNames << home().filePath("first.svg") << home().filePath("second.svg");
+    TakenWorkers workers;
+    panel().exportPicture();
+    panel().exportPicture();
+    QCOMPARE(dialogs().texts(),
+             (QStringList{QString(),
+                          "Картинка ещё сохраняется в файл " + home().filePath("first.svg")
+                                  + ". Дождитесь конца или отмените её."}));
+    workers.release();
+    QVERIFY(exported());
+    panel().exportPicture();
+    QVERIFY(exported());
+    QCOMPARE(QDir(home().path()).entryList(QDir::Files), (QStringList{"first.svg", "second.svg"}));
 }
 
 void TestPictureExport::pictureTooLargeForItsFormatIsRefused_data()
@@ -577,6 +712,7 @@ void TestPictureExport::pictureTooLargeForItsFormatIsRefused()
     dialogs().fileNames << home().filePath(name);
     dialogs().answers << 0;
     panel().exportPicture();
+    QVERIFY(exported());
 
     QCOMPARE(QFileInfo::exists(home().filePath(name)), written);
     if (written) {
@@ -626,6 +762,7 @@ void TestPictureExport::fullDiskKeepsThePreviousPicture()
     dialogs().fileNames << path;
     dialogs().answers << 0;
     panel().exportPicture();
+    QVERIFY(exported());
     const qint64 size = QFileInfo(path).size();
     QVERIFY(size > 2000);
     home().writeFile(name, "previous picture");
@@ -636,6 +773,8 @@ void TestPictureExport::fullDiskKeepsThePreviousPicture()
     {
         const FileSizeLimit limit{rlim_t(room < 0 ? size + room : room)};
         panel().exportPicture();
+        QVERIFY(exported());
+        QVERIFY(exported());
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -649,6 +788,7 @@ void TestPictureExport::fullDiskKeepsThePreviousPicture()
 void TestPictureExport::emptyProgramIsTold()
 {
     panel().exportPicture();
+    QVERIFY(exported());
     panel().print();
     QCOMPARE(dialogs().texts(),
              QStringList({"На рабочем поле нет блоков.", "На рабочем поле нет блоков."}));

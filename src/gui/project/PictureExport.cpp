@@ -6,8 +6,12 @@
 #include "base/project/PictureLimits.h"
 #include "gui/workspace/ProgramPicture.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <QtConcurrent>
+
+#include <atomic>
 
 namespace {
 
@@ -18,13 +22,50 @@ QString pictureFilter()
 
 } // namespace
 
+// Everything a worker needs, taken on the GUI thread; the file is put in place, or
+// dropped, on the GUI thread again.
+struct PictureExport::Writing
+{
+    Writing(const QString &title, const QString &path, std::unique_ptr<PictureWriter> writer)
+        : title(title)
+        , path(path)
+        , writer(std::move(writer))
+        , file(path)
+    {}
+
+    const QString title;
+    const QString path;
+    const std::unique_ptr<PictureWriter> writer;
+    SafeFile file;
+    std::unique_ptr<Dialogs::Progress> progress;
+    std::atomic<bool> cancelled{false};
+};
+
 PictureExport::PictureExport(const Workspace &workspace)
     : m_workspace(workspace)
-{}
+{
+    connect(&m_worker, &QFutureWatcherBase::finished, this, &PictureExport::finish);
+}
 
-void PictureExport::exportPicture(const QString &dialogStart)
+PictureExport::~PictureExport()
+{
+    if (!m_writing)
+        return;
+    m_writing->cancelled = true;
+    m_worker.waitForFinished();
+}
+
+void PictureExport::exportPicture(const QString &dialogStart, QWidget *window)
 {
     const QString title = tr("Экспорт картинки");
+    if (m_writing) {
+        Dialogs::instance().message(
+                {title,
+                 tr("Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.")
+                         .arg(QDir::toNativeSeparators(m_writing->path)),
+                 Dialogs::Icon::Information});
+        return;
+    }
     const auto picture = std::make_shared<const ProgramPicture>(m_workspace);
     if (!hasBlocks(*picture, title))
         return;
@@ -47,21 +88,60 @@ void PictureExport::exportPicture(const QString &dialogStart)
     PictureWriter::Background background = PictureWriter::Background::White;
     if (*format == PictureWriter::Format::Png && !askBackground(background))
         return;
-    PictureWriter writer(picture, *format, background);
-    SafeFile file(path);
-    QString failure;
-    if (!file.open()) {
-        failure = file.errorString();
-    } else {
-        SafeFileDevice device(file);
-        if (!writer.write(device))
-            failure = writer.errorString();
-        else if (!file.commit())
-            failure = file.errorString();
+    start(std::make_unique<Writing>(
+                  title, path, std::make_unique<PictureWriter>(picture, *format, background)),
+          window);
+}
+
+void PictureExport::start(std::unique_ptr<Writing> writing, QWidget *window)
+{
+    if (!writing->file.open()) {
+        Dialogs::instance().message({writing->title,
+                                     writeFailureText(writing->path, writing->file.errorString()),
+                                     Dialogs::Icon::Warning});
+        emit finished();
+        return;
     }
-    if (!failure.isEmpty())
-        Dialogs::instance().message(
-                {title, writeFailureText(path, failure), Dialogs::Icon::Warning});
+    m_writing = std::move(writing);
+    Writing &running = *m_writing;
+    running.progress = Dialogs::instance().progress(
+            {running.title,
+             tr("Картинка сохраняется в файл\n%1").arg(QDir::toNativeSeparators(running.path)),
+             running.writer->steps(),
+             QCoreApplication::translate("QMessageBox", "Отмена"),
+             window},
+            [&running] { running.cancelled = true; });
+    m_worker.setFuture(QtConcurrent::run([this, &running] {
+        SafeFileDevice device(running.file);
+        return running.writer->write(device, [this, &running](int done) {
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, done] {
+                        if (m_writing)
+                            m_writing->progress->setDone(done);
+                    },
+                    Qt::QueuedConnection);
+            return !running.cancelled;
+        });
+    }));
+}
+
+void PictureExport::finish()
+{
+    const std::unique_ptr<Writing> writing = std::move(m_writing);
+    writing->progress.reset();
+    if (!writing->cancelled) {
+        QString failure;
+        if (!m_worker.result())
+            failure = writing->writer->errorString();
+        else if (!writing->file.commit())
+            failure = writing->file.errorString();
+        if (!failure.isEmpty())
+            Dialogs::instance().message({writing->title,
+                                         writeFailureText(writing->path, failure),
+                                         Dialogs::Icon::Warning});
+    }
+    emit finished();
 }
 
 void PictureExport::print()

@@ -11,6 +11,7 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr int mostStripRows = 512;
 // ...and at most this many bytes of pixels however wide it is: a row of the widest PNG
 // (PngWriter::largestSide) takes 4 MB.
 constexpr qint64 mostStripBytes = 64 << 20;
-// The rows of an SVG file drawn in one step.
-constexpr int rowsPerStep = 500;
+// The rows of an SVG file drawn in one step, some milliseconds of work.
+constexpr int rowsPerStep = 100;
 // PDF files are drawn at the resolution of Qt's PDF writer, finer than printers print.
 constexpr int pdfResolution = 1200;
 
@@ -70,13 +71,18 @@ PictureWriter::~PictureWriter() = default;
 
 bool PictureWriter::write(QIODevice &device, const Step &step)
 {
-    switch (m_format) {
-    case Format::Png:
-        return writePng(device, step);
-    case Format::Svg:
-        return writeSvg(device, step);
-    case Format::Pdf:
-        return writePdf(device, step);
+    // Qt's containers throw when memory runs out, which a worker must not pass on.
+    try {
+        switch (m_format) {
+        case Format::Png:
+            return writePng(device, step);
+        case Format::Svg:
+            return writeSvg(device, step);
+        case Format::Pdf:
+            return writePdf(device, step);
+        }
+    } catch (const std::bad_alloc &) {
+        return fail(tr("Не хватает памяти, чтобы нарисовать картинку."));
     }
     return false;
 }
