@@ -322,8 +322,8 @@
 <context>
     <name>PictureLimits</name>
     <message>
-        <source>Картинка вышла бы размером %L1 × %L2, а в PNG бывает не больше %L3 точек в ширину и в высоту. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</source>
-        <translation>The picture would be %L1 × %L2 pixels, and a PNG can be at most %L3 pixels wide and high. Select fewer stacks, or save the picture as a PDF, which is split into pages.</translation>
+        <source>Картинка вышла бы размером %L1 × %L2 точек, а PNG бывает не шире %L3 и не выше %L4 точек. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</source>
+        <translation>The picture would be %L1 × %L2 pixels, and a PNG can be at most %L3 pixels wide and %L4 high. Select fewer stacks, or save the picture as a PDF, which is split into pages.</translation>
     </message>
     <message>
         <source>На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните картинку в PDF и напечатайте файл или выделите меньше стопок.</source>

@@ -117,6 +117,7 @@ private slots:
     void pictureIsACopyThatAnyThreadDraws_data();
     void pictureIsACopyThatAnyThreadDraws();
     void tallPngIsItsStripsWithoutSeams();
+    void tallPngShowsItsFarEnd();
     void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
     void pngFileIsTwiceAsSharpOnTheChosenBackground();
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
@@ -247,6 +248,24 @@ void TestPictureExport::tallPngIsItsStripsWithoutSeams()
     QVERIFY(png.height() > 10 * 512);
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32),
              whole.convertToFormat(QImage::Format_RGB32));
+}
+
+// Qt's raster painter draws nothing beyond 32 767 pixels from the top of an image: a PNG
+// drawn whole lost all its blocks below. Drawn in strips, the far block looks as the near.
+void TestPictureExport::tallPngShowsItsFarEnd()
+{
+    const Block *near = m_window->place(greeting(), QPoint(60, 40));
+    const Block *far = m_window->place(greeting(), QPoint(60, 30000));
+    const ProgramPicture picture(m_window->workspace());
+    const QImage png = QImage::fromData(written(picture, PictureWriter::Format::Png), "PNG");
+    const auto rowsOf = [&](const Block *block) {
+        const int top = 2 * (block->y - picture.area().top());
+        return png.copy(0, top, png.width(), 2 * block->height);
+    };
+    QVERIFY(2 * (far->y - picture.area().top()) > 32767);
+    const QPoint inside(2 * (near->x - picture.area().left()) + 20, near->height);
+    QVERIFY(rowsOf(near).pixelColor(inside) != QColor(Qt::white));
+    QCOMPARE(rowsOf(far), rowsOf(near));
 }
 
 void TestPictureExport::pngFileIsTwiceAsSharpOnTheChosenBackground_data()

@@ -2,14 +2,15 @@
 
 std::optional<QString> PictureLimits::png(const QSize &pixels)
 {
-    if (pixels.width() <= largestPngSide && pixels.height() <= largestPngSide)
+    if (pixels.width() <= widestPng && pixels.height() <= tallestPng)
         return std::nullopt;
-    return tr("Картинка вышла бы размером %L1 × %L2, а в PNG бывает не больше %L3 точек в "
-              "ширину и в высоту. Выделите меньше стопок или сохраните картинку в PDF: он "
-              "разбит на страницы.")
+    return tr("Картинка вышла бы размером %L1 × %L2 точек, а PNG бывает не шире %L3 и не выше "
+              "%L4 точек. Выделите меньше стопок или сохраните картинку в PDF: он разбит на "
+              "страницы.")
             .arg(pixels.width())
             .arg(pixels.height())
-            .arg(largestPngSide);
+            .arg(widestPng)
+            .arg(tallestPng);
 }
 
 std::optional<QString> PictureLimits::print(int pages)

@@ -21,8 +21,11 @@ class PictureLimits
     Q_DECLARE_TR_FUNCTIONS(PictureLimits)
 
 public:
-    // libpng, with which Qt and most programs read PNG files, refuses larger images.
-    static constexpr int largestPngSide = PngWriter::largestSide;
+    // Qt's raster painter draws nothing farther than this from an image's left edge (its
+    // device coordinates are 16-bit); a PNG is drawn in strips, so only its width is bound.
+    static constexpr int widestPng = 32767;
+    // libpng, with which Qt and most programs read PNG files, refuses taller images.
+    static constexpr int tallestPng = PngWriter::largestSide;
     // Qt's print preview draws every page on the window's thread before it shows one and
     // keeps them all: about 1.3 ms and 100 KB a page, measured on a 5 000-block program,
     // so that these pages take a third of a second and 25 MB.
