@@ -340,6 +340,10 @@
         <source>Страницы PDF не удалось нарисовать.</source>
         <translation>The pages of the PDF could not be drawn.</translation>
     </message>
+    <message>
+        <source>Картинку SVG не удалось собрать из частей.</source>
+        <translation>The SVG picture could not be put together from its parts.</translation>
+    </message>
 </context>
 <context>
     <name>PngWriter</name>

@@ -340,6 +340,10 @@
         <source>Страницы PDF не удалось нарисовать.</source>
         <translation>Страницы PDF не удалось нарисовать.</translation>
     </message>
+    <message>
+        <source>Картинку SVG не удалось собрать из частей.</source>
+        <translation>Картинку SVG не удалось собрать из частей.</translation>
+    </message>
 </context>
 <context>
     <name>PngWriter</name>

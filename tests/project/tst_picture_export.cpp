@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QSvgGenerator>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
 #include <QtConcurrent>
@@ -121,6 +122,7 @@ private slots:
     void pngFileIsTwiceAsSharpOnTheChosenBackground_data();
     void pngFileIsTwiceAsSharpOnTheChosenBackground();
     void svgHoldsEveryTextAndIsSizedToTheBlocks();
+    void tallSvgIsOneDrawingOfItsParts();
     void svgNamesFontsAViewerFinds();
     void svgSlotsAreWhiteFields();
     void labelsKeepTheirSizeOnAPrinter();
@@ -314,6 +316,41 @@ void TestPictureExport::svgHoldsEveryTextAndIsSizedToTheBlocks()
         QVERIFY2(texts.contains(text), qPrintable(text + " is not in: " + texts));
     // Shapes are paths, not a picture of them.
     QVERIFY(!svg.contains("<image"));
+}
+
+// An SVG is drawn a part at a time, the parts joined under one header: the file is the
+// drawing that one generator makes of the whole picture.
+void TestPictureExport::tallSvgIsOneDrawingOfItsParts()
+{
+    Block *head = m_window->place(stackOf(150), QPoint(60, 40));
+    hangIf(head->next, 100, 1000);
+    const ProgramPicture picture(m_window->workspace());
+    QVERIFY(picture.rowCount() > 200);
+    QByteArray whole;
+    QBuffer buffer(&whole);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator generator;
+    generator.setOutputDevice(&buffer);
+    generator.setResolution(96);
+    generator.setSize(picture.size());
+    generator.setViewBox(QRect(QPoint(), picture.size()));
+    QPainter painter(&generator);
+    picture.paint(painter, *picture.painter(BlockPainter::Slots::Drawn, 1));
+    painter.end();
+    const auto rendered = [&picture](const QByteArray &svg) {
+        QSvgRenderer renderer(svg);
+        QImage image(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        renderer.render(&painter);
+        return image;
+    };
+
+    const QByteArray parts = svgOf(picture);
+    const QString texts = textsOf(parts);
+    for (int i = 1; i < 150; ++i)
+        QVERIFY2(texts.contains(QString(" %1 ").arg(i)), qPrintable(QString::number(i)));
+    QCOMPARE(rendered(parts), rendered(whole));
 }
 
 void TestPictureExport::svgNamesFontsAViewerFinds()

@@ -4,6 +4,7 @@
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/workspace/ProgramPicture.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -34,6 +35,12 @@ QPageLayout pdfLayout()
                        QPageLayout::Portrait,
                        QMarginsF(15, 15, 15, 15),
                        QPageLayout::Millimeter);
+}
+
+// How Qt's SVG generator ends a file: the group of its first painter state, the document.
+QByteArray svgEnd()
+{
+    return QByteArrayLiteral("</g>\n</svg>\n");
 }
 
 int stepsOf(int count, int perStep)
@@ -133,20 +140,47 @@ bool PictureWriter::writePng(QIODevice &device, const Step &step)
 
 bool PictureWriter::writeSvg(QIODevice &device, const Step &step)
 {
+    // Qt's generator keeps the whole drawing in memory until it ends (1.6 GB for a
+    // 50 000-block program). Each step is drawn by a generator of its own, and the
+    // drawings are written under the header of one.
+    const QByteArray end = svgEnd();
+    const QByteArray header = svgOf(0, 0).chopped(end.size());
+    if (device.write(header) != header.size())
+        return fail(device.errorString());
+    const int rows = m_picture->rowCount();
+    for (int first = 0, done = 0; first < rows; first += rowsPerStep) {
+        const QByteArray part = svgOf(first, std::min(first + rowsPerStep, rows));
+        if (!part.startsWith(header) || !part.endsWith(end))
+            return fail(tr("Картинку SVG не удалось собрать из частей."));
+        const QByteArray drawing
+                = part.mid(header.size(), part.size() - header.size() - end.size());
+        if (device.write(drawing) != drawing.size())
+            return fail(device.errorString());
+        if (step && !step(++done))
+            return false;
+    }
+    if (device.write(end) != end.size())
+        return fail(device.errorString());
+    return true;
+}
+
+QByteArray PictureWriter::svgOf(int first, int last) const
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
     QSvgGenerator generator;
-    generator.setOutputDevice(&device);
+    generator.setOutputDevice(&buffer);
     generator.setResolution(screenDpi);
     generator.setSize(m_picture->size());
     generator.setViewBox(QRect(QPoint(), m_picture->size()));
     generator.setTitle(QStringLiteral("Zolvex Studio"));
     QPainter painter(&generator);
-    const int rows = m_picture->rowCount();
-    for (int first = 0, done = 0; first < rows; first += rowsPerStep) {
-        m_picture->paintRows(painter, *m_blocks, first, std::min(first + rowsPerStep, rows));
-        if (step && !step(++done))
-            return false;
-    }
-    return true;
+    // With nothing drawn, not even the painter's first state shows.
+    if (first < last)
+        m_picture->paintRows(painter, *m_blocks, first, last);
+    painter.end();
+    return bytes;
 }
 
 bool PictureWriter::writePdf(QIODevice &device, const Step &step)

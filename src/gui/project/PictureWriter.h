@@ -69,6 +69,9 @@ private:
     int stripRows() const;
     bool writePng(QIODevice &device, const Step &step);
     bool writeSvg(QIODevice &device, const Step &step);
+    // A whole SVG file of the rows from `first` to before `last`; with none, its header
+    // and its end.
+    QByteArray svgOf(int first, int last) const;
     bool writePdf(QIODevice &device, const Step &step);
     bool fail(const QString &error);
 
