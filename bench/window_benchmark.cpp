@@ -118,9 +118,11 @@ void measure(int count, bool piled, const QString &folder)
         const double svg = medianMs(exports, [&](int) {
             QBuffer file;
             file.open(QIODevice::WriteOnly);
-            PictureWriter(std::make_shared<const ProgramPicture>(manager.workspace()),
-                          PictureWriter::Format::Svg)
-                    .write(file);
+            const auto picture = std::make_shared<const ProgramPicture>(manager.workspace());
+            SlotStamps stamps = PictureWriter::stampsFor(PictureWriter::Format::Svg);
+            for (const SlotStamps::Field &field : picture->slotFields())
+                stamps.add(field);
+            PictureWriter(picture, std::move(stamps), PictureWriter::Format::Svg).write(file);
         });
         std::printf("export_svg N=%d median_ms=%.3f runs=%d\n", count, svg, exports);
     }

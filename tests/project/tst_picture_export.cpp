@@ -82,10 +82,10 @@ QByteArray written(const ProgramPicture &picture,
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    PictureWriter writer(std::make_shared<const ProgramPicture>(picture),
-                         format,
-                         PictureWriter::Background::White,
-                         scale);
+    SlotStamps stamps = PictureWriter::stampsFor(format, scale);
+    for (const SlotStamps::Field &field : picture.slotFields())
+        stamps.add(field);
+    PictureWriter writer(std::make_shared<const ProgramPicture>(picture), std::move(stamps), format);
     return writer.write(buffer) ? bytes : QByteArray();
 }
 

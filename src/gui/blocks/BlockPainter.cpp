@@ -139,7 +139,7 @@ void BlockPainter::drawSlot(const BlockCanvas::Piece &slot, QPainter &painter)
 {
     if (m_stamps.draw(painter, slot.text, slot.area) || !m_makesStamps)
         return;
-    m_stamps.add(slot.text, slot.area.size());
+    m_stamps.add({slot.text, slot.area.size()});
     m_stamps.draw(painter, slot.text, slot.area);
 }
 
@@ -226,6 +226,6 @@ const QBrush &BlockPainter::brush(QRgb colour)
 QImage BlockPainter::slotPicture(const Block *slot)
 {
     const QSize size = slotSize(slot);
-    m_stamps.add(slot->lineEditText, size);
+    m_stamps.add({slot->lineEditText, size});
     return m_stamps.picture(slot->lineEditText, size);
 }

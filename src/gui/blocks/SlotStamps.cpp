@@ -20,35 +20,36 @@ SlotStamps::Key SlotStamps::key(const QString &text, const QSize &size)
     return {text, quint64(quint32(size.width())) << 32 | quint32(size.height())};
 }
 
-void SlotStamps::add(const QString &text, const QSize &size)
+bool SlotStamps::add(const Field &slot)
 {
     Q_ASSERT_X(QThread::currentThread() == QCoreApplication::instance()->thread(),
                "SlotStamps::add",
                "an entry field is a widget, which only the GUI thread may make");
-    const Key stamp = key(text, size);
+    const Key stamp = key(slot.text, slot.size);
     if (m_look == Look::Pictures) {
         if (m_pictures.contains(stamp))
-            return;
+            return false;
         // Made at the device's size and drawn back at the block's, so it stays sharp; below
         // 100 % a field has no room for its text, so it is made at 100 % and shrunk.
         const double scale = std::max(1.0, m_scale);
-        ArgLineEdit field(text, scale);
-        field.setFixedSize(BlockMetrics::scaled(size, scale));
+        ArgLineEdit field(slot.text, scale);
+        field.setFixedSize(BlockMetrics::scaled(slot.size, scale));
         QImage picture = field.grab().toImage();
         picture.setDevicePixelRatio(scale);
         m_pictures.insert(stamp, picture);
-        return;
+        return true;
     }
     if (m_recordings.contains(stamp))
-        return;
-    ArgLineEdit field(text);
+        return false;
+    ArgLineEdit field(slot.text);
     field.setFont(BlockMetrics::withFoundFamily(field.font()));
-    field.setFixedSize(size);
+    field.setFixedSize(slot.size);
     QPicture recording;
     QPainter painter(&recording);
     field.render(&painter, QPoint());
     painter.end();
     m_recordings.insert(stamp, recording);
+    return true;
 }
 
 QImage SlotStamps::picture(const QString &text, const QSize &size) const

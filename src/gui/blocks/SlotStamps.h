@@ -22,6 +22,12 @@ public:
     // bitmaps), or as recordings of the field's own drawing, in which a slot's text stays
     // text (vector files and printers).
     enum class Look { Pictures, Drawn };
+    // A slot's entry field: the text it shows, and its size.
+    struct Field
+    {
+        QString text;
+        QSize size;
+    };
 
     SlotStamps(Look look, double scale);
 
@@ -29,9 +35,9 @@ public:
     // How many device pixels a unit of block geometry covers, for pictures.
     double scale() const { return m_scale; }
 
-    // Makes the stamp of a field showing `text` at `size`, unless it is there already. On
-    // the GUI thread only.
-    void add(const QString &text, const QSize &size);
+    // Makes the stamp of a field, unless it is there already; whether it made one. On the
+    // GUI thread only.
+    bool add(const Field &slot);
     // The picture of a field that add() made; null when it made none or makes recordings.
     QImage picture(const QString &text, const QSize &size) const;
     // Draws the stamp of a field showing `text` over `area`, on any thread; false when

@@ -9,11 +9,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPagedPaintDevice>
+#include <QTimer>
 #include <QtConcurrent>
 
 #include <atomic>
 
 namespace {
+
+// How many stamps of slots are made in one go before the window has its turn: one takes
+// some 60 µs, so these are a few milliseconds.
+constexpr int stampsPerSlice = 50;
 
 QString pictureFilter()
 {
@@ -22,20 +27,35 @@ QString pictureFilter()
 
 } // namespace
 
-// Everything a worker needs, taken on the GUI thread; the file is put in place, or
-// dropped, on the GUI thread again.
+// Everything a worker needs, taken on the GUI thread: the picture, and the stamps of its
+// slots, made there a slice at a time. The file is put in place, or dropped, on the GUI
+// thread again.
 struct PictureExport::Writing
 {
-    Writing(const QString &title, const QString &path, std::unique_ptr<PictureWriter> writer)
+    Writing(const QString &title,
+            const QString &path,
+            std::shared_ptr<const ProgramPicture> picture,
+            PictureWriter::Format format,
+            PictureWriter::Background background)
         : title(title)
         , path(path)
-        , writer(std::move(writer))
+        , picture(std::move(picture))
+        , format(format)
+        , background(background)
+        , stamps(PictureWriter::stampsFor(format))
+        , fields(this->picture->slotFields())
         , file(path)
     {}
 
     const QString title;
     const QString path;
-    const std::unique_ptr<PictureWriter> writer;
+    const std::shared_ptr<const ProgramPicture> picture;
+    const PictureWriter::Format format;
+    const PictureWriter::Background background;
+    SlotStamps stamps;
+    const std::vector<SlotStamps::Field> fields;
+    size_t stamped = 0;
+    std::unique_ptr<PictureWriter> writer;
     SafeFile file;
     std::unique_ptr<Dialogs::Progress> progress;
     std::atomic<bool> cancelled{false};
@@ -88,9 +108,7 @@ void PictureExport::exportPicture(const QString &dialogStart, QWidget *window)
     PictureWriter::Background background = PictureWriter::Background::White;
     if (*format == PictureWriter::Format::Png && !askBackground(background))
         return;
-    start(std::make_unique<Writing>(
-                  title, path, std::make_unique<PictureWriter>(picture, *format, background)),
-          window);
+    start(std::make_unique<Writing>(title, path, picture, *format, background), window);
 }
 
 void PictureExport::start(std::unique_ptr<Writing> writing, QWidget *window)
@@ -104,19 +122,43 @@ void PictureExport::start(std::unique_ptr<Writing> writing, QWidget *window)
     }
     m_writing = std::move(writing);
     Writing &running = *m_writing;
+    const int steps = int(running.fields.size())
+                      + PictureWriter::steps(*running.picture, running.format);
     running.progress = Dialogs::instance().progress(
             {running.title,
              tr("Картинка сохраняется в файл\n%1").arg(QDir::toNativeSeparators(running.path)),
-             running.writer->steps(),
+             steps,
              QCoreApplication::translate("QMessageBox", "Отмена"),
              window},
             [&running] { running.cancelled = true; });
-    m_worker.setFuture(QtConcurrent::run([this, &running] {
+    makeStamps();
+}
+
+void PictureExport::makeStamps()
+{
+    Writing &running = *m_writing;
+    if (running.cancelled) {
+        finish();
+        return;
+    }
+    // A field is a widget, made on this thread: with thousands of different slots, the
+    // window has its turn between slices.
+    for (int made = 0; running.stamped < running.fields.size() && made < stampsPerSlice;)
+        made += running.stamps.add(running.fields[running.stamped++]);
+    running.progress->setDone(int(running.stamped));
+    if (running.stamped < running.fields.size()) {
+        QTimer::singleShot(0, this, &PictureExport::makeStamps);
+        return;
+    }
+    running.writer = std::make_unique<PictureWriter>(
+            running.picture, std::move(running.stamps), running.format, running.background);
+    const int stamped = int(running.stamped);
+    m_worker.setFuture(QtConcurrent::run([this, &running, stamped] {
         SafeFileDevice device(running.file);
-        return running.writer->write(device, [this, &running](int done) {
+        return running.writer->write(device, [this, &running, stamped](int done) {
             QMetaObject::invokeMethod(
                     this,
-                    [this, done] {
+                    [this, done = stamped + done] {
                         if (m_writing)
                             m_writing->progress->setDone(done);
                     },

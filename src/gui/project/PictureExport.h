@@ -52,6 +52,9 @@ private:
     // Asks for the background of a PNG; false when the user cancels.
     static bool askBackground(PictureWriter::Background &background);
     void start(std::unique_ptr<Writing> writing, QWidget *window);
+    // Makes the stamps of the picture's slots a slice at a time, then hands the picture to
+    // the worker.
+    void makeStamps();
     void finish();
 
     const Workspace &m_workspace;

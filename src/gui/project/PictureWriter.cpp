@@ -51,30 +51,39 @@ int stepsOf(int count, int perStep)
 } // namespace
 
 PictureWriter::PictureWriter(std::shared_ptr<const ProgramPicture> picture,
+                             SlotStamps stamps,
                              Format format,
-                             Background background,
-                             double scale)
+                             Background background)
     : m_picture(std::move(picture))
     , m_format(format)
     , m_background(background)
-    , m_scale(scale)
-    , m_blocks(format == Format::Png ? m_picture->painter(BlockPainter::Slots::Pictures, scale)
-                                     : m_picture->painter(BlockPainter::Slots::Drawn, 1))
-{
-    switch (format) {
-    case Format::Png:
-        m_steps = stepsOf(pngSize(*m_picture, m_scale).height(), stripRows());
-        break;
-    case Format::Svg:
-        m_steps = stepsOf(m_picture->rowCount(), rowsPerStep);
-        break;
-    case Format::Pdf:
-        m_steps = pdfPages(*m_picture).split.pageCount();
-        break;
-    }
-}
+    , m_scale(stamps.scale())
+    , m_blocks(std::make_unique<BlockPainter>(std::move(stamps)))
+{}
 
 PictureWriter::~PictureWriter() = default;
+
+SlotStamps PictureWriter::stampsFor(Format format, double scale)
+{
+    if (format == Format::Png)
+        return SlotStamps(BlockPainter::Slots::Pictures, scale);
+    return SlotStamps(BlockPainter::Slots::Drawn, 1);
+}
+
+int PictureWriter::steps(const ProgramPicture &picture, Format format, double scale)
+{
+    switch (format) {
+    case Format::Png: {
+        const QSize png = pngSize(picture, scale);
+        return stepsOf(png.height(), stripRows(png));
+    }
+    case Format::Svg:
+        return stepsOf(picture.rowCount(), rowsPerStep);
+    case Format::Pdf:
+        return pdfPages(picture).split.pageCount();
+    }
+    return 0;
+}
 
 bool PictureWriter::write(QIODevice &device, const Step &step)
 {
@@ -99,9 +108,9 @@ QSize PictureWriter::pngSize(const ProgramPicture &picture, double scale)
     return BlockMetrics::scaled(picture.size(), scale);
 }
 
-int PictureWriter::stripRows() const
+int PictureWriter::stripRows(const QSize &png)
 {
-    const qint64 rowBytes = qint64(pngSize(*m_picture, m_scale).width()) * 4;
+    const qint64 rowBytes = qint64(png.width()) * 4;
     return int(std::clamp<qint64>(mostStripBytes / rowBytes, 1, mostStripRows));
 }
 
@@ -111,7 +120,7 @@ bool PictureWriter::writePng(QIODevice &device, const Step &step)
     // The printed size stays that of the screen.
     const int dotsPerMetre = qRound(screenDpi * m_scale / 0.0254);
     PngWriter png(device, size, dotsPerMetre, m_background == Background::Transparent);
-    const int rows = stripRows();
+    const int rows = stripRows(size);
     for (int top = 0, done = 0; top < size.height(); top += rows) {
         QImage strip(size.width(),
                      std::min(rows, size.height() - top),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/core/PageSplit.h"
+#include "gui/blocks/SlotStamps.h"
 
 #include <QCoreApplication>
 #include <QSize>
@@ -14,10 +15,9 @@ class ProgramPicture;
 class QIODevice;
 class QPagedPaintDevice;
 
-// Writes a picture of the program as a PNG, SVG or PDF file. It is made on the GUI thread,
-// where the stamps of the picture's slots are made, and may then write on any thread:
-// what it draws was copied out of the program beforehand. It writes in steps, after each
-// of which it asks whether to go on.
+// Writes a picture of the program as a PNG, SVG or PDF file, on any thread: what it draws
+// was copied out of the program, and the stamps of the picture's slots were made, on the
+// GUI thread beforehand. It writes in steps, after each of which it asks whether to go on.
 class PictureWriter
 {
     Q_DECLARE_TR_FUNCTIONS(PictureWriter)
@@ -37,15 +37,18 @@ public:
         PageSplit split;
     };
 
-    // A PNG is drawn `scale` device pixels a unit.
+    // Draws the picture with `stamps` made for it (a PNG at their scale).
     PictureWriter(std::shared_ptr<const ProgramPicture> picture,
+                  SlotStamps stamps,
                   Format format,
-                  Background background = Background::White,
-                  double scale = pngScale);
+                  Background background = Background::White);
     ~PictureWriter();
 
-    // How many steps write() takes.
-    int steps() const { return m_steps; }
+    // The stamps a picture in `format` is drawn with, none made yet: a PNG `scale` device
+    // pixels a unit.
+    static SlotStamps stampsFor(Format format, double scale = pngScale);
+    // How many steps writing the picture takes.
+    static int steps(const ProgramPicture &picture, Format format, double scale = pngScale);
     // Writes the file into `device`; false when a step said to stop or the picture could
     // not be made, which errorString() then tells. The device's own failures are its to
     // tell.
@@ -66,7 +69,7 @@ public:
                            const Step &step = {});
 
 private:
-    int stripRows() const;
+    static int stripRows(const QSize &png);
     bool writePng(QIODevice &device, const Step &step);
     bool writeSvg(QIODevice &device, const Step &step);
     // A whole SVG file of the rows from `first` to before `last`; with none, its header
@@ -80,6 +83,5 @@ private:
     const Background m_background;
     const double m_scale;
     const std::unique_ptr<BlockPainter> m_blocks;
-    int m_steps = 0;
     QString m_error;
 };

@@ -72,13 +72,21 @@ ProgramPicture::ProgramPicture(const Workspace &workspace)
     }
 }
 
+std::vector<SlotStamps::Field> ProgramPicture::slotFields() const
+{
+    std::vector<SlotStamps::Field> fields;
+    for (const BlockCanvas::Piece &piece : m_pieces) {
+        if (piece.kind == BlockCanvas::Piece::Slot)
+            fields.push_back({piece.text, piece.area.size()});
+    }
+    return fields;
+}
+
 std::unique_ptr<BlockPainter> ProgramPicture::painter(BlockPainter::Slots look, double scale) const
 {
     SlotStamps stamps(look, scale);
-    for (const BlockCanvas::Piece &piece : m_pieces) {
-        if (piece.kind == BlockCanvas::Piece::Slot)
-            stamps.add(piece.text, piece.area.size());
-    }
+    for (const SlotStamps::Field &field : slotFields())
+        stamps.add(field);
     return std::make_unique<BlockPainter>(std::move(stamps));
 }
 

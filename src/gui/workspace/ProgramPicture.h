@@ -37,7 +37,10 @@ public:
     const std::vector<Row> &rows() const { return m_rows; }
     int rowCount() const { return int(m_rows.size()); }
 
-    // A block painter with the stamps of this picture's slots made beforehand: made on the
+    // The entry fields of its slots, as often as they are shown: what its stamps are made
+    // of before another thread draws it.
+    std::vector<SlotStamps::Field> slotFields() const;
+    // A block painter with the stamps of this picture's slots made at once: made on the
     // GUI thread, it may then draw the picture on any thread.
     std::unique_ptr<BlockPainter> painter(BlockPainter::Slots look, double scale) const;
 
