@@ -8,11 +8,12 @@
 #include "base/blocks/ProjectKeys.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
-#include "gui/project/PictureExport.h"
+#include "gui/project/PictureWriter.h"
 #include "gui/project/SaveLoadPanel.h"
 #include "gui/workspace/ProgramPicture.h"
 #include "gui/workspace/WorkspaceView.h"
 
+#include <QBuffer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,8 +115,15 @@ void measure(int count, bool piled, const QString &folder)
     std::printf("zoom_step%s N=%d median_ms=%.3f runs=%d\n", suffix, count, zoom, runs);
     if (!piled) {
         constexpr int exports = 5;
-        const double svg = medianMs(
-                exports, [&](int) { PictureExport::svg(ProgramPicture(manager.workspace())); });
+        const double svg = medianMs(exports, [&](int) {
+            QBuffer file;
+            file.open(QIODevice::WriteOnly);
+            const auto picture = std::make_shared<const ProgramPicture>(manager.workspace());
+            SlotStamps stamps = PictureWriter::stampsFor(PictureWriter::Format::Svg);
+            for (const SlotStamps::Field &field : picture->slotFields())
+                stamps.add(field);
+            PictureWriter(picture, std::move(stamps), PictureWriter::Format::Svg).write(file);
+        });
         std::printf("export_svg N=%d median_ms=%.3f runs=%d\n", count, svg, exports);
     }
     std::fflush(stdout);

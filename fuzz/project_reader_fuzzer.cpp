@@ -40,6 +40,10 @@ public:
     QColor colour(const QColor &) override { return {}; }
     int choose(const ChoiceList &) override { return -1; }
     void print(const QString &, const std::function<void(QPagedPaintDevice &)> &) override {}
+    std::unique_ptr<Progress> progress(const ProgressBox &, std::function<void()>) override
+    {
+        return nullptr;
+    }
 };
 
 // How the bytes are read, chosen by the first byte so that every choice stays valid

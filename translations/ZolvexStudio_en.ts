@@ -308,6 +308,61 @@
         <source>Отмена</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</source>
+        <translation>The picture is still being saved to the file %1. Wait until it is done, or cancel it.</translation>
+    </message>
+    <message>
+        <source>Картинка сохраняется в файл
+%1</source>
+        <translation>Saving the picture to the file
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLimits</name>
+    <message>
+        <source>Картинка вышла бы размером %L1 × %L2 точек, а PNG бывает не шире %L3 и не выше %L4 точек. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</source>
+        <translation>The picture would be %L1 × %L2 pixels, and a PNG can be at most %L3 pixels wide and %L4 high. Select fewer stacks, or save the picture as a PDF, which is split into pages.</translation>
+    </message>
+    <message>
+        <source>На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните картинку в PDF и напечатайте файл или выделите меньше стопок.</source>
+        <translation>Printing would take %L1 pages, and at most %L2 can be printed from here. Save the picture as a PDF and print the file, or select fewer stacks.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureWriter</name>
+    <message>
+        <source>Не хватает памяти, чтобы нарисовать картинку.</source>
+        <translation>There is not enough memory to draw the picture.</translation>
+    </message>
+    <message>
+        <source>Страницы PDF не удалось нарисовать.</source>
+        <translation>The pages of the PDF could not be drawn.</translation>
+    </message>
+    <message>
+        <source>Картинку SVG не удалось собрать из частей.</source>
+        <translation>The SVG picture could not be put together from its parts.</translation>
+    </message>
+</context>
+<context>
+    <name>PngWriter</name>
+    <message>
+        <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>
+        <translation>A PNG picture can be at most %L1 pixels wide and high.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти, чтобы сжать картинку.</source>
+        <translation>There is not enough memory to compress the picture.</translation>
+    </message>
+    <message>
+        <source>Строки картинки не того размера.</source>
+        <translation>The rows of the picture are of the wrong size.</translation>
+    </message>
+    <message>
+        <source>Картинка записана не вся.</source>
+        <translation>The picture was not written whole.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCompiler</name>
@@ -662,6 +717,29 @@ Restore them?</translation>
 %2
 
 Save the project so as not to lose your changes.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</source>
+        <translation>%1 is not a regular file but a device or a pipe, and no file can be written in its place. Choose another name.</translation>
+    </message>
+    <message>
+        <source>%1 — это папка. Выберите в ней файл или введите имя нового.</source>
+        <translation>%1 is a folder. Choose a file in it or type the name of a new one.</translation>
+    </message>
+    <message>
+        <source>Папки %1 нет. Выберите папку, которая есть.</source>
+        <translation>There is no folder %1. Choose a folder that exists.</translation>
+    </message>
+    <message>
+        <source>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</source>
+        <translation>The folder %1 cannot be written to. Choose another folder, such as your home folder.</translation>
+    </message>
+    <message>
+        <source>Файл %1 защищён от записи. Выберите другое имя.</source>
+        <translation>The file %1 is write-protected. Choose another name.</translation>
     </message>
 </context>
 <context>

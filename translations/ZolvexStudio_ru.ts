@@ -308,6 +308,61 @@
         <source>Отмена</source>
         <translation>Отмена</translation>
     </message>
+    <message>
+        <source>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</source>
+        <translation>Картинка ещё сохраняется в файл %1. Дождитесь конца или отмените её.</translation>
+    </message>
+    <message>
+        <source>Картинка сохраняется в файл
+%1</source>
+        <translation>Картинка сохраняется в файл
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>PictureLimits</name>
+    <message>
+        <source>Картинка вышла бы размером %L1 × %L2 точек, а PNG бывает не шире %L3 и не выше %L4 точек. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</source>
+        <translation>Картинка вышла бы размером %L1 × %L2 точек, а PNG бывает не шире %L3 и не выше %L4 точек. Выделите меньше стопок или сохраните картинку в PDF: он разбит на страницы.</translation>
+    </message>
+    <message>
+        <source>На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните картинку в PDF и напечатайте файл или выделите меньше стопок.</source>
+        <translation>На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните картинку в PDF и напечатайте файл или выделите меньше стопок.</translation>
+    </message>
+</context>
+<context>
+    <name>PictureWriter</name>
+    <message>
+        <source>Не хватает памяти, чтобы нарисовать картинку.</source>
+        <translation>Не хватает памяти, чтобы нарисовать картинку.</translation>
+    </message>
+    <message>
+        <source>Страницы PDF не удалось нарисовать.</source>
+        <translation>Страницы PDF не удалось нарисовать.</translation>
+    </message>
+    <message>
+        <source>Картинку SVG не удалось собрать из частей.</source>
+        <translation>Картинку SVG не удалось собрать из частей.</translation>
+    </message>
+</context>
+<context>
+    <name>PngWriter</name>
+    <message>
+        <source>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</source>
+        <translation>Картинка PNG может быть не больше %L1 точек в ширину и в высоту.</translation>
+    </message>
+    <message>
+        <source>Не хватает памяти, чтобы сжать картинку.</source>
+        <translation>Не хватает памяти, чтобы сжать картинку.</translation>
+    </message>
+    <message>
+        <source>Строки картинки не того размера.</source>
+        <translation>Строки картинки не того размера.</translation>
+    </message>
+    <message>
+        <source>Картинка записана не вся.</source>
+        <translation>Картинка записана не вся.</translation>
+    </message>
 </context>
 <context>
     <name>ProgramCompiler</name>
@@ -662,6 +717,29 @@
 %2
 
 Сохраняйте проект, чтобы не потерять изменения.</translation>
+    </message>
+</context>
+<context>
+    <name>SafeFile</name>
+    <message>
+        <source>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</source>
+        <translation>%1 — не обычный файл, а устройство или канал, и записать файл на его место нельзя. Выберите другое имя.</translation>
+    </message>
+    <message>
+        <source>%1 — это папка. Выберите в ней файл или введите имя нового.</source>
+        <translation>%1 — это папка. Выберите в ней файл или введите имя нового.</translation>
+    </message>
+    <message>
+        <source>Папки %1 нет. Выберите папку, которая есть.</source>
+        <translation>Папки %1 нет. Выберите папку, которая есть.</translation>
+    </message>
+    <message>
+        <source>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</source>
+        <translation>В папку %1 нельзя записывать. Выберите другую папку, например свою домашнюю.</translation>
+    </message>
+    <message>
+        <source>Файл %1 защищён от записи. Выберите другое имя.</source>
+        <translation>Файл %1 защищён от записи. Выберите другое имя.</translation>
     </message>
 </context>
 <context>

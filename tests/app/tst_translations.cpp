@@ -64,6 +64,14 @@ void TestTranslations::englishPairs_data()
                 << context << QString::fromUtf8(source) << english;
     };
     pair("MainWindow", "Хотите выйти из программы?", "Are you want to exit the program?");
+    pair("PictureLimits",
+         "На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните "
+         "картинку в PDF и напечатайте файл или выделите меньше стопок.",
+         "Printing would take %L1 pages, and at most %L2 can be printed from here. Save the "
+         "picture as a PDF and print the file, or select fewer stacks.");
+    pair("SafeFile",
+         "Папки %1 нет. Выберите папку, которая есть.",
+         "There is no folder %1. Choose a folder that exists.");
     pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
     pair("SaveLoadPanel", "Новый", "New");
     pair("SaveLoadPanel", "Новый проект", "New project");

@@ -269,9 +269,9 @@ void TestBlockPainter::slotPictures()
     const BlockMetrics &metrics = BlockMetrics::current();
     QCOMPARE(m_painter.slotPicture(block->getArg(0)).size(), metrics.defaultSlotSize);
     type(block.get(), 0, "12");
-    const QPixmap picture = m_painter.slotPicture(block->getArg(0));
+    const QImage picture = m_painter.slotPicture(block->getArg(0));
     QCOMPARE(picture.size(), metrics.slotSizeFor("12"));
-    QCOMPARE(picture.toImage().pixelColor(picture.width() / 2, 2), QColor(Qt::white));
+    QCOMPARE(picture.pixelColor(picture.width() / 2, 2), QColor(Qt::white));
 
     Canvas canvas;
     m_painter.paintStack(block.get(), 0, 0, canvas.painter);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QtTest>
 
@@ -50,6 +51,7 @@ private slots:
     void listShowsEveryEntry();
     void listAnswers_data();
     void listAnswers();
+    void progressLeavesTheWindowFree();
 };
 
 void TestQtDialogs::listShowsEveryEntry()
@@ -113,6 +115,32 @@ void TestQtDialogs::listAnswers()
             dialog->reject();
     });
     QCOMPARE(QtDialogs().choose(list), chosen);
+}
+
+// The box of a task under way neither waits nor blocks the window it stands over, and
+// its Cancel button cancels the task; it goes with the task.
+void TestQtDialogs::progressLeavesTheWindowFree()
+{
+    QWidget window;
+    int cancelled = 0;
+    auto progress = QtDialogs().progress(
+            {"Экспорт картинки", "Картинка сохраняется", 10, "Отмена", &window},
+            [&cancelled] { ++cancelled; });
+    progress->setDone(3);
+    auto *box = window.findChild<QProgressDialog *>();
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QString("Экспорт картинки"));
+    QCOMPARE(box->labelText(), QString("Картинка сохраняется"));
+    QCOMPARE(box->maximum(), 10);
+    QCOMPARE(box->value(), 3);
+    QCOMPARE(box->windowModality(), Qt::NonModal);
+    QVERIFY(!QApplication::activeModalWidget());
+
+    button(*box, "Отмена")->click();
+    QCOMPARE(cancelled, 1);
+    progress.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window.findChild<QProgressDialog *>());
 }
 
 QTEST_MAIN(TestQtDialogs)

@@ -3,6 +3,46 @@
 #include <QBuffer>
 #include <QPdfWriter>
 
+namespace {
+
+// Keeps what the box of a task shows in its record, and cancels as the script says.
+class ScriptedProgress : public Dialogs::Progress
+{
+public:
+    ScriptedProgress(ScriptedDialogs &dialogs, std::function<void()> cancel)
+        : m_dialogs(dialogs)
+        , m_task(dialogs.tasks.size() - 1)
+        , m_cancelAfter(std::exchange(dialogs.cancelAfter, std::nullopt))
+        , m_cancel(std::move(cancel))
+    {
+        if (m_cancelAfter && *m_cancelAfter < 0)
+            *m_cancelAfter += dialogs.tasks.last().steps + 1;
+        cancelWhenDone(0);
+    }
+    ~ScriptedProgress() override { m_dialogs.tasks[m_task].open = false; }
+    void setDone(int steps) override
+    {
+        m_dialogs.tasks[m_task].done.append(steps);
+        cancelWhenDone(steps);
+    }
+
+private:
+    void cancelWhenDone(int steps)
+    {
+        if (m_cancelAfter && steps >= *m_cancelAfter) {
+            m_cancelAfter.reset();
+            m_cancel();
+        }
+    }
+
+    ScriptedDialogs &m_dialogs;
+    const int m_task;
+    std::optional<int> m_cancelAfter;
+    std::function<void()> m_cancel;
+};
+
+} // namespace
+
 ScriptedDialogs *ScriptedDialogs::install()
 {
     auto dialogs = std::make_unique<ScriptedDialogs>();
@@ -65,4 +105,11 @@ QStringList ScriptedDialogs::texts() const
     for (const Box &box : boxes)
         result.append(box.text);
     return result;
+}
+
+std::unique_ptr<Dialogs::Progress> ScriptedDialogs::progress(const ProgressBox &box,
+                                                             std::function<void()> cancel)
+{
+    tasks.append({box.title, box.text, box.steps, {}, true});
+    return std::make_unique<ScriptedProgress>(*this, std::move(cancel));
 }

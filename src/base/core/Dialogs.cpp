@@ -13,6 +13,8 @@ std::unique_ptr<Dialogs> &current()
 
 } // namespace
 
+Dialogs::Progress::~Progress() = default;
+
 Dialogs::~Dialogs() = default;
 
 Dialogs &Dialogs::instance()

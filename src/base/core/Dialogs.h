@@ -47,6 +47,25 @@ public:
         QWidget *parent = nullptr;
     };
 
+    // A task that goes on while the program is used: what it does, how many steps it
+    // takes, and a button to cancel it.
+    struct ProgressBox
+    {
+        QString title;
+        QString text;
+        int steps = 0;
+        QString cancelCaption;
+        QWidget *parent = nullptr;
+    };
+
+    // The box of a task under way; it closes when this goes.
+    class Progress
+    {
+    public:
+        virtual ~Progress();
+        virtual void setDone(int steps) = 0;
+    };
+
     virtual ~Dialogs();
 
     virtual void message(const Message &message) = 0;
@@ -70,6 +89,10 @@ public:
     // Shows the pages that `paint` draws, titled `title`, in a print preview from which the
     // user prints them.
     virtual void print(const QString &title, const std::function<void(QPagedPaintDevice &)> &paint)
+            = 0;
+    // Shows the box of a task without waiting for it (and only once the task has lasted
+    // long enough to need one); `cancel` is called when the user cancels the task.
+    virtual std::unique_ptr<Progress> progress(const ProgressBox &box, std::function<void()> cancel)
             = 0;
 
     static Dialogs &instance();

@@ -1,5 +1,7 @@
 #include "SafeFile.h"
 
+#include "SpecialFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -69,4 +71,38 @@ QString writeFailureText(const QString &path, const QString &reason)
                       : QCoreApplication::translate("QMessageBox", "Не удается записать в папку %1")
                                 .arg(QDir::toNativeSeparators(folder.filePath()));
     return reason + QStringLiteral("\n\n") + place;
+}
+
+std::optional<QString> writeTargetProblem(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    const QString shown = QDir::toNativeSeparators(file.absoluteFilePath());
+    const QString shownFolder = QDir::toNativeSeparators(folder.absoluteFilePath());
+    if (isSpecialFile(path))
+        return QCoreApplication::translate("SafeFile",
+                                           "%1 — не обычный файл, а устройство или канал, и "
+                                           "записать файл на его место нельзя. Выберите "
+                                           "другое имя.")
+                .arg(shown);
+    if (file.isDir())
+        return QCoreApplication::translate("SafeFile",
+                                           "%1 — это папка. Выберите в ней файл или введите "
+                                           "имя нового.")
+                .arg(shown);
+    if (!folder.isDir())
+        return QCoreApplication::translate("SafeFile",
+                                           "Папки %1 нет. Выберите папку, которая есть.")
+                .arg(shownFolder);
+    // The new file is written beside the old one first, and then takes its place.
+    if (!folder.isWritable())
+        return QCoreApplication::translate("SafeFile",
+                                           "В папку %1 нельзя записывать. Выберите другую "
+                                           "папку, например свою домашнюю.")
+                .arg(shownFolder);
+    if (file.exists() && !file.isWritable())
+        return QCoreApplication::translate("SafeFile",
+                                           "Файл %1 защищён от записи. Выберите другое имя.")
+                .arg(shown);
+    return std::nullopt;
 }

@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include <optional>
+
 // A file replaced in one step: what is written goes to a temporary file, which takes the
 // file's place only on a commit after every byte has been written. A crash, a kill or a
 // full disk therefore leaves the previous file as it was.
@@ -37,3 +39,8 @@ bool writeFileAtomically(const QString &path, const QByteArray &data, QString &e
 // beside the target, so when the folder is missing, is no folder or cannot be written,
 // the folder is named as what cannot be written, even where the file itself could be.
 QString writeFailureText(const QString &path, const QString &reason);
+
+// Why no file can be written at `path`, with what to do, before anything is made to be
+// written: a folder, a folder missing or read-only, a write-protected file, or a device or
+// FIFO, which the new file would replace. Nothing when it can.
+std::optional<QString> writeTargetProblem(const QString &path);

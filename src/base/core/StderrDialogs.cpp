@@ -5,6 +5,17 @@
 
 #include <cstdio>
 
+namespace {
+
+// The steps of a task would be lines that nobody reads.
+class SilentProgress : public Dialogs::Progress
+{
+public:
+    void setDone(int) override {}
+};
+
+} // namespace
+
 void StderrDialogs::message(const Message &message)
 {
     printLine(message.text.trimmed().isEmpty() ? message.title : message.text);
@@ -57,4 +68,11 @@ void StderrDialogs::printLine(const QString &text)
 void StderrDialogs::print(const QString &title, const std::function<void(QPagedPaintDevice &)> &)
 {
     printLine(title);
+}
+
+std::unique_ptr<Dialogs::Progress> StderrDialogs::progress(const ProgressBox &box,
+                                                           std::function<void()>)
+{
+    printLine(box.text.trimmed().isEmpty() ? box.title : box.text);
+    return std::make_unique<SilentProgress>();
 }

@@ -4,7 +4,7 @@
 
 // The dialogs of the programs without a window (the converter, the benchmarks): there is
 // nobody to click, so every box becomes one line on standard error, questions are left
-// unanswered and file and colour dialogs are cancelled.
+// unanswered, file and colour dialogs are cancelled and tasks are never cancelled.
 class StderrDialogs : public Dialogs
 {
 public:
@@ -21,6 +21,8 @@ public:
     int choose(const ChoiceList &list) override;
     void print(const QString &title,
                const std::function<void(QPagedPaintDevice &)> &paint) override;
+    std::unique_ptr<Progress> progress(const ProgressBox &box,
+                                       std::function<void()> cancel) override;
 
     // A box's text as one line: its lines trimmed and joined by single blanks, so that
     // scripts can read one message per line.

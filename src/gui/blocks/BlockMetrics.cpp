@@ -1,6 +1,7 @@
 #include "BlockMetrics.h"
 
 #include <QDebug>
+#include <QFontInfo>
 
 #include <algorithm>
 
@@ -96,6 +97,18 @@ const QVector<int> &BlockMetrics::labelWidths(const QString &signature,
 QSize BlockMetrics::scaled(const QSize &size, double scale)
 {
     return QSize(qRound(size.width() * scale), qRound(size.height() * scale));
+}
+
+QFont BlockMetrics::withFoundFamily(const QFont &font)
+{
+    QFont found(font);
+    found.setFamily(QFontInfo(font).family());
+    return found;
+}
+
+QFont BlockMetrics::newLabelFont() const
+{
+    return makeFont(blockFontFamily, fontPointSize);
 }
 
 QSize BlockMetrics::slotSizeFor(const QString &text) const

@@ -24,6 +24,14 @@ public:
 
     // A size `scale` times as large, rounded to whole pixels.
     static QSize scaled(const QSize &size, double scale);
+    // The font under the name of the family the system found for it. Files name their
+    // fonts for the program that shows them, which may not find the same family for the
+    // name asked.
+    static QFont withFoundFamily(const QFont &font);
+
+    // A label font of its own, for a painter on another thread: a font keeps caches for
+    // the thread that uses it, and those of `labelFont` are the GUI thread's.
+    QFont newLabelFont() const;
 
     // Horizontal advance of a label piece in the label font. Labels repeat a lot (every
     // copy of a palette block), so the widths are remembered.

@@ -1,44 +1,45 @@
 #pragma once
 
+#include "BlockCanvas.h"
+#include "SlotStamps.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QPen>
-#include <QPixmap>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QStaticText>
 #include <QString>
 
-#include <memory>
-#include <utility>
-
-class ArgLineEdit;
 class Block;
 class QPainter;
 
 // Lays out and paints blocks: the workspace, the palette and the pictures of a program
-// all draw with it. Pens, label texts and slot pictures are made once and reused, since
+// all draw with it. Pens, label texts and slot stamps are made once and reused, since
 // every mouse move repaints the whole program.
 class BlockPainter
 {
 public:
-    // How slots reach the device: as pictures made once per text and size (screens and
-    // bitmaps), or drawn by the entry field itself each time (vector files and printers,
-    // where a slot's text stays text).
-    enum class Slots { Pictures, Drawn };
+    using Slots = SlotStamps::Look;
 
+    // Makes the stamps of slots as it meets them, so it paints on the GUI thread only.
     explicit BlockPainter(Slots slotDrawing = Slots::Pictures);
+    // Draws slots with `stamps` only and makes no entry field, and labels in a font of its
+    // own: made on the GUI thread, it may then draw on another.
+    explicit BlockPainter(SlotStamps stamps);
     ~BlockPainter();
     BlockPainter(const BlockPainter &) = delete;
     BlockPainter &operator=(const BlockPainter &) = delete;
 
     // How many device pixels a unit of block geometry covers (the zoom): labels and slot
-    // pictures are made at that size, so that they stay sharp.
+    // pictures are made at that size, so that they stay sharp. Not for a painter with
+    // stamps made beforehand, whose scale is theirs.
     void setScale(double scale);
-    double scale() const { return m_scale; }
+    double scale() const { return m_stamps.scale(); }
 
     // Lays out and paints the chain from its head's own position.
     QSize paintStackAt(Block *head, QPainter &painter);
@@ -46,10 +47,12 @@ public:
     QSize paintStack(Block *head, int x, int y, QPainter &painter);
     // Paints a chain whose layout is still valid, where it stands now.
     void drawStack(const Block *head, QPainter &painter);
+    // Paints one piece of a block's picture.
+    void draw(const BlockCanvas::Piece &piece, QPainter &painter);
 
     // What a slot placeholder looks like: a white entry field showing its text, as large
     // as the slot, at the painter's scale.
-    QPixmap slotPicture(const Block *slot);
+    QImage slotPicture(const Block *slot);
 
     // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
     // out but not drawn: most of a big program lies off screen. A null area draws
@@ -64,31 +67,27 @@ public:
     static const QColor labelColour;
 
 private:
-    void drawBlock(const Block *block, QPainter &painter);
-    void drawSlotField(const Block *slot, QPainter &painter);
-    void drawShape(const Block *block, QPainter &painter);
-    void drawContents(const Block *block, QPainter &painter);
-    void drawLabel(QPainter &painter, const QString &text, int width, int x, int y);
-    void drawSpine(const Block *endBar, QPainter &painter);
+    void drawShape(const BlockCanvas::Piece &shape, QPainter &painter);
+    void drawSpine(const BlockCanvas::Piece &spine, QPainter &painter);
+    void drawLabel(const BlockCanvas::Piece &label, QPainter &painter);
+    void drawSlot(const BlockCanvas::Piece &slot, QPainter &painter);
     // Pens and brushes allocate when made; the few colours in use are made once.
-    const QPen &pen(const QColor &colour, int width);
-    const QBrush &brush(const QColor &colour);
+    const QPen &pen(QRgb colour, int width);
+    const QBrush &brush(QRgb colour);
     bool shown(const QRect &area) const
     {
         return m_viewport.isNull() || m_viewport.intersects(area);
     }
 
-    const Slots m_slots;
+    const bool m_makesStamps;
     // Vector files name the font that was found for the label font.
     const QFont m_labelFont;
-    double m_scale = 1;
-    // The field that draws slots when they are not pictures.
-    std::unique_ptr<ArgLineEdit> m_field;
+    // Labels on a device of another resolution are sized for the screen's, where blocks
+    // were measured.
+    const double m_screenDpi;
+    SlotStamps m_stamps;
     QRect m_viewport;
     QHash<quint64, QPen> m_pens;
     QHash<QRgb, QBrush> m_brushes;
     QHash<QString, QStaticText> m_labels;
-    // A slot's text and its size, width in the high half.
-    using SlotKey = std::pair<QString, quint64>;
-    QHash<SlotKey, QPixmap> m_slotPictures;
 };

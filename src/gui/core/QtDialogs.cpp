@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -54,6 +56,40 @@ QDialogButtonBox *acceptOrCancel(QDialog &dialog, const QString &accept, const Q
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     return buttons;
 }
+
+// A task's box shows only when the task lasts longer than this, in milliseconds.
+constexpr int progressShownAfter = 500;
+
+// A progress dialog that leaves the window free to be used: it waits for nobody, and the
+// task goes on behind it. (A modal one would run the event loop inside every step shown.)
+class ProgressDialog : public Dialogs::Progress
+{
+public:
+    ProgressDialog(const Dialogs::ProgressBox &box, std::function<void()> cancel)
+        : m_dialog(new QProgressDialog(box.text, box.cancelCaption, 0, box.steps, box.parent))
+    {
+        m_dialog->setWindowTitle(box.title);
+        m_dialog->setWindowModality(Qt::NonModal);
+        m_dialog->setAutoReset(false);
+        m_dialog->setAutoClose(false);
+        m_dialog->setMinimumDuration(progressShownAfter);
+        QObject::connect(m_dialog, &QProgressDialog::canceled, m_dialog, std::move(cancel));
+        m_dialog->setValue(0);
+    }
+    // The box may be in the middle of its own signal, which cancelled the task; it is gone
+    // already when its window was closed.
+    ~ProgressDialog() override
+    {
+        if (!m_dialog)
+            return;
+        m_dialog->hide();
+        m_dialog->deleteLater();
+    }
+    void setDone(int steps) override { m_dialog->setValue(steps); }
+
+private:
+    QPointer<QProgressDialog> m_dialog;
+};
 
 } // namespace
 
@@ -126,4 +162,10 @@ void QtDialogs::print(const QString &title, const std::function<void(QPagedPaint
                      &preview,
                      [&paint](QPrinter *target) { paint(*target); });
     preview.exec();
+}
+
+std::unique_ptr<Dialogs::Progress> QtDialogs::progress(const ProgressBox &box,
+                                                       std::function<void()> cancel)
+{
+    return std::make_unique<ProgressDialog>(box, std::move(cancel));
 }

@@ -19,4 +19,6 @@ public:
     int choose(const ChoiceList &list) override;
     void print(const QString &title,
                const std::function<void(QPagedPaintDevice &)> &paint) override;
+    std::unique_ptr<Progress> progress(const ProgressBox &box,
+                                       std::function<void()> cancel) override;
 };

@@ -95,7 +95,7 @@ void SaveLoadPanel::layoutWidgets()
 
 void SaveLoadPanel::exportPicture()
 {
-    m_pictures.exportPicture(dialogStart());
+    m_pictures.exportPicture(dialogStart(), host() ? host()->window() : nullptr);
 }
 
 void SaveLoadPanel::print()
