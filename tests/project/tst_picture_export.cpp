@@ -85,7 +85,8 @@ QByteArray written(const ProgramPicture &picture,
     SlotStamps stamps = PictureWriter::stampsFor(format, scale);
     for (const SlotStamps::Field &field : picture.slotFields())
         stamps.add(field);
-    PictureWriter writer(std::make_shared<const ProgramPicture>(picture), std::move(stamps), format);
+    PictureWriter writer(
+            std::make_shared<const ProgramPicture>(picture), std::move(stamps), format);
     return writer.write(buffer) ? bytes : QByteArray();
 }
 

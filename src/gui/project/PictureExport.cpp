@@ -122,8 +122,8 @@ void PictureExport::start(std::unique_ptr<Writing> writing, QWidget *window)
     }
     m_writing = std::move(writing);
     Writing &running = *m_writing;
-    const int steps = int(running.fields.size())
-                      + PictureWriter::steps(*running.picture, running.format);
+    const int steps
+            = int(running.fields.size()) + PictureWriter::steps(*running.picture, running.format);
     running.progress = Dialogs::instance().progress(
             {running.title,
              tr("Картинка сохраняется в файл\n%1").arg(QDir::toNativeSeparators(running.path)),
