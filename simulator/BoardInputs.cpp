@@ -4,6 +4,7 @@
 
 #include <simavr/avr_adc.h>
 #include <simavr/avr_ioport.h>
+#include <simavr/sim_cycle_timers.h>
 #include <simavr/sim_irq.h>
 
 #include <algorithm>
@@ -24,10 +25,57 @@ BoardInputs::BoardInputs(Microcontroller &mcu)
     : m_mcu(mcu)
 {}
 
+BoardInputs::~BoardInputs()
+{
+    for (auto &entry : m_due)
+        avr_cycle_timer_cancel(m_mcu.avr(), levelDue, &entry.second);
+}
+
 void BoardInputs::setLevel(int pin, bool high)
 {
+    cancelDue(pin);
     m_levels[pin] = high;
     driveLevel(pin, high);
+}
+
+void BoardInputs::setLevels(int pin, const std::vector<TimedLevel> &levels)
+{
+    if (levels.empty())
+        return;
+    cancelDue(pin);
+    m_levels[pin] = levels.back().second;
+    const avr_cycle_count_t now = m_mcu.cycle();
+    constexpr avr_cycle_count_t cyclesPerUs = Microcontroller::frequency / 1000000;
+    Due &due = m_due[pin];
+    due = {this, pin, {}};
+    for (const auto &[afterUs, high] : levels) {
+        if (afterUs == 0)
+            driveLevel(pin, high);
+        else
+            due.levels.emplace_back(now + afterUs * cyclesPerUs, high);
+    }
+    if (!due.levels.empty())
+        avr_cycle_timer_register(m_mcu.avr(), due.levels.front().first - now, levelDue, &due);
+}
+
+void BoardInputs::cancelDue(int pin)
+{
+    const auto found = m_due.find(pin);
+    if (found == m_due.end())
+        return;
+    avr_cycle_timer_cancel(m_mcu.avr(), levelDue, &found->second);
+    found->second.levels.clear();
+}
+
+// Every level whose time has come, then the time of the next one: simavr calls again then.
+avr_cycle_count_t BoardInputs::levelDue(avr_t *, avr_cycle_count_t when, void *param)
+{
+    auto *due = static_cast<Due *>(param);
+    while (!due->levels.empty() && due->levels.front().first <= when) {
+        due->inputs->driveLevel(due->pin, due->levels.front().second);
+        due->levels.pop_front();
+    }
+    return due->levels.empty() ? 0 : due->levels.front().first;
 }
 
 void BoardInputs::setAnalog(int channel, int value)
@@ -39,6 +87,8 @@ void BoardInputs::setAnalog(int channel, int value)
 
 void BoardInputs::apply()
 {
+    for (const auto &entry : m_due)
+        cancelDue(entry.first);
     for (const auto &[pin, high] : m_levels)
         driveLevel(pin, high);
     for (const auto &[channel, value] : m_analog)

@@ -85,6 +85,7 @@ void Simulator::handle(const std::string &line)
             {SimulatorCommand::run, 0, &Simulator::start},
             {SimulatorCommand::reset, 0, &Simulator::reset},
             {SimulatorCommand::level, 2, &Simulator::setLevel},
+            {SimulatorCommand::levels, Command::anyCount, &Simulator::setLevels},
             {SimulatorCommand::analog, 2, &Simulator::setAnalog},
             {SimulatorCommand::sonar, 2, &Simulator::addSonar},
             {SimulatorCommand::distance, 2, &Simulator::setDistance},
@@ -133,6 +134,29 @@ void Simulator::setLevel(const std::vector<int> &arguments)
 {
     if (arePins({arguments[0]}) && (arguments[1] == 0 || arguments[1] == 1))
         m_inputs.setLevel(arguments[0], arguments[1] == 1);
+}
+
+// A series out of order or with a level other than 0 or 1 is refused whole, so that a
+// pin never keeps half of one.
+void Simulator::setLevels(const std::vector<int> &arguments)
+{
+    const bool paired = arguments.size() >= 3 && arguments.size() % 2 == 1;
+    if (!paired || !arePins({arguments[0]})) {
+        std::fprintf(stderr, "zolvex-simulator: levels need a pin and time-level pairs\n");
+        return;
+    }
+    std::vector<BoardInputs::TimedLevel> levels;
+    for (size_t i = 1; i < arguments.size(); i += 2) {
+        const int afterUs = arguments[i];
+        const int level = arguments[i + 1];
+        const bool later = levels.empty() || uint32_t(afterUs) >= levels.back().first;
+        if (afterUs < 0 || !later || (level != 0 && level != 1)) {
+            std::fprintf(stderr, "zolvex-simulator: levels out of order or not 0 or 1\n");
+            return;
+        }
+        levels.emplace_back(uint32_t(afterUs), level == 1);
+    }
+    m_inputs.setLevels(arguments[0], levels);
 }
 
 void Simulator::setAnalog(const std::vector<int> &arguments)

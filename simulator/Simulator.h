@@ -47,6 +47,7 @@ private:
     void start(const std::vector<int> &);
     void reset(const std::vector<int> &);
     void setLevel(const std::vector<int> &arguments);
+    void setLevels(const std::vector<int> &arguments);
     void setAnalog(const std::vector<int> &arguments);
     void addSonar(const std::vector<int> &arguments);
     void setDistance(const std::vector<int> &arguments);

@@ -97,6 +97,12 @@ constexpr char run[] = "run";
 constexpr char reset[] = "reset";
 // "level <pin> <0|1>": a switch on a digital input.
 constexpr char level[] = "level";
+// "levels <pin> <µs> <0|1> [<µs> <0|1>]…": the levels of a digital input over the next
+// moments, each from its time on, counted in simulated time from the command's arrival and
+// rising; the last one stays. The contacts of a button bounce so, and the firmware sees each
+// change at its exact time, however fast the program sends. A later command for the pin
+// drops what is still due.
+constexpr char levels[] = "levels";
 // "analog <input> <0..1023>": the voltage on analog input A<input>, as analogRead reads it.
 constexpr char analog[] = "analog";
 // "sonar <trigger> <echo>": a sonar on two pins.

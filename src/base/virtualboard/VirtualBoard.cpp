@@ -78,6 +78,7 @@ VirtualBoard::VirtualBoard(const QString &appFolderPath, QObject *parent)
     : QObject(parent)
     , m_appFolderPath(appFolderPath)
     , m_handOver(new FirmwareHandOver(m_folder.path(), this))
+    , m_bounce(QRandomGenerator::system()->generate())
 {
     connect(m_handOver, &FirmwareHandOver::offered, this, &VirtualBoard::take);
     m_silence.setSingleShot(true);
@@ -124,6 +125,15 @@ void VirtualBoard::setLevel(int pin, bool high)
 {
     m_levels.insert(pin, high);
     send(command(SimulatorCommand::level, {pin, high ? 1 : 0}));
+}
+
+void VirtualBoard::bounceTo(int pin, bool high)
+{
+    m_levels.insert(pin, high);
+    QByteArray line = SimulatorCommand::levels + (' ' + QByteArray::number(pin));
+    for (const ContactBounce::Change &change : m_bounce.towards(high))
+        line += ' ' + QByteArray::number(change.afterUs) + (change.high ? " 1" : " 0");
+    send(line + '\n');
 }
 
 void VirtualBoard::setAnalog(int input, int value)

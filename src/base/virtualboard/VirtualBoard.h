@@ -4,6 +4,7 @@
 #include "BoardPins.h"
 #include "BoardReport.h"
 #include "BoardWiring.h"
+#include "ContactBounce.h"
 #include "FirmwareHandOver.h"
 #include "VirtualSerialLine.h"
 
@@ -68,6 +69,8 @@ public slots:
     void powerOff();
     void reset();
     void setLevel(int pin, bool high);
+    // The same through the contacts of a push button, which bounce before they settle.
+    void bounceTo(int pin, bool high);
     void setAnalog(int input, int value);
     void setDistance(int triggerPin, int cm);
     // Debugging: the flash addresses at which the firmware is held (kept for the next start
@@ -131,6 +134,7 @@ private:
     BoardPins m_pins;
     BoardWiring m_wiring;
     QMap<int, bool> m_levels;
+    ContactBounce m_bounce;
     QMap<int, int> m_analog;
     QMap<int, int> m_distances;
     DebugListings m_debugListings;
