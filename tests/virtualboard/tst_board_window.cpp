@@ -7,9 +7,12 @@
 #include "gui/virtualboard/BoardDrawing.h"
 #include "gui/virtualboard/BoardWindow.h"
 #include "gui/virtualboard/DeviceCard.h"
+#include "gui/virtualboard/PinButton.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QLabel>
@@ -33,7 +36,7 @@ const char sketchWithDevices[] = "#define ARDUINO_UNO 1\n"
                                  "}\n";
 
 // A frame of the sketch above: the servo at 90°, the motor backwards at 78 %, pin 13
-// high, pin 4 an input switched high, pin 2 a pulled-up input.
+// high, pin 4 an input switched high, pin 2 a pulled-up input, pin 3 a low input.
 QJsonObject devicesFrame()
 {
     QJsonObject frame = StandInSimulator::frame(1500000, {13});
@@ -61,6 +64,11 @@ private slots:
     void devicesShowWhatTheirPinsDo();
     void switchesAreOnInputsOnly();
     void switchClickSetsTheLevel();
+    void pushButtonGivesTheOtherLevelWhileHeld_data();
+    void pushButtonGivesTheOtherLevelWhileHeld();
+    void bouncingButtonSendsTimedLevels();
+    void inputsStayBigEnoughWhenShrunk_data();
+    void inputsStayBigEnoughWhenShrunk();
     void resetFromTheButtonAndFromTheBoard();
     void slidersReachTheBoard();
     void stopAndStartAgain();
@@ -173,6 +181,123 @@ void TestBoardWindow::switchClickSetsTheLevel()
     QTest::mouseClick(&drawing, Qt::LeftButton, {}, QPoint(1, 1));
     QTRY_COMPARE(commandsAfterRun(), (QStringList{"level 4 0", "level 2 0"}));
     QCOMPARE(m_board->level(4), false);
+}
+
+void TestBoardWindow::pushButtonGivesTheOtherLevelWhileHeld_data()
+{
+    QTest::addColumn<int>("pin");
+    QTest::addColumn<QString>("gesture");
+    QTest::addColumn<bool>("pressed");
+    QTest::newRow("mouse on a pulled-up input") << 2 << "mouse" << false;
+    QTest::newRow("mouse on a low input") << 3 << "mouse" << true;
+    QTest::newRow("space bar") << 2 << "space" << false;
+    QTest::newRow("pointer leaves the button") << 2 << "leave" << false;
+    QTest::newRow("focus leaves the button") << 2 << "focus" << false;
+    QTest::newRow("window goes to the background") << 2 << "deactivate" << false;
+}
+
+// However the press ends, the button comes up and the pin gets its level back.
+void TestBoardWindow::pushButtonGivesTheOtherLevelWhileHeld()
+{
+    QFETCH(int, pin);
+    QFETCH(QString, gesture);
+    QFETCH(bool, pressed);
+    start();
+    PinButton *button = m_window->drawing().button(pin);
+    QVERIFY(button);
+    QVERIFY(button->isVisible());
+    QVERIFY(button->focusPolicy() & Qt::TabFocus);
+    const QString down = QStringLiteral("level %1 %2").arg(pin).arg(pressed ? 1 : 0);
+    const QString up = QStringLiteral("level %1 %2").arg(pin).arg(pressed ? 0 : 1);
+    if (gesture == "space" || gesture == "focus")
+        QTest::keyPress(button, Qt::Key_Space);
+    else
+        QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(button->isHeld());
+    QTRY_COMPARE(commandsAfterRun(), QStringList{down});
+    QCOMPARE(m_board->level(pin), pressed);
+    if (gesture == "mouse") {
+        QTest::mouseRelease(button, Qt::LeftButton);
+    } else if (gesture == "space") {
+        QTest::keyRelease(button, Qt::Key_Space);
+    } else if (gesture == "leave") {
+        QMouseEvent away(QEvent::MouseMove, QPointF(-30, -30), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(button, &away);
+    } else if (gesture == "focus") {
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(button, &out);
+    } else {
+        QEvent deactivate(QEvent::WindowDeactivate);
+        QApplication::sendEvent(m_window.get(), &deactivate);
+    }
+    QVERIFY(!button->isHeld());
+    QTRY_COMPARE(commandsAfterRun(), (QStringList{down, up}));
+    QCOMPARE(m_board->level(pin), !pressed);
+    // Nothing more comes when the mouse button or the key is let go at last.
+    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-30, -30));
+    QTest::keyRelease(button, Qt::Key_Space);
+    QTest::qWait(100);
+    QCOMPARE(commandsAfterRun(), (QStringList{down, up}));
+}
+
+// With bounce on, each press and release is a series of levels in simulated time that
+// settles on the level a clean press gives.
+void TestBoardWindow::bouncingButtonSendsTimedLevels()
+{
+    start();
+    QVERIFY(!m_window->bounceBox().isChecked());
+    QTest::mouseClick(&m_window->bounceBox(), Qt::LeftButton);
+    QVERIFY(m_window->bounceBox().isChecked());
+    PinButton *button = m_window->drawing().button(2);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTRY_COMPARE(commandsAfterRun().size(), 2);
+    for (const bool press : {true, false}) {
+        const QStringList words = commandsAfterRun().at(press ? 0 : 1).split(' ');
+        const QString settled = press ? "0" : "1";
+        QCOMPARE(words.mid(0, 4), (QStringList{"levels", "2", "0", settled}));
+        const int changes = (words.size() - 2) / 2;
+        QVERIFY2(changes >= 3 && changes % 2 == 1, qPrintable(words.join(' ')));
+        QCOMPARE(words.constLast(), settled);
+        QVERIFY(words.at(words.size() - 2).toInt() >= 1000);
+    }
+    QCOMPARE(m_board->level(2), true);
+}
+
+void TestBoardWindow::inputsStayBigEnoughWhenShrunk_data()
+{
+    QTest::addColumn<QString>("mcu");
+    QTest::addColumn<int>("pins");
+    QTest::newRow("Uno") << "atmega328p" << 20;
+    QTest::newRow("Mega 2560") << "atmega2560" << 70;
+}
+
+// At the smallest size of the window every switch and button is 16 pixels across or more,
+// and none lies on another.
+void TestBoardWindow::inputsStayBigEnoughWhenShrunk()
+{
+    QFETCH(QString, mcu);
+    QFETCH(int, pins);
+    start(StandInSimulator::ready(mcu), StandInSimulator::frame(1000, {}, pins));
+    m_window->resize(200, 150);
+    QApplication::processEvents();
+    const BoardDrawing &drawing = m_window->drawing();
+    QList<QRect> inputs;
+    for (int pin = 2; pin < pins; ++pin) {
+        if (!drawing.switchArea(pin).isEmpty())
+            inputs << drawing.switchArea(pin);
+        if (const PinButton *button = drawing.button(pin); button && button->isVisible())
+            inputs << button->geometry();
+    }
+    QVERIFY(inputs.size() > 20);
+    for (int i = 0; i < inputs.size(); ++i) {
+        const QRect input = inputs.at(i);
+        QVERIFY2(input.width() >= 16 && input.height() >= 16,
+                 qPrintable(QStringLiteral("%1×%2").arg(input.width()).arg(input.height())));
+        QVERIFY(drawing.rect().contains(input));
+        for (int j = i + 1; j < inputs.size(); ++j)
+            QVERIFY2(!input.intersects(inputs.at(j)), qPrintable(QString::number(j)));
+    }
 }
 
 void TestBoardWindow::resetFromTheButtonAndFromTheBoard()

@@ -2,14 +2,26 @@
 
 #include "BoardPins.h"
 
+#include <cmath>
+
 namespace {
 
 // How far the lights and switches stand off the board, in header pitches.
 constexpr double indicatorDistance = 2.6;
-// The double row at the Mega's right end has its lights in two columns beside it.
-constexpr double rightIndicatorOffset = 3.4;
-// Room around the lights and switches for their labels.
+// Above the board each pin's label sits between its switch and its button.
+constexpr double buttonDistance = 5.1;
+// The double row at the Mega's right end, and the two columns beside the board where its
+// pins have their label, their light or switch and their button, side by side.
+constexpr double rightHeaderX = 37.4;
+constexpr double rightColumnGap = 0.6;
+constexpr double rightColumnWidth = 4.6;
+constexpr double rightIndicatorOffset = 2.0;
+constexpr double rightButtonOffset = 3.5;
+// A switch is one pitch wide and most of two long; a button one pitch square.
+constexpr double switchLength = 1.7;
+// Room around the lights and switches for their labels, and around the buttons.
 constexpr double margin = 1.5;
+constexpr double buttonMargin = 0.4;
 constexpr double topRow = 1.0;
 constexpr double bottomRow = 20.0;
 
@@ -104,11 +116,11 @@ void addMegaHeaders(QVector<PinSpot> &spots, const BoardPins &pins)
         const QString label = row == 0 ? QStringLiteral("5V") : QStringLiteral("GND");
         const int even = 22 + 2 * (row - 1);
         spots.append({power ? -1 : even,
-                      QPointF(37.4, y),
+                      QPointF(rightHeaderX, y),
                       power ? label : pinLabel(even, pins),
                       PinSpot::Right});
         spots.append({power ? -1 : even + 1,
-                      QPointF(38.4, y),
+                      QPointF(rightHeaderX + 1.0, y),
                       power ? label : pinLabel(even + 1, pins),
                       PinSpot::Right});
     }
@@ -156,15 +168,43 @@ QPointF BoardGeometry::indicator(const PinSpot &spot) const
     case PinSpot::Bottom:
         return QPointF(spot.at.x(), size.height() + indicatorDistance);
     case PinSpot::Right:
-        return QPointF(spot.at.x() + rightIndicatorOffset, spot.at.y());
+        return QPointF(rightColumn(spot) + rightIndicatorOffset, spot.at.y());
     }
     return spot.at;
 }
 
+double BoardGeometry::rightColumn(const PinSpot &spot) const
+{
+    const double column = std::round(spot.at.x() - rightHeaderX);
+    return size.width() + rightColumnGap + column * rightColumnWidth;
+}
+
+QRectF BoardGeometry::switchRect(const PinSpot &spot) const
+{
+    const QPointF at = indicator(spot);
+    if (spot.side == PinSpot::Right)
+        return QRectF(at.x() - switchLength / 2, at.y() - 0.5, switchLength, 1.0);
+    return QRectF(at.x() - 0.5, at.y() - switchLength / 2, 1.0, switchLength);
+}
+
+QRectF BoardGeometry::buttonRect(const PinSpot &spot) const
+{
+    const QPointF at = spot.side == PinSpot::Right
+                               ? QPointF(rightColumn(spot) + rightButtonOffset, spot.at.y())
+                               : QPointF(spot.at.x(), -buttonDistance);
+    return QRectF(at.x() - 0.5, at.y() - 0.5, 1.0, 1.0);
+}
+
+// Only the pins above and right of the board have buttons; those below have lights alone.
 QRectF BoardGeometry::bounds() const
 {
-    QRectF all(QPointF(usb.left(), 0), size);
-    for (const PinSpot &spot : pins)
-        all |= QRectF(indicator(spot), QSizeF(0.01, 0.01));
-    return all.adjusted(-margin, -margin, margin, margin);
+    QRectF all = QRectF(QPointF(usb.left(), 0), size).adjusted(-margin, -margin, margin, margin);
+    for (const PinSpot &spot : pins) {
+        all |= QRectF(indicator(spot), QSizeF(0.01, 0.01))
+                       .adjusted(-margin, -margin, margin, margin);
+        if (spot.pin >= 0 && spot.side != PinSpot::Bottom)
+            all |= buttonRect(spot).adjusted(
+                    -buttonMargin, -buttonMargin, buttonMargin, buttonMargin);
+    }
+    return all;
 }

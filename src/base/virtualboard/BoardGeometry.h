@@ -43,6 +43,14 @@ struct BoardGeometry
     static BoardGeometry forPins(const BoardPins &pins);
     // Where a pin's light or switch is drawn: above, below or right of the board.
     QPointF indicator(const PinSpot &spot) const;
-    // The board with every pin's light or switch around it.
+    // Where a pin's switch and its push button are, when it has them: the switch upright
+    // above the board, lying right of it, where the rows are one pitch apart.
+    QRectF switchRect(const PinSpot &spot) const;
+    QRectF buttonRect(const PinSpot &spot) const;
+    // The board with every pin's light, switch and button around it.
     QRectF bounds() const;
+
+private:
+    // The left edge of the column beside the board of a pin of the double row.
+    double rightColumn(const PinSpot &spot) const;
 };

@@ -1,5 +1,6 @@
 #include "BoardDrawing.h"
 
+#include "PinButton.h"
 #include "base/virtualboard/BoardPins.h"
 
 #include <QMouseEvent>
@@ -14,7 +15,8 @@
 namespace {
 
 constexpr double pixelsPerUnit = 20.0;
-constexpr double smallestPixelsPerUnit = 11.0;
+// A pitch of 16 pixels keeps every switch and button that big to hit.
+constexpr double smallestPixelsPerUnit = 16.0;
 constexpr double ledRadius = 0.36;
 constexpr double holeSize = 0.5;
 constexpr QRgb deskRgb = 0xffeef0f2;
@@ -63,6 +65,7 @@ void BoardDrawing::setBoard(const BoardPins &pins, const QSet<int> &drivenPins)
     m_drivenPins = drivenPins;
     m_report = BoardReport();
     m_hasBoard = true;
+    addButtons();
     updateGeometry();
     update();
 }
@@ -70,13 +73,68 @@ void BoardDrawing::setBoard(const BoardPins &pins, const QSet<int> &drivenPins)
 void BoardDrawing::showReport(const BoardReport &report)
 {
     m_report = report;
+    showButtons();
     update();
 }
 
 void BoardDrawing::setPowered(bool powered)
 {
     m_powered = powered;
+    showButtons();
     update();
+}
+
+// Every pin that may get a switch gets a button too, in the order of the headers, which is
+// the order the focus goes through them.
+void BoardDrawing::addButtons()
+{
+    qDeleteAll(m_buttons);
+    m_buttons.clear();
+    m_restLevels.clear();
+    for (const PinSpot &spot : qAsConst(m_geometry.pins)) {
+        if (spot.pin < 0 || isSerialPin(spot.pin) || spot.side == PinSpot::Bottom
+            || m_drivenPins.contains(spot.pin))
+            continue;
+        auto *button = new PinButton(spot.pin, this);
+        connect(button, &PinButton::heldChanged, this, &BoardDrawing::buttonHeld);
+        m_buttons.insert(spot.pin, button);
+    }
+    placeButtons();
+    showButtons();
+}
+
+void BoardDrawing::placeButtons()
+{
+    for (const PinSpot &spot : qAsConst(m_geometry.pins)) {
+        if (PinButton *button = m_buttons.value(spot.pin))
+            button->setGeometry(toWidget(m_geometry.buttonRect(spot)).toRect());
+    }
+}
+
+void BoardDrawing::showButtons()
+{
+    for (const PinSpot &spot : qAsConst(m_geometry.pins)) {
+        if (PinButton *button = m_buttons.value(spot.pin)) {
+            button->setVisible(indicatorOf(spot) == Indicator::Switch);
+            button->setEnabled(m_powered);
+        }
+    }
+}
+
+void BoardDrawing::buttonHeld(int pin, bool held)
+{
+    if (held) {
+        const bool rest = m_report.pin(pin).level;
+        m_restLevels.insert(pin, rest);
+        emit levelPushed(pin, !rest);
+    } else if (m_restLevels.contains(pin)) {
+        emit levelPushed(pin, m_restLevels.take(pin));
+    }
+}
+
+void BoardDrawing::resizeEvent(QResizeEvent *)
+{
+    placeButtons();
 }
 
 QSize BoardDrawing::sizeHint() const
@@ -94,10 +152,8 @@ QSize BoardDrawing::minimumSizeHint() const
 QRect BoardDrawing::switchArea(int pin) const
 {
     for (const PinSpot &spot : m_geometry.pins) {
-        if (spot.pin == pin && indicatorOf(spot) == Indicator::Switch) {
-            const QPointF at = m_geometry.indicator(spot);
-            return toWidget(QRectF(at.x() - 0.5, at.y() - 0.85, 1.0, 1.7)).toRect();
-        }
+        if (spot.pin == pin && indicatorOf(spot) == Indicator::Switch)
+            return toWidget(m_geometry.switchRect(spot)).toRect();
     }
     return QRect();
 }
@@ -282,7 +338,7 @@ void BoardDrawing::paintIndicator(QPainter &painter, const PinSpot &spot) const
         painter.drawLine(spot.at, at);
     }
     if (kind == Indicator::Switch) {
-        paintSwitch(painter, at, m_powered && pin.level);
+        paintSwitch(painter, m_geometry.switchRect(spot), m_powered && pin.level);
         return;
     }
     const bool driven = m_drivenPins.contains(spot.pin);
@@ -321,17 +377,30 @@ void BoardDrawing::paintLight(QPainter &painter,
     painter.drawEllipse(at, ledRadius, ledRadius);
 }
 
-void BoardDrawing::paintSwitch(QPainter &painter, const QPointF &at, bool high) const
+// An upright switch is high with its knob up, one lying on its side with its knob right.
+void BoardDrawing::paintSwitch(QPainter &painter, const QRectF &area, bool high) const
 {
+    const bool upright = area.height() > area.width();
+    const QRectF body = area.adjusted(0.1, 0.07, -0.1, -0.07);
     painter.setPen(QPen(QColor(0x6b, 0x72, 0x7c), 0.06));
     painter.setBrush(QColor(0xd9, 0xdd, 0xe2));
-    painter.drawRoundedRect(QRectF(at.x() - 0.4, at.y() - 0.78, 0.8, 1.56), 0.3, 0.3);
+    painter.drawRoundedRect(body, 0.3, 0.3);
+    QRectF knob = body.adjusted(0.08, 0.08, -0.08, -0.08);
+    if (upright)
+        knob.setHeight(knob.height() / 2);
+    else
+        knob.setWidth(knob.width() / 2);
+    if (high && upright)
+        knob.moveTop(body.top() + 0.08);
+    else if (upright)
+        knob.moveBottom(body.bottom() - 0.08);
+    else if (high)
+        knob.moveRight(body.right() - 0.08);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(high ? switchOnRgb : switchOffRgb));
-    const double top = high ? at.y() - 0.7 : at.y() + 0.02;
-    painter.drawRoundedRect(QRectF(at.x() - 0.32, top, 0.64, 0.68), 0.22, 0.22);
+    painter.drawRoundedRect(knob, 0.22, 0.22);
     paintText(painter,
-              QPointF(at.x(), top + 0.34),
+              knob.center(),
               high ? QStringLiteral("1") : QStringLiteral("0"),
               0.5,
               Qt::white);
@@ -364,11 +433,11 @@ void BoardDrawing::paintLabels(QPainter &painter) const
         const QPointF at = m_geometry.indicator(spot);
         if (spot.side == PinSpot::Right)
             paintText(painter,
-                      at + QPointF(0.55, 0),
+                      QPointF(m_geometry.switchRect(spot).left() - 0.1, at.y()),
                       spot.label,
                       0.45,
                       QColor(labelRgb),
-                      Qt::AlignLeft | Qt::AlignVCenter);
+                      Qt::AlignRight | Qt::AlignVCenter);
         else
             paintText(painter, at - QPointF(0, along * 1.3), spot.label, 0.5, QColor(labelRgb));
     }

@@ -6,6 +6,7 @@
 #include "base/core/Dialogs.h"
 #include "base/virtualboard/VirtualBoard.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,12 @@ void BoardWindow::createWidgets()
     m_resetButton = new QPushButton(tr("Сбросить"), this);
     m_resetButton->setToolTip(tr("Запустить программу платы с начала, как кнопкой RESET"));
     m_powerButton = new QPushButton(tr("Остановить"), this);
+    m_bounceBox = new QCheckBox(tr("Дребезг кнопок"), this);
+    m_bounceBox->setToolTip(tr("Кнопки на пинах дребезжат, как настоящие: при нажатии и "
+                               "отпускании сигнал несколько миллисекунд скачет, прежде чем "
+                               "установиться"));
     top->addWidget(m_status, 1);
+    top->addWidget(m_bounceBox);
     top->addWidget(m_resetButton);
     top->addWidget(m_powerButton);
 
@@ -76,6 +82,7 @@ void BoardWindow::connectBoard()
     connect(m_powerButton, &QPushButton::clicked, this, &BoardWindow::togglePower);
     connect(m_drawing, &BoardDrawing::resetPressed, &m_board, &VirtualBoard::reset);
     connect(m_drawing, &BoardDrawing::levelChosen, &m_board, &VirtualBoard::setLevel);
+    connect(m_drawing, &BoardDrawing::levelPushed, this, &BoardWindow::pushLevel);
     connect(m_analogInputs, &AnalogInputs::valueChosen, &m_board, &VirtualBoard::setAnalog);
 }
 
@@ -152,6 +159,14 @@ void BoardWindow::togglePower()
         m_board.powerOn();
     else
         m_board.powerOff();
+}
+
+void BoardWindow::pushLevel(int pin, bool high)
+{
+    if (m_bounceBox->isChecked())
+        m_board.bounceTo(pin, high);
+    else
+        m_board.setLevel(pin, high);
 }
 
 void BoardWindow::setPowered(bool powered)

@@ -6,6 +6,7 @@
 class AnalogInputs;
 class BoardDrawing;
 class DeviceCard;
+class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -14,9 +15,9 @@ class VirtualBoard;
 struct BoardReport;
 
 // The virtual board's own window, which opens when a firmware starts on it: the board drawn
-// with its pins, the devices wired to it, a slider per analog input, and buttons to reset
-// and to stop or start it. Closing the window switches the board off. It tells the user
-// when the board fails.
+// with its pins, the devices wired to it, a slider per analog input, buttons to reset and
+// to stop or start it, and whether the push buttons on the pins bounce. Closing the window switches
+// the board off. It tells the user when the board fails.
 class BoardWindow : public QWidget
 {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
     AnalogInputs &analogInputs() const { return *m_analogInputs; }
     QPushButton &resetButton() const { return *m_resetButton; }
     QPushButton &powerButton() const { return *m_powerButton; }
+    QCheckBox &bounceBox() const { return *m_bounceBox; }
     QLabel &status() const { return *m_status; }
     const QList<DeviceCard *> &deviceCards() const { return m_cards; }
 
@@ -45,12 +47,14 @@ private:
     void boardStopped();
     void showFailure(const QString &message);
     void togglePower();
+    void pushLevel(int pin, bool high);
     void setPowered(bool powered);
 
     VirtualBoard &m_board;
     QLabel *m_status;
     QPushButton *m_resetButton;
     QPushButton *m_powerButton;
+    QCheckBox *m_bounceBox;
     BoardDrawing *m_drawing;
     QScrollArea *m_deviceArea;
     QVBoxLayout *m_devices;
