@@ -10,11 +10,14 @@
 #include "base/virtualboard/DeviceReadings.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "gui/virtualboard/AnalogInputs.h"
+#include "gui/virtualboard/BoardDrawing.h"
 #include "gui/virtualboard/BoardWindow.h"
+#include "gui/virtualboard/PinButton.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QSignalSpy>
+#include <QCheckBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QtTest>
 
@@ -62,6 +65,8 @@ private slots:
     void sonarAnswersWithTheDistanceSet();
     void analogReadFollowsTheSlider();
     void switchesDriveDigitalInputs();
+    void pushButtonBouncesOnlyWhenAsked_data();
+    void pushButtonBouncesOnlyWhenAsked();
     void pwmDutyOfEveryPwmPin_data();
     void pwmDutyOfEveryPwmPin();
     void stepperStepsAreCounted();
@@ -248,6 +253,57 @@ void TestVirtualBoardRuns::switchesDriveDigitalInputs()
         const QByteArray line = QByteArray("\n") + (four ? '1' : '0') + (five ? '1' : '0') + "\r\n";
         QVERIFY2(terminal.readUntil(line).contains(line), line.constData());
     }
+}
+
+void TestVirtualBoardRuns::pushButtonBouncesOnlyWhenAsked_data()
+{
+    QTest::addColumn<bool>("bounce");
+    QTest::newRow("clean") << false;
+    QTest::newRow("bouncing") << true;
+}
+
+// A firmware that counts every edge on pin 2 with an interrupt sees one per press and one
+// per release of a clean button, and several of a bouncing one, press after press.
+void TestVirtualBoardRuns::pushButtonBouncesOnlyWhenAsked()
+{
+    QFETCH(bool, bounce);
+    SerialReader terminal(m_rig->board().serialDevice());
+    // The count is printed once the pin has been still for 20 ms, longer than any bounce.
+    QVERIFY(run(unoSketch("volatile unsigned int edges = 0;\nunsigned int shown = 0;\n"
+                          "void edge() {\n    edges++;\n}\n"
+                          "unsigned int counted() {\n    noInterrupts();\n"
+                          "    unsigned int now = edges;\n    interrupts();\n    return now;\n}\n",
+                          "    Serial.begin(9600);\n    pinMode(2, INPUT_PULLUP);\n"
+                          "    attachInterrupt(digitalPinToInterrupt(2), edge, CHANGE);\n"
+                          "    Serial.println(\"ready\");\n",
+                          "    if (counted() != shown) {\n        delay(20);\n"
+                          "        shown = counted();\n        Serial.print(\"edges \");\n"
+                          "        Serial.println(shown);\n    }\n")));
+    QVERIFY(terminal.readUntil("ready\r\n").endsWith("ready\r\n"));
+    // The button takes the pin's level from the reports: the pull-up's high.
+    QTRY_VERIFY(nextReport().pin(2).level == 1);
+    m_rig->window().bounceBox().setChecked(bounce);
+    PinButton *button = m_rig->window().drawing().button(2);
+    QVERIFY(button && button->isVisible());
+    int total = 0;
+    for (int press = 0; press < 3; ++press) {
+        for (const bool down : {true, false}) {
+            terminal.forget();
+            if (down)
+                QTest::mousePress(button, Qt::LeftButton);
+            else
+                QTest::mouseRelease(button, Qt::LeftButton);
+            const QByteArray line = terminal.readUntil("\r\n");
+            QVERIFY2(line.startsWith("edges "), line.constData());
+            const int edges = line.mid(6).trimmed().toInt() - total;
+            total += edges;
+            if (bounce)
+                QVERIFY2(edges > 1 && edges % 2 == 1, qPrintable(QString::number(edges)));
+            else
+                QCOMPARE(edges, 1);
+        }
+    }
+    QCOMPARE(nextReport().pin(2).level, 1);
 }
 
 void TestVirtualBoardRuns::pwmDutyOfEveryPwmPin_data()
