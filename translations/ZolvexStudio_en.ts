@@ -212,6 +212,25 @@
         <source>Плата не отвечает</source>
         <translation>The board does not respond</translation>
     </message>
+    <message>
+        <source>Дребезг кнопок</source>
+        <translation>Button bounce</translation>
+    </message>
+    <message>
+        <source>Кнопки на пинах дребезжат, как настоящие: при нажатии и отпускании сигнал несколько миллисекунд скачет, прежде чем установиться</source>
+        <translation>The buttons on the pins bounce like real ones: when pressed and released, the signal jumps for a few milliseconds before it settles</translation>
+    </message>
+</context>
+<context>
+    <name>PinButton</name>
+    <message>
+        <source>Кнопка на пине %1: нажата, пока её держат мышью или пробелом</source>
+        <translation>Button on pin %1: pressed while held with the mouse or the space bar</translation>
+    </message>
+    <message>
+        <source>Кнопка на пине %1</source>
+        <translation>Button on pin %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>

@@ -212,6 +212,25 @@
         <source>Плата не отвечает</source>
         <translation>Плата не отвечает</translation>
     </message>
+    <message>
+        <source>Дребезг кнопок</source>
+        <translation>Дребезг кнопок</translation>
+    </message>
+    <message>
+        <source>Кнопки на пинах дребезжат, как настоящие: при нажатии и отпускании сигнал несколько миллисекунд скачет, прежде чем установиться</source>
+        <translation>Кнопки на пинах дребезжат, как настоящие: при нажатии и отпускании сигнал несколько миллисекунд скачет, прежде чем установиться</translation>
+    </message>
+</context>
+<context>
+    <name>PinButton</name>
+    <message>
+        <source>Кнопка на пине %1: нажата, пока её держат мышью или пробелом</source>
+        <translation>Кнопка на пине %1: нажата, пока её держат мышью или пробелом</translation>
+    </message>
+    <message>
+        <source>Кнопка на пине %1</source>
+        <translation>Кнопка на пине %1</translation>
+    </message>
 </context>
 <context>
     <name>DeviceCard</name>
