@@ -64,6 +64,7 @@ private slots:
     void devicesShowWhatTheirPinsDo();
     void switchesAreOnInputsOnly();
     void switchClickSetsTheLevel();
+    void quickPressesGoByTheLevelLastGiven();
     void pushButtonGivesTheOtherLevelWhileHeld_data();
     void pushButtonGivesTheOtherLevelWhileHeld();
     void bouncingButtonSendsTimedLevels();
@@ -181,6 +182,25 @@ void TestBoardWindow::switchClickSetsTheLevel()
     QTest::mouseClick(&drawing, Qt::LeftButton, {}, QPoint(1, 1));
     QTRY_COMPARE(commandsAfterRun(), (QStringList{"level 4 0", "level 2 0"}));
     QCOMPARE(m_board->level(4), false);
+}
+
+// The board reports a while after it is given a level: a second click or press before
+// then must still turn the level over, not give the same one again.
+void TestBoardWindow::quickPressesGoByTheLevelLastGiven()
+{
+    start();
+    BoardDrawing &drawing = m_window->drawing();
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(4).center());
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(4).center());
+    PinButton *button = drawing.button(2);
+    QVERIFY(button);
+    for (int press = 0; press < 2; ++press) {
+        QTest::mousePress(button, Qt::LeftButton);
+        QTest::mouseRelease(button, Qt::LeftButton);
+    }
+    QTRY_COMPARE(commandsAfterRun(),
+                 (QStringList{"level 4 0", "level 4 1", "level 2 0", "level 2 1", "level 2 0",
+                              "level 2 1"}));
 }
 
 void TestBoardWindow::pushButtonGivesTheOtherLevelWhileHeld_data()

@@ -91,6 +91,7 @@ void BoardDrawing::addButtons()
     qDeleteAll(m_buttons);
     m_buttons.clear();
     m_restLevels.clear();
+    m_givenLevels.clear();
     for (const PinSpot &spot : qAsConst(m_geometry.pins)) {
         if (spot.pin < 0 || isSerialPin(spot.pin) || spot.side == PinSpot::Bottom
             || m_drivenPins.contains(spot.pin))
@@ -124,12 +125,20 @@ void BoardDrawing::showButtons()
 void BoardDrawing::buttonHeld(int pin, bool held)
 {
     if (held) {
-        const bool rest = m_report.pin(pin).level;
+        const bool rest = levelOf(pin);
         m_restLevels.insert(pin, rest);
+        m_givenLevels.insert(pin, !rest);
         emit levelPushed(pin, !rest);
     } else if (m_restLevels.contains(pin)) {
-        emit levelPushed(pin, m_restLevels.take(pin));
+        const bool rest = m_restLevels.take(pin);
+        m_givenLevels.insert(pin, rest);
+        emit levelPushed(pin, rest);
     }
+}
+
+bool BoardDrawing::levelOf(int pin) const
+{
+    return m_givenLevels.value(pin, m_report.pin(pin).level);
 }
 
 void BoardDrawing::resizeEvent(QResizeEvent *)
@@ -209,8 +218,11 @@ void BoardDrawing::mousePressEvent(QMouseEvent *event)
     if (!m_hasBoard || !m_powered || event->button() != Qt::LeftButton)
         return;
     const int pin = switchAt(event->pos());
-    if (pin >= 0)
-        emit levelChosen(pin, !m_report.pin(pin).level);
+    if (pin >= 0) {
+        const bool high = !levelOf(pin);
+        m_givenLevels.insert(pin, high);
+        emit levelChosen(pin, high);
+    }
     else if (resetButtonArea().contains(event->pos()))
         emit resetPressed();
 }

@@ -64,6 +64,9 @@ private:
     void placeButtons();
     void showButtons();
     void buttonHeld(int pin, bool held);
+    // The level a pin is given from outside: what this window last gave it, else what the
+    // board reports.
+    bool levelOf(int pin) const;
     void paintBoard(QPainter &painter) const;
     void paintParts(QPainter &painter) const;
     void paintChip(QPainter &painter) const;
@@ -92,4 +95,7 @@ private:
     // The level each held button's pin had before it went down, and has again when it
     // comes up.
     QMap<int, bool> m_restLevels;
+    // The level this window last gave each pin: the reports come a while after it, so a
+    // quick second press must not be judged by them.
+    QMap<int, bool> m_givenLevels;
 };
