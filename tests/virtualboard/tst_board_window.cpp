@@ -198,9 +198,10 @@ void TestBoardWindow::quickPressesGoByTheLevelLastGiven()
         QTest::mousePress(button, Qt::LeftButton);
         QTest::mouseRelease(button, Qt::LeftButton);
     }
-    QTRY_COMPARE(commandsAfterRun(),
-                 (QStringList{"level 4 0", "level 4 1", "level 2 0", "level 2 1", "level 2 0",
-                              "level 2 1"}));
+    QTRY_COMPARE(
+            commandsAfterRun(),
+            (QStringList{
+                    "level 4 0", "level 4 1", "level 2 0", "level 2 1", "level 2 0", "level 2 1"}));
 }
 
 void TestBoardWindow::pushButtonGivesTheOtherLevelWhileHeld_data()

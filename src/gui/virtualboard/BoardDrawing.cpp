@@ -222,8 +222,7 @@ void BoardDrawing::mousePressEvent(QMouseEvent *event)
         const bool high = !levelOf(pin);
         m_givenLevels.insert(pin, high);
         emit levelChosen(pin, high);
-    }
-    else if (resetButtonArea().contains(event->pos()))
+    } else if (resetButtonArea().contains(event->pos()))
         emit resetPressed();
 }
 
