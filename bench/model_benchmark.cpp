@@ -2,7 +2,8 @@
 // times what the program does with them: the sketch generation that runs on every
 // refresh, the checks before a compile (with the marking of what they find), saving and
 // loading the project. Given the benchmark program generator (model_benchmark
-// make_program.py), it also checks the program of 5 000 statements that it writes.
+// make_program.py), it also checks the programs of 5 000 and 50 000 statements that it
+// writes.
 // Prints one line per figure:
 //     <figure> N=<n> median_ms=<m> runs=<k>
 // and the memory a load needs, measured in a fresh process:
@@ -474,8 +475,10 @@ int main(int argc, char **argv)
         return measureLoadMemory(arguments.at(2), arguments.at(3).toInt());
 
     const QTemporaryDir folder;
-    if (arguments.size() == 2)
-        benchmarkChecksOfWrittenProgram(arguments.at(1), 5000, folder);
+    if (arguments.size() == 2) {
+        for (int statements : {5000, 50000})
+            benchmarkChecksOfWrittenProgram(arguments.at(1), statements, folder);
+    }
     for (int n : {1000, 10000, 100000})
         benchmark(n, folder);
     return 0;

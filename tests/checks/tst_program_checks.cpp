@@ -222,10 +222,10 @@ void TestProgramChecks::describeNamesTheBlockAndTheMessage_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("Russian") << false
                              << "«Серво zzz на угол 90»: Нет серво с именем zzz: добавьте блок "
-                                "«Настроить серво» с этим именем";
+                                "«Настроить серво zzz на пин □» из «Управление»";
     QTest::newRow("English") << true
-                             << "“Серво zzz на угол 90”: There is no servo called zzz: add a "
-                                "“Настроить серво” block with this name";
+                             << "“Серво zzz на угол 90”: There is no servo called zzz: add the "
+                                "block “Настроить серво zzz на пин □” from “Controls”";
 }
 
 void TestProgramChecks::describeNamesTheBlockAndTheMessage()
