@@ -2,21 +2,25 @@
 // times what the program does with them: the sketch generation that runs on every
 // refresh, the checks before a compile (with the marking of what they find), saving and
 // loading the project. Given the benchmark program generator (model_benchmark
-// make_program.py), it also checks the program of 5 000 statements that it writes.
+// make_program.py), it also checks the programs of 5 000 and 50 000 statements that it
+// writes, whole and in the slices of the look that follows each edit.
 // Prints one line per figure:
 //     <figure> N=<n> median_ms=<m> runs=<k>
 // and the memory a load needs, measured in a fresh process:
 //     load_memory N=<n> kib=<k>   (growth of the peak resident size during the load)
 //     loaded_heap N=<n> kib=<k>   (heap still in use by the loaded program afterwards)
 
+#include "base/checks/LiveChecks.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/core/StderrDialogs.h"
+#include "base/firmware/BoardChoice.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
 #include "base/sketch/SketchGenerator.h"
 #include "base/workspace/Workspace.h"
 #include "gui/blocks/BlockMetrics.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -366,6 +370,33 @@ void benchmarkChecks(Workspace &workspace, int n)
     printTime("check", n, median([&] { workspace.markProblems(ProgramCheck::run(workspace)); }));
 }
 
+// The look that follows each edit, in slices between the window's events: the whole look,
+// and its longest slice, which is how long a key pressed meanwhile may wait.
+void benchmarkLiveChecks(Workspace &workspace, int n)
+{
+    const BoardChoice board;
+    LiveChecks checks(workspace, board);
+    std::vector<double> wholes;
+    std::vector<double> longests;
+    for (int i = 0; i < runs; ++i) {
+        double longest = 0;
+        const double whole = milliseconds([&] {
+            for (bool done = false; !done;) {
+                QElapsedTimer slice;
+                slice.start();
+                done = checks.proceed(QDeadlineTimer(LiveChecks::sliceMs));
+                longest = std::max(longest, slice.nsecsElapsed() / 1e6);
+            }
+        });
+        wholes.push_back(whole);
+        longests.push_back(longest);
+    }
+    for (auto *times : {&wholes, &longests})
+        std::nth_element(times->begin(), times->begin() + runs / 2, times->end());
+    printTime("live_check", n, wholes[runs / 2]);
+    printTime("live_check_longest_slice", n, longests[runs / 2]);
+}
+
 // The program of `statements` statements that the benchmark program generator writes.
 void benchmarkChecksOfWrittenProgram(const QString &generator,
                                      int statements,
@@ -379,6 +410,7 @@ void benchmarkChecksOfWrittenProgram(const QString &generator,
     if (!SketchWriter(QString(), QString()).loadProject(workspace, path))
         qFatal("The written program cannot be loaded");
     benchmarkChecks(workspace, statements);
+    benchmarkLiveChecks(workspace, statements);
 }
 
 void benchmarkSave(Workspace &workspace, const QString &path, int n)
@@ -474,8 +506,10 @@ int main(int argc, char **argv)
         return measureLoadMemory(arguments.at(2), arguments.at(3).toInt());
 
     const QTemporaryDir folder;
-    if (arguments.size() == 2)
-        benchmarkChecksOfWrittenProgram(arguments.at(1), 5000, folder);
+    if (arguments.size() == 2) {
+        for (int statements : {5000, 50000})
+            benchmarkChecksOfWrittenProgram(arguments.at(1), statements, folder);
+    }
     for (int n : {1000, 10000, 100000})
         benchmark(n, folder);
     return 0;

@@ -638,8 +638,8 @@ The compiler's message:
         <translation>Number required</translation>
     </message>
     <message>
-        <source>В данный слот необходимо ввести числовое значение</source>
-        <translation>In this slot you must enter a numerical value</translation>
+        <source>В это окошко нужно вписать число</source>
+        <translation>This box needs a number</translation>
     </message>
     <message>
         <source>Ошибка в программе:
@@ -1055,12 +1055,12 @@ then log out and log in again.</translation>
         <translation>The box is empty. Type a number into it or put a variable into it</translation>
     </message>
     <message>
-        <source>Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»</source>
-        <translation>The condition is missing. Put a comparison block from “Conditions” into the box</translation>
+        <source>Нет условия. Вставьте в окошко блок сравнения из %1</source>
+        <translation>The condition is missing. Put a comparison block from %1 into the box</translation>
     </message>
     <message>
-        <source>Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела «Математика»</source>
-        <translation>There is no variable left of the “=” sign. Put a variable block from “Math” there</translation>
+        <source>Слева от знака «=» нет переменной. Вставьте туда блок переменной из %1</source>
+        <translation>There is no variable left of the “=” sign. Put a variable block from %1 there</translation>
     </message>
     <message>
         <source>Не указано имя метки. Впишите его в окошко, например круг</source>
@@ -1075,8 +1075,8 @@ then log out and log in again.</translation>
         <translation>The character box is empty. Type one letter or digit into it</translation>
     </message>
     <message>
-        <source>Окошко пустое. Впишите в него имя %1 из блока «%2»</source>
-        <translation>The box is empty. Type into it the name of a %1 from a “%2” block</translation>
+        <source>Окошко пустое. Впишите в него имя %1, заданное в блоке %2</source>
+        <translation>The box is empty. Type into it the name of a %1 set up by the block %2</translation>
     </message>
     <message>
         <source>Окошко для имени пустое. Придумайте имя для %1 и впишите его</source>
@@ -1087,40 +1087,60 @@ then log out and log in again.</translation>
         <translation>“%1” is not a number. Type a number, for example 90</translation>
     </message>
     <message>
-        <source>Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как написано имя</source>
-        <translation>There is no variable called %1. Create it in “Math” or check how the name is written</translation>
+        <source>Нет переменной с именем %1. Создайте её в разделе %2 или проверьте, как написано имя</source>
+        <translation>There is no variable called %1. Create it in %2 or check how the name is written</translation>
     </message>
     <message>
-        <source>Нет %1 с именем %2: добавьте блок «%3» с этим именем</source>
-        <translation>There is no %1 called %2: add a “%3” block with this name</translation>
+        <source>Нет %1 с именем %2: добавьте блок %3</source>
+        <translation>There is no %1 called %2: add the block %3</translation>
     </message>
     <message>
-        <source>Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти</source>
-        <translation>There is no label called %1. Put a “Метка” block with this name where the jump should go</translation>
+        <source>Нет метки с именем %1. Поставьте блок %2 туда, куда нужно перейти</source>
+        <translation>There is no label called %1. Put the block %2 where the jump should go</translation>
     </message>
     <message>
         <source>В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и знак _ и начинайте с буквы</source>
         <translation>The name “%1” has signs that a name cannot have. Use only letters, digits and the sign _, and begin with a letter</translation>
     </message>
     <message>
-        <source>Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как выход» в начало программы</source>
-        <translation>Pin %1 is not set up as an output: the LED will not light up. Add “Настроить пин %1 как выход” at the start of the program</translation>
+        <source>Пин %1 не настроен как выход: светодиод не загорится. Добавьте %2 в начало программы</source>
+        <translation>Pin %1 is not set up as an output: the LED will not light up. Add %2 at the start of the program</translation>
     </message>
     <message>
-        <source>Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте «Настроить пин %1 как вход» в начало программы</source>
-        <translation>Pin %1 is not set up as an input: the board may read something other than what is on it. Add “Настроить пин %1 как вход” at the start of the program</translation>
+        <source>Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте %2 в начало программы</source>
+        <translation>Pin %1 is not set up as an input: the board may read something other than what is on it. Add %2 at the start of the program</translation>
     </message>
     <message>
-        <source>Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», который даёт ей значение</source>
-        <translation>The variable %1 is used before it is given a value. Put a “=” block that gives it a value above this block</translation>
+        <source>Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок %2, который даёт ей значение</source>
+        <translation>The variable %1 is used before it is given a value. Above this block, put the block %2 that gives it a value</translation>
     </message>
     <message>
-        <source>Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на экран» в начало программы</source>
-        <translation>Output to the screen is not switched on, so the board will print nothing. Add “Включить вывод на экран” at the start of the program</translation>
+        <source>Вывод на экран не включён, и плата ничего не напечатает. Добавьте %1 в начало программы</source>
+        <translation>Output to the screen is not switched on, so the board will print nothing. Add %1 at the start of the program</translation>
     </message>
     <message>
-        <source>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок «Подождать … секунд»</source>
-        <translation>The loop prints without a pause and will flood the terminal with lines. Add a “Delay … seconds” block to the loop</translation>
+        <source>Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок %1</source>
+        <translation>The loop prints without a pause and will flood the terminal with lines. Add the block %1 to the loop</translation>
+    </message>
+    <message>
+        <source>«%1»</source>
+        <translation>“%1”</translation>
+    </message>
+    <message>
+        <source>«%1» из «%2»</source>
+        <translation>“%1” from “%2”</translation>
+    </message>
+    <message>
+        <source>Номер пина пишут числом: впишите %1 вместо «%2»</source>
+        <translation>A pin is written as a number: type %1 instead of “%2”</translation>
+    </message>
+    <message>
+        <source>Номер пина пишут числом. На плате %1 пин %2 — это %3: впишите %3 вместо «%4»</source>
+        <translation>A pin is written as a number. On the %1, pin %2 is %3: type %3 instead of “%4”</translation>
+    </message>
+    <message>
+        <source>На плате %1 нет пина «%2». Впишите номер пина числом от 0 до %3</source>
+        <translation>The %1 has no pin “%2”. Type the pin's number, from 0 to %3</translation>
     </message>
 </context>
 <context>

@@ -33,7 +33,7 @@ const QByteArray finishedMarker = QByteArray(ToolchainContract::Marker::runEnd) 
 
 const QString outputOff = QStringLiteral(
         "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
-        "экран» в начало программы");
+        "экран» из «Управление» в начало программы");
 const QString emptyBox
         = QStringLiteral("Окошко пустое. Впишите в него число или вставьте переменную");
 

@@ -273,9 +273,7 @@ void TestTranslations::englishPairs_data()
          "Could not open the project\n%1\n\n%2");
     pair("QMessageBox", "Это не файл проекта.", "This is not a project file.");
     pair("QMessageBox", "Требуется число", "Number required");
-    pair("QMessageBox",
-         "В данный слот необходимо ввести числовое значение",
-         "In this slot you must enter a numerical value");
+    pair("QMessageBox", "В это окошко нужно вписать число", "This box needs a number");
     pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
     pair("QMessageBox", "Не удается записать файл %1", "Cannot write the file %1");
     pair("QMessageBox", "Не удается записать в папку %1", "Cannot write into the folder %1");
@@ -350,11 +348,11 @@ void TestTranslations::englishPairs_data()
          "exists!");
     pair("SaveLoadPanel", "Проверка программы:\n", "Program check:\n");
     pair("QMessageBox", "Внимание:\n\n", "Warning:\n\n");
-    pair("ProgramCheck", "«%1»: %2", "“%1”: %2");
     pair("ProgramCheck", "серво", "servo");
     pair("ProgramCheck", "мотора", "motor");
     pair("ProgramCheck", "шаговика", "stepper");
     pair("ProgramCheck", "сонара", "sonar");
+    pair("ProgramCheck", "«%1»: %2", "“%1”: %2");
     pair("ProgramCheck",
          "Не указан номер пина. Впишите его в окошко, например 13",
          "The pin number is missing. Type it into the box, for example 13");
@@ -362,12 +360,11 @@ void TestTranslations::englishPairs_data()
          "Окошко пустое. Впишите в него число или вставьте переменную",
          "The box is empty. Type a number into it or put a variable into it");
     pair("ProgramCheck",
-         "Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»",
-         "The condition is missing. Put a comparison block from “Conditions” into the box");
+         "Нет условия. Вставьте в окошко блок сравнения из %1",
+         "The condition is missing. Put a comparison block from %1 into the box");
     pair("ProgramCheck",
-         "Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела "
-         "«Математика»",
-         "There is no variable left of the “=” sign. Put a variable block from “Math” there");
+         "Слева от знака «=» нет переменной. Вставьте туда блок переменной из %1",
+         "There is no variable left of the “=” sign. Put a variable block from %1 there");
     pair("ProgramCheck",
          "Не указано имя метки. Впишите его в окошко, например круг",
          "The label name is missing. Type it into the box, for example lap");
@@ -378,8 +375,8 @@ void TestTranslations::englishPairs_data()
          "Окошко для символа пустое. Впишите в него одну букву или цифру",
          "The character box is empty. Type one letter or digit into it");
     pair("ProgramCheck",
-         "Окошко пустое. Впишите в него имя %1 из блока «%2»",
-         "The box is empty. Type into it the name of a %1 from a “%2” block");
+         "Окошко пустое. Впишите в него имя %1, заданное в блоке %2",
+         "The box is empty. Type into it the name of a %1 set up by the block %2");
     pair("ProgramCheck",
          "Окошко для имени пустое. Придумайте имя для %1 и впишите его",
          "The name box is empty. Think of a name for the %1 and type it in");
@@ -387,46 +384,52 @@ void TestTranslations::englishPairs_data()
          "«%1» — не число. Впишите число, например 90",
          "“%1” is not a number. Type a number, for example 90");
     pair("ProgramCheck",
-         "Нет переменной с именем %1. Создайте её в разделе «Математика» или проверьте, как "
-         "написано имя",
-         "There is no variable called %1. Create it in “Math” or check how the name is written");
+         "Нет переменной с именем %1. Создайте её в разделе %2 или проверьте, как написано имя",
+         "There is no variable called %1. Create it in %2 or check how the name is written");
     pair("ProgramCheck",
-         "Нет %1 с именем %2: добавьте блок «%3» с этим именем",
-         "There is no %1 called %2: add a “%3” block with this name");
+         "Нет %1 с именем %2: добавьте блок %3",
+         "There is no %1 called %2: add the block %3");
     pair("ProgramCheck",
-         "Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно перейти",
-         "There is no label called %1. Put a “Метка” block with this name where the jump should "
-         "go");
+         "Нет метки с именем %1. Поставьте блок %2 туда, куда нужно перейти",
+         "There is no label called %1. Put the block %2 where the jump should go");
     pair("ProgramCheck",
          "В имени «%1» есть знаки, которых в имени быть не может. Пишите только буквы, цифры и "
          "знак _ и начинайте с буквы",
          "The name “%1” has signs that a name cannot have. Use only letters, digits and the sign "
          "_, and begin with a letter");
     pair("ProgramCheck",
-         "Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить пин %1 как "
-         "выход» в начало программы",
-         "Pin %1 is not set up as an output: the LED will not light up. Add “Настроить пин %1 как "
-         "выход” at the start of the program");
+         "Пин %1 не настроен как выход: светодиод не загорится. Добавьте %2 в начало программы",
+         "Pin %1 is not set up as an output: the LED will not light up. Add %2 at the start of the "
+         "program");
     pair("ProgramCheck",
-         "Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте "
-         "«Настроить пин %1 как вход» в начало программы",
-         "Pin %1 is not set up as an input: the board may read something other than what is on "
-         "it. Add “Настроить пин %1 как вход” at the start of the program");
+         "Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте %2 в "
+         "начало программы",
+         "Pin %1 is not set up as an input: the board may read something other than what is on it. "
+         "Add %2 at the start of the program");
     pair("ProgramCheck",
-         "Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок «=», "
-         "который даёт ей значение",
-         "The variable %1 is used before it is given a value. Put a “=” block that gives it a "
-         "value above this block");
+         "Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок %2, который "
+         "даёт ей значение",
+         "The variable %1 is used before it is given a value. Above this block, put the block %2 "
+         "that gives it a value");
     pair("ProgramCheck",
-         "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
-         "экран» в начало программы",
-         "Output to the screen is not switched on, so the board will print nothing. Add "
-         "“Включить вывод на экран” at the start of the program");
+         "Вывод на экран не включён, и плата ничего не напечатает. Добавьте %1 в начало программы",
+         "Output to the screen is not switched on, so the board will print nothing. Add %1 at the "
+         "start of the program");
     pair("ProgramCheck",
-         "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
-         "«Подождать … секунд»",
-         "The loop prints without a pause and will flood the terminal with lines. Add a “Delay "
-         "… seconds” block to the loop");
+         "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок %1",
+         "The loop prints without a pause and will flood the terminal with lines. Add the block %1 "
+         "to the loop");
+    pair("ProgramCheck", "«%1»", "“%1”");
+    pair("ProgramCheck", "«%1» из «%2»", "“%1” from “%2”");
+    pair("ProgramCheck",
+         "Номер пина пишут числом: впишите %1 вместо «%2»",
+         "A pin is written as a number: type %1 instead of “%2”");
+    pair("ProgramCheck",
+         "Номер пина пишут числом. На плате %1 пин %2 — это %3: впишите %3 вместо «%4»",
+         "A pin is written as a number. On the %1, pin %2 is %3: type %3 instead of “%4”");
+    pair("ProgramCheck",
+         "На плате %1 нет пина «%2». Впишите номер пина числом от 0 до %3",
+         "The %1 has no pin “%2”. Type the pin's number, from 0 to %3");
     pair("QComboBox", "Целое число", "Integer");
     pair("QComboBox", "Дробное число", "Floating point");
     pair("QComboBox", "Строка", "String");

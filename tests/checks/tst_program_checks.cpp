@@ -1,5 +1,6 @@
 #include "base/app/Translations.h"
 #include "base/blocks/BlockText.h"
+#include "base/blocks/TypeNames.h"
 #include "base/checks/BlockRoles.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/library/BlocksLibrary.h"
@@ -84,6 +85,10 @@ private slots:
     void loopFollowsItsCallsDown();
     void assignmentInACalledFunctionGivesAValue();
     void analogPinNamesAreNumbers();
+    void pinNamesAreToldAsNumbers_data();
+    void pinNamesAreToldAsNumbers();
+    void suggestedBlocksStandInTheirCategories_data();
+    void suggestedBlocksStandInTheirCategories();
 
 private:
     void speak(bool english);
@@ -222,10 +227,10 @@ void TestProgramChecks::describeNamesTheBlockAndTheMessage_data()
     QTest::addColumn<QString>("line");
     QTest::newRow("Russian") << false
                              << "«Серво zzz на угол 90»: Нет серво с именем zzz: добавьте блок "
-                                "«Настроить серво» с этим именем";
+                                "«Настроить серво zzz на пин □» из «Управление»";
     QTest::newRow("English") << true
-                             << "“Серво zzz на угол 90”: There is no servo called zzz: add a "
-                                "“Настроить серво” block with this name";
+                             << "“Серво zzz на угол 90”: There is no servo called zzz: add the "
+                                "block “Настроить серво zzz на пин □” from “Controls”";
 }
 
 void TestProgramChecks::describeNamesTheBlockAndTheMessage()
@@ -354,6 +359,132 @@ void TestProgramChecks::analogPinNamesAreNumbers()
     // Anywhere but in a pin's slot it is no number.
     student.put("delay(%n*1000)", {"A0"});
     QCOMPARE(ProgramCheck::run(workspace).size(), 1);
+}
+
+void TestProgramChecks::pinNamesAreToldAsNumbers_data()
+{
+    QTest::addColumn<QString>("board");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("told");
+    const QString uno = "Arduino Uno";
+    const QString mega = "Arduino Mega 2560";
+    const QString nodeMcu = "NodeMCU v3";
+    const QString d13 = "Номер пина пишут числом: впишите 13 вместо «%1»";
+    QTest::newRow("D13") << uno << "D13" << d13.arg("D13");
+    QTest::newRow("d13 with a blank") << uno << "d 13" << d13.arg("d 13");
+    QTest::newRow("d2") << uno << "d2"
+                        << "Номер пина пишут числом: впишите 2 вместо «d2»";
+    QTest::newRow("пин 13") << uno << "пин 13" << d13.arg("пин 13");
+    QTest::newRow("Pin13") << uno << "Pin13" << d13.arg("Pin13");
+    QTest::newRow("Russian Д") << uno << "Д13" << d13.arg("Д13");
+    QTest::newRow("13") << uno << "13" << QString();
+    QTest::newRow("A0") << uno << "A0" << QString();
+    QTest::newRow("a0 on the Uno")
+            << uno << "a0"
+            << "Номер пина пишут числом. На плате Arduino Uno пин A0 — это 14: впишите 14 "
+               "вместо «a0»";
+    QTest::newRow("Russian А5 on the Uno")
+            << uno << "А5"
+            << "Номер пина пишут числом. На плате Arduino Uno пин A5 — это 19: впишите 19 "
+               "вместо «А5»";
+    QTest::newRow("пин A 0 on the Mega")
+            << mega << "пин A 0"
+            << "Номер пина пишут числом. На плате Arduino Mega 2560 пин A0 — это 54: впишите 54 "
+               "вместо «пин A 0»";
+    QTest::newRow("A6 on the Uno")
+            << uno << "A6"
+            << "На плате Arduino Uno нет пина «A6». Впишите номер пина числом от 0 до 19";
+    QTest::newRow("A6 on the Mega") << mega << "A6" << QString();
+    QTest::newRow("D25 on the Uno")
+            << uno << "D25"
+            << "На плате Arduino Uno нет пина «D25». Впишите номер пина числом от 0 до 19";
+    QTest::newRow("D2 on the NodeMCU") << nodeMcu << "D2" << QString();
+    QTest::newRow("d4 on the NodeMCU")
+            << nodeMcu << "d4"
+            << "Номер пина пишут числом. На плате NodeMCU v3 пин D4 — это 2: впишите 2 вместо "
+               "«d4»";
+    QTest::newRow("a real variable D13") << uno << "=D13" << QString();
+    QTest::newRow("no pin at all")
+            << uno << "светодиод"
+            << "Нет переменной с именем светодиод. Создайте её в разделе «Математика» или "
+               "проверьте, как написано имя";
+}
+
+// A text beginning with "=" names a variable made beforehand, as the identifier rules let
+// a student name one like a pin.
+void TestProgramChecks::pinNamesAreToldAsNumbers()
+{
+    QFETCH(QString, board);
+    QFETCH(QString, typed);
+    QFETCH(QString, told);
+    Workspace workspace;
+    StudentProgram student(workspace);
+    if (typed.startsWith('=')) {
+        typed.remove(0, 1);
+        student.createVariable(typed, TypeNames::Int);
+        Block *value = student.put("%n = %n", {"", "13"});
+        student.plugVariable(value, 0, "int:" + typed);
+    }
+    student.put("pinMode(%d, OUTPUT)", {typed});
+    QStringList messages;
+    for (const Problem &problem : ProgramCheck::run(workspace, board))
+        messages.append(problem.message);
+    QCOMPARE(messages, told.isEmpty() ? QStringList() : QStringList{told});
+}
+
+void TestProgramChecks::suggestedBlocksStandInTheirCategories_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Russian") << false;
+    QTest::newRow("English") << true;
+}
+
+// Every block a check tells the student to add is named with the category that holds it:
+// its words, as the palette shows them with the slots filled in, are a block of that
+// category.
+void TestProgramChecks::suggestedBlocksStandInTheirCategories()
+{
+    QFETCH(bool, english);
+    speak(english);
+    const QRegularExpression named(english ? "“([^”]+)” from “([^”]+)”" : "«([^»]+)» из «([^»]+)»");
+    QSet<QString> suggested;
+    for (const FaultyPrograms::Program &program : FaultyPrograms::programs()) {
+        Workspace workspace;
+        program.build(workspace);
+        for (const Problem &problem : ProgramCheck::run(workspace)) {
+            auto match = named.globalMatch(problem.message);
+            while (match.hasNext()) {
+                const QRegularExpressionMatch found = match.next();
+                suggested.insert(found.captured(1) + " | " + found.captured(2));
+            }
+        }
+    }
+    QVERIFY2(suggested.size() >= 9, qPrintable(QStringList(suggested.values()).join('\n')));
+    const Workspace palette;
+    for (const QString &suggestion : qAsConst(suggested)) {
+        const QString words = suggestion.section(" | ", 0, 0);
+        const QString category = suggestion.section(" | ", 1);
+        bool found = false;
+        for (int i = 0; i < BlocksLibrary::categoryCount && !found; ++i) {
+            if (BlocksLibrary::categoryName(i) != category)
+                continue;
+            for (const Catalogue::Entry &entry : Catalogue::entries(i)) {
+                const StackPtr block(new Block(entry.objectType,
+                                               0,
+                                               0,
+                                               Catalogue::signature(entry),
+                                               entry.codeTemplate,
+                                               QColor()));
+                // A filled slot shows what the student is to type.
+                QStringList pieces = shownText(*block).split(QStringLiteral("□"));
+                for (QString &piece : pieces)
+                    piece = QRegularExpression::escape(piece);
+                const QString shape = "^" + pieces.join(QStringLiteral(".+")) + "$";
+                found |= QRegularExpression(shape).match(words).hasMatch();
+            }
+        }
+        QVERIFY2(found, qPrintable(suggestion));
+    }
 }
 
 QTEST_MAIN(TestProgramChecks)

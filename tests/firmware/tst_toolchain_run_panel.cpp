@@ -104,8 +104,8 @@ void TestToolchainRunPanel::sampleProgramCompiles()
     // and the compiler has nothing to list.
     QCOMPARE(panel().errorText().toPlainText(),
              QStringLiteral("Проверка программы:\n«Напечатать Привет»: Вывод на экран не включён, "
-                            "и плата ничего не напечатает. Добавьте «Включить вывод на экран» в "
-                            "начало программы\n"));
+                            "и плата ничего не напечатает. Добавьте «Включить вывод на экран» из "
+                            "«Управление» в начало программы\n"));
 }
 
 // The checks before a compile leave the types of values to the compiler.

@@ -22,9 +22,9 @@ Expected outputOff(const QString &block)
     return {warning,
             block,
             "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
-            "экран» в начало программы",
+            "экран» из «Управление» в начало программы",
             "Output to the screen is not switched on, so the board will print nothing. Add "
-            "“Включить вывод на экран” at the start of the program"};
+            "“Включить вывод на экран” from “Controls” at the start of the program"};
 }
 
 Expected emptyNumber(const QString &block)
@@ -42,10 +42,11 @@ Expected notAnOutput(const QString &pin)
             QStringLiteral("Подать напряжение на пин %1").arg(pin),
             QStringLiteral(
                     "Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить "
-                    "пин %1 как выход» в начало программы")
+                    "пин %1 как выход» из «Управление» в начало программы")
                     .arg(pin),
             QStringLiteral("Pin %1 is not set up as an output: the LED will not light up. Add "
-                           "“Настроить пин %1 как выход” at the start of the program")
+                           "“Настроить пин %1 как выход” from “Controls” at the start of the "
+                           "program")
                     .arg(pin)};
 }
 
@@ -92,9 +93,10 @@ QList<Program> mistakesWithPins()
              {{warning,
                "Считать с цифрового пина 7",
                "Пин 7 не настроен как вход: плата может прочитать не то, что на нём. Добавьте "
-               "«Настроить пин 7 как вход» в начало программы",
+               "«Настроить пин 7 как вход» из «Управление» в начало программы",
                "Pin 7 is not set up as an input: the board may read something other than what is "
-               "on it. Add “Настроить пин 7 как вход” at the start of the program"}}},
+               "on it. Add “Настроить пин 7 как вход” from “Controls” at the start of the "
+               "program"}}},
             {"motor with its name and one pin missing",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -118,8 +120,10 @@ QList<Program> mistakesWithObjects()
              },
              {{error,
                "Серво zzz на угол 90",
-               "Нет серво с именем zzz: добавьте блок «Настроить серво» с этим именем",
-               "There is no servo called zzz: add a “Настроить серво” block with this name"}}},
+               "Нет серво с именем zzz: добавьте блок «Настроить серво zzz на пин □» из "
+               "«Управление»",
+               "There is no servo called zzz: add the block “Настроить серво zzz на пин □” from "
+               "“Controls”"}}},
             {"motor set up under another name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -128,8 +132,10 @@ QList<Program> mistakesWithObjects()
              },
              {{error,
                "Мотор мотор2 со скоростью 100",
-               "Нет мотора с именем мотор2: добавьте блок «Настроить мотор» с этим именем",
-               "There is no motor called мотор2: add a “Настроить мотор” block with this name"}}},
+               "Нет мотора с именем мотор2: добавьте блок «Настроить мотор мотор2 на пины □ □» из "
+               "«Управление»",
+               "There is no motor called мотор2: add the block “Настроить мотор мотор2 на пины □ "
+               "□” from “Controls”"}}},
             {"stepper without its name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -137,9 +143,10 @@ QList<Program> mistakesWithObjects()
              },
              {{error,
                "Шаговый □ повернуть на 100 со скоростью 10",
-               "Окошко пустое. Впишите в него имя шаговика из блока «Настроить шаговик»",
-               "The box is empty. Type into it the name of a stepper from a “Настроить шаговик” "
-               "block"}}},
+               "Окошко пустое. Впишите в него имя шаговика, заданное в блоке «Настроить шаговик □ "
+               "на пины □ □ □ □» из «Управление»",
+               "The box is empty. Type into it the name of a stepper set up by the block "
+               "“Настроить шаговик □ на пины □ □ □ □” from “Controls”"}}},
             {"sonar set up without a name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -195,7 +202,7 @@ QList<Program> mistakesWithValues()
              },
              {{error,
                "Если □ то:",
-               "Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»",
+               "Нет условия. Вставьте в окошко блок сравнения из «Условия»",
                "The condition is missing. Put a comparison block from “Conditions” into the "
                "box"}}},
             {"comparison with a side left empty",
@@ -217,8 +224,7 @@ QList<Program> mistakesWithValues()
              },
              {{error,
                "□ = 5",
-               "Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела "
-               "«Математика»",
+               "Слева от знака «=» нет переменной. Вставьте туда блок переменной из «Математика»",
                "There is no variable left of the “=” sign. Put a variable block from “Math” "
                "there"}}},
             {"variable used before it has a value",
@@ -233,19 +239,19 @@ QList<Program> mistakesWithValues()
              },
              {{warning,
                "Напечатать счёт",
-               "Переменную счёт используют раньше, чем ей дают значение. Поставьте выше блок «=», "
-               "который даёт ей значение",
-               "The variable счёт is used before it is given a value. Put a “=” block that gives "
-               "it a value above this block"}}},
+               "Переменную счёт используют раньше, чем ей дают значение. Поставьте выше блок "
+               "«счёт = □» из «Математика», который даёт ей значение",
+               "The variable счёт is used before it is given a value. Above this block, put the "
+               "block “счёт = □” from “Math” that gives it a value"}}},
     };
 }
 
 QList<Program> mistakesWithLabelsAndFunctions()
 {
-    const QString noLabel = "Нет метки с именем круг. Поставьте блок «Метка» с этим именем туда, "
-                            "куда нужно перейти";
-    const QString noLabelEnglish = "There is no label called круг. Put a “Метка” block with this "
-                                   "name where the jump should go";
+    const QString noLabel = "Нет метки с именем круг. Поставьте блок «Метка круг» из «Управление» "
+                            "туда, куда нужно перейти";
+    const QString noLabelEnglish = "There is no label called круг. Put the block “Метка круг” from "
+                                   "“Controls” where the jump should go";
     return {
             {"jump to a label that is nowhere",
              [](Workspace &workspace) {
@@ -323,9 +329,9 @@ QList<Program> mistakesWithPrinting()
              {{warning,
                "Пока верно истина выполнять:",
                "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
-               "«Подождать … секунд»",
-               "The loop prints without a pause and will flood the terminal with lines. Add a "
-               "“Delay … seconds” block to the loop"}}},
+               "«Подождать □ секунд» из «Управление»",
+               "The loop prints without a pause and will flood the terminal with lines. Add the "
+               "block “Delay □ seconds” from “Controls” to the loop"}}},
     };
 }
 

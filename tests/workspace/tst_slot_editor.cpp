@@ -19,7 +19,7 @@ using namespace TestPrograms;
 
 namespace {
 
-const char numberRequired[] = "В данный слот необходимо ввести числовое значение";
+const char numberRequired[] = "В это окошко нужно вписать число";
 const char invalidLabel[] = "Некорректное имя идентификатора. Имя не должно: \n1) содержать "
                             "символы (кроме нижнего подчеркивания: _) \n2) начинаться с цифры \n";
 const char duplicateVariable[] = "Ошибка при создании переменной. Такое имя уже есть!";

@@ -85,13 +85,13 @@ bool writeOutputFile(const QString &path, const QByteArray &sketch, QString &err
     return false;
 }
 
-// Prints a line for every problem that the checks before a compile find in the program:
-// "error" or "warning", the block's text and the message.
-int checkProgram(const Workspace &workspace)
+// Prints a line for every problem that the checks before a compile find in the program
+// built for the board: "error" or "warning", the block's text and the message.
+int checkProgram(const Workspace &workspace, const QString &board)
 {
     QString lines;
     bool errors = false;
-    for (const Problem &problem : ProgramCheck::run(workspace)) {
+    for (const Problem &problem : ProgramCheck::run(workspace, board)) {
         const bool error = problem.kind == Problem::Kind::Error;
         errors |= error;
         lines += (error ? QStringLiteral("error: ") : QStringLiteral("warning: "))
@@ -194,7 +194,7 @@ int main(int argc, char *argv[])
     if (!SketchWriter(QString(), QString()).loadProject(workspace, files.constFirst()))
         return ProjectFailure;
     if (parser.isSet(checkOption))
-        return checkProgram(workspace);
+        return checkProgram(workspace, board);
     SketchGenerator generator;
     const QByteArray sketch = generator
                                       .generateSketch(workspace.findStartHead(),

@@ -1,8 +1,8 @@
 #include "CheckMessages.h"
 
+#include "PaletteNames.h"
+#include "base/blocks/Block.h"
 #include "base/blocks/TypeNames.h"
-#include "base/library/BlocksLibrary.h"
-#include "base/library/Catalogue.h"
 
 #include <QCoreApplication>
 
@@ -30,19 +30,6 @@ QString objectNoun(int type)
     }
 }
 
-// The words of the catalogue block that sets such an object up, as the palette shows
-// them: "Настроить серво".
-QString setupBlockName(int type)
-{
-    const QString prefix = typeName(type) + QLatin1Char(':');
-    for (const Catalogue::Entry &entry : Catalogue::entries(BlocksLibrary::Controls)) {
-        const QString signature = Catalogue::signature(entry);
-        if (entry.objectType == Block::ObjectSetup && signature.startsWith(prefix))
-            return signature.mid(prefix.size()).section(QLatin1Char('%'), 0, 0).trimmed();
-    }
-    return QString();
-}
-
 } // namespace
 
 QString emptyPin()
@@ -57,13 +44,14 @@ QString emptyNumber()
 
 QString emptyCondition()
 {
-    return translated("Нет условия. Вставьте в окошко блок сравнения из раздела «Условия»");
+    return translated("Нет условия. Вставьте в окошко блок сравнения из %1")
+            .arg(PaletteNames::categoryOfKind(Block::Comparison));
 }
 
 QString emptyAssignmentTarget()
 {
-    return translated("Слева от знака «=» нет переменной. Вставьте туда блок переменной из раздела "
-                      "«Математика»");
+    return translated("Слева от знака «=» нет переменной. Вставьте туда блок переменной из %1")
+            .arg(PaletteNames::variableCategory(TypeNames::Int));
 }
 
 QString emptyLabel()
@@ -83,8 +71,8 @@ QString emptyCharacter()
 
 QString emptyObject(int type)
 {
-    return translated("Окошко пустое. Впишите в него имя %1 из блока «%2»")
-            .arg(objectNoun(type), setupBlockName(type));
+    return translated("Окошко пустое. Впишите в него имя %1, заданное в блоке %2")
+            .arg(objectNoun(type), PaletteNames::objectSetup(type));
 }
 
 QString unnamedObject(int type)
@@ -100,24 +88,21 @@ QString notANumber(const QString &text)
 
 QString noVariable(const QString &name)
 {
-    return translated("Нет переменной с именем %1. Создайте её в разделе «Математика» или "
-                      "проверьте, как "
+    return translated("Нет переменной с именем %1. Создайте её в разделе %2 или проверьте, как "
                       "написано имя")
-            .arg(name);
+            .arg(name, PaletteNames::variableCategory(TypeNames::Int));
 }
 
 QString noObject(int type, const QString &name)
 {
-    return translated("Нет %1 с именем %2: добавьте блок «%3» с этим именем")
-            .arg(objectNoun(type), name, setupBlockName(type));
+    return translated("Нет %1 с именем %2: добавьте блок %3")
+            .arg(objectNoun(type), name, PaletteNames::objectSetup(type, name));
 }
 
 QString noLabel(const QString &name)
 {
-    return translated(
-                   "Нет метки с именем %1. Поставьте блок «Метка» с этим именем туда, куда нужно "
-                   "перейти")
-            .arg(name);
+    return translated("Нет метки с именем %1. Поставьте блок %2 туда, куда нужно перейти")
+            .arg(name, PaletteNames::blockWithTemplate(QStringLiteral("%v:"), {name}));
 }
 
 QString invalidName(const QString &text)
@@ -128,42 +113,60 @@ QString invalidName(const QString &text)
             .arg(text);
 }
 
+QString pinIsANumber(const QString &text, int number)
+{
+    return translated("Номер пина пишут числом: впишите %1 вместо «%2»")
+            .arg(QString::number(number), text);
+}
+
+QString pinNamed(const QString &text, const QString &board, const QString &name, int number)
+{
+    return translated("Номер пина пишут числом. На плате %1 пин %2 — это %3: впишите %3 вместо "
+                      "«%4»")
+            .arg(board, name, QString::number(number), text);
+}
+
+QString noSuchPin(const QString &text, const QString &board, int last)
+{
+    return translated("На плате %1 нет пина «%2». Впишите номер пина числом от 0 до %3")
+            .arg(board, text, QString::number(last));
+}
+
 QString pinNotOutput(const QString &pin)
 {
-    return translated("Пин %1 не настроен как выход: светодиод не загорится. Добавьте «Настроить "
-                      "пин %1 "
-                      "как выход» в начало программы")
-            .arg(pin);
+    return translated("Пин %1 не настроен как выход: светодиод не загорится. Добавьте %2 в начало "
+                      "программы")
+            .arg(pin,
+                 PaletteNames::blockWithTemplate(QStringLiteral("pinMode(%d, OUTPUT)"), {pin}));
 }
 
 QString pinNotInput(const QString &pin)
 {
-    return translated(
-                   "Пин %1 не настроен как вход: плата может прочитать не то, что на нём. Добавьте "
-                   "«Настроить пин %1 как вход» в начало программы")
-            .arg(pin);
+    return translated("Пин %1 не настроен как вход: плата может прочитать не то, что на нём. "
+                      "Добавьте %2 в начало программы")
+            .arg(pin, PaletteNames::blockWithTemplate(QStringLiteral("pinMode(%d, INPUT)"), {pin}));
 }
 
 QString usedBeforeValue(const QString &name)
 {
     return translated("Переменную %1 используют раньше, чем ей дают значение. Поставьте выше блок "
-                      "«=», "
-                      "который даёт ей значение")
-            .arg(name);
+                      "%2, который даёт ей значение")
+            .arg(name, PaletteNames::blockWithTemplate(QStringLiteral("%n = %n"), {name}));
 }
 
 QString outputNotOn()
 {
-    return translated(
-            "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод "
-            "на экран» в начало программы");
+    return translated("Вывод на экран не включён, и плата ничего не напечатает. Добавьте %1 в "
+                      "начало программы")
+            .arg(PaletteNames::blockWithTemplate(QStringLiteral("Serial.begin(9600)")));
 }
 
 QString loopFloods()
 {
     return translated(
-            "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
-            "«Подождать … секунд»");
+                   "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
+                   "%1")
+            .arg(PaletteNames::blockWithTemplate(QStringLiteral("delay(%n*1000)")));
 }
 
 } // namespace CheckMessages

@@ -23,6 +23,12 @@ QString noVariable(const QString &name);
 QString noObject(int type, const QString &name);
 QString noLabel(const QString &name);
 QString invalidName(const QString &text);
+// A pin's slot holds what looks like a pin's name: "D13", "пин 13", "a0". `number` is the
+// pin it stands for on the board, which names it `name` ("A0").
+QString pinIsANumber(const QString &text, int number);
+QString pinNamed(const QString &text, const QString &board, const QString &name, int number);
+// ... or a pin that the board does not have, whose pins are numbered 0 to `last`.
+QString noSuchPin(const QString &text, const QString &board, int last);
 
 // Warnings: the sketch compiles but will not do what the student expects.
 QString pinNotOutput(const QString &pin);

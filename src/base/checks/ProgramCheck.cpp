@@ -2,11 +2,12 @@
 
 #include "BlockRoles.h"
 #include "CheckMessages.h"
+#include "PinAdvice.h"
 #include "base/blocks/BlockText.h"
 #include "base/blocks/TypeNames.h"
 #include "base/core/Identifiers.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 
 namespace {
 
@@ -49,15 +50,33 @@ QString shownName(const Block &variable)
 
 } // namespace
 
-ProgramCheck::ProgramCheck(const Workspace &workspace)
-    : m_facts(workspace)
+ProgramCheck::ProgramCheck(const Workspace &workspace, const QString &board)
+    : m_facts(workspace, BoardPinTable::of(board))
 {}
 
-QList<Problem> ProgramCheck::run(const Workspace &workspace)
+bool ProgramCheck::proceed(const QDeadlineTimer &deadline)
 {
-    ProgramCheck check(workspace);
-    for (const ProgramFacts::Chain &chain : check.m_facts.chains())
-        check.checkChain(chain);
+    if (!m_facts.gather(deadline))
+        return false;
+    while (m_walk.advance()) {
+        if (m_walk.beginsChain())
+            beginChain(m_walk.chain());
+        Block &block = *m_walk.block();
+        followLoops(block);
+        if (!block.isBar())
+            checkBlock(block);
+        if (deadline.hasExpired())
+            return false;
+    }
+    while (!m_loops.isEmpty())
+        closeLoop();
+    return true;
+}
+
+QList<Problem> ProgramCheck::run(const Workspace &workspace, const QString &board)
+{
+    ProgramCheck check(workspace, board);
+    check.proceed(QDeadlineTimer(QDeadlineTimer::Forever));
     return check.m_problems;
 }
 
@@ -66,8 +85,10 @@ QString ProgramCheck::describe(const Problem &problem)
     return toldOf(*problem.block, problem.message);
 }
 
-void ProgramCheck::checkChain(const ProgramFacts::Chain &chain)
+void ProgramCheck::beginChain(const Chain &chain)
 {
+    while (!m_loops.isEmpty())
+        closeLoop();
     m_chain = &chain;
     m_assigned.clear();
     m_parameters.clear();
@@ -77,10 +98,34 @@ void ProgramCheck::checkChain(const ProgramFacts::Chain &chain)
                 m_parameters.insert(header->getArg(i)->name);
         }
     }
-    for (Block *block = chain.first; block; block = block->next) {
-        if (!block->isBar())
-            checkBlock(*block);
-    }
+}
+
+// A loop floods the terminal when something in its body prints and nothing waits. What a
+// loop inside it prints is that loop's own concern; a wait anywhere inside slows both. A
+// loop that reads the serial line prints at the pace of what arrives, as an echo does.
+void ProgramCheck::followLoops(Block &block)
+{
+    while (!m_loops.isEmpty() && m_loops.constLast().end == &block)
+        closeLoop();
+    if (m_loops.isEmpty())
+        return;
+    block.forEachInTree([&](Block &part) {
+        const Role role = BlockRoles::role(part);
+        const Block *called = m_facts.calledFunction(part);
+        if (role == Role::Delay || role == Role::SerialRead || (called && m_facts.waits(called))) {
+            for (OpenLoop &loop : m_loops)
+                loop.waits = true;
+        }
+        if (role == Role::Print || (called && m_facts.prints(called)))
+            m_loops.last().prints = true;
+    });
+}
+
+void ProgramCheck::closeLoop()
+{
+    const OpenLoop loop = m_loops.takeLast();
+    if (loop.prints && !loop.waits)
+        insert(loop.told, *loop.loop, Problem::Kind::Warning, CheckMessages::loopFloods());
 }
 
 void ProgramCheck::checkBlock(Block &block)
@@ -110,15 +155,13 @@ void ProgramCheck::checkRole(Block &block)
 {
     switch (BlockRoles::role(block)) {
     case Role::PinWrite:
-        if (const QString pin = ProgramFacts::pinIn(block, 0);
-            !pin.isEmpty() && !m_facts.isOutput(pin))
+        if (const QString pin = m_facts.pinIn(block, 0); !pin.isEmpty() && !m_facts.isOutput(pin))
             addOnce(block, QStringLiteral("output ") + pin, [&] {
                 return CheckMessages::pinNotOutput(pin);
             });
         break;
     case Role::PinRead:
-        if (const QString pin = ProgramFacts::pinIn(block, 0);
-            !pin.isEmpty() && !m_facts.isInput(pin))
+        if (const QString pin = m_facts.pinIn(block, 0); !pin.isEmpty() && !m_facts.isInput(pin))
             addOnce(block, QStringLiteral("input ") + pin, [&] {
                 return CheckMessages::pinNotInput(pin);
             });
@@ -134,7 +177,7 @@ void ProgramCheck::checkRole(Block &block)
         break;
     }
     if (block.objectType == Block::WhileLoop)
-        checkLoop(block);
+        openLoop(block);
 }
 
 // Labels belong to the function they stand in: a jump reaches no label of another one.
@@ -148,32 +191,9 @@ void ProgramCheck::checkJump(Block &jump)
         add(jump, Problem::Kind::Error, CheckMessages::noLabel(target->lineEditText));
 }
 
-// A loop floods the terminal when something in its body prints and nothing waits. What a
-// loop inside it prints is that loop's own concern; a wait anywhere inside slows both. A
-// loop that reads the serial line prints at the pace of what arrives, as an echo does.
-void ProgramCheck::checkLoop(Block &loop)
+void ProgramCheck::openLoop(Block &loop)
 {
-    bool prints = false;
-    bool waits = false;
-    int innerLoops = 0;
-    const Block *end = loop.endOfCompound();
-    for (Block *block = loop.next; block && block != end; block = block->next) {
-        if (block->objectType == Block::EndBar && block->owner
-            && block->owner->objectType == Block::WhileLoop)
-            --innerLoops;
-        block->forEachInTree([&](Block &part) {
-            const Role role = BlockRoles::role(part);
-            const Block *called = m_facts.calledFunction(part);
-            waits |= role == Role::Delay || role == Role::SerialRead
-                     || (called && m_facts.waits(called));
-            prints |= innerLoops == 0
-                      && (role == Role::Print || (called && m_facts.prints(called)));
-        });
-        if (block->objectType == Block::WhileLoop)
-            ++innerLoops;
-    }
-    if (prints && !waits)
-        add(loop, Problem::Kind::Warning, CheckMessages::loopFloods());
+    m_loops.append({&loop, loop.endOfCompound(), int(m_problems.size())});
 }
 
 void ProgramCheck::checkSlotText(Block &owner, int index, const Block &slot)
@@ -197,16 +217,21 @@ void ProgramCheck::checkSlotText(Block &owner, int index, const Block &slot)
     }
 }
 
-// A number slot takes a number or a variable's name; the sketch knows the analog pins by
-// their names too.
+// A number slot takes a number or a variable's name; the sketch knows the pins by the
+// names the board gives them too (A0).
 void ProgramCheck::checkNumber(Block &owner, int index, const QString &text)
 {
-    if (isNumberText(text)
-        || (BlockRoles::isPinSlot(owner, index) && ProgramFacts::isAnalogPin(text.trimmed())))
+    const bool pinSlot = BlockRoles::isPinSlot(owner, index);
+    if (isNumberText(text) || (pinSlot && m_facts.pins().numberOf(text.trimmed()) >= 0))
         return;
     const QString identifier = transliterate(text);
     if (isVariable(identifier)) {
         noteUse(owner, identifier, text);
+        return;
+    }
+    if (const QString advice = pinSlot ? PinAdvice::forText(text, m_facts.pins()) : QString();
+        !advice.isEmpty()) {
+        add(owner, Problem::Kind::Error, advice);
         return;
     }
     add(owner,
@@ -267,9 +292,14 @@ bool ProgramCheck::isVariable(const QString &identifier) const
 
 void ProgramCheck::add(Block &block, Problem::Kind kind, const QString &message)
 {
+    insert(int(m_problems.size()), block, kind, message);
+}
+
+void ProgramCheck::insert(int index, Block &block, Problem::Kind kind, const QString &message)
+{
     // A block with several slots wrong in the same way is told once.
     if (m_reported.contains({&block, message}))
         return;
     m_reported.insert({&block, message});
-    m_problems.append({&block, kind, message});
+    m_problems.insert(index, {&block, kind, message});
 }

@@ -6,6 +6,8 @@
 #include "base/library/BlocksLibrary.h"
 #include "base/workspace/Workspace.h"
 
+#include <QDeadlineTimer>
+
 namespace {
 
 void insertPin(QSet<QString> &pins, const QString &pin)
@@ -16,7 +18,8 @@ void insertPin(QSet<QString> &pins, const QString &pin)
 
 } // namespace
 
-ProgramFacts::ProgramFacts(const Workspace &workspace)
+ProgramFacts::ProgramFacts(const Workspace &workspace, const BoardPinTable &pins)
+    : m_pins(pins)
 {
     for (const Variable &variable : workspace.library().variables()) {
         if (isObjectType(variable.type))
@@ -31,15 +34,28 @@ ProgramFacts::ProgramFacts(const Workspace &workspace)
         m_chains.append({header->next, header});
         m_functionsByTemplate.insert(header->codeCall, header);
     }
-    for (const Chain &chain : qAsConst(m_chains)) {
-        for (Block *block = chain.first; block; block = block->next)
-            block->forEachInTree([&](Block &b) { gather(b, chain.header); });
-    }
-    for (const Block *header : headers)
-        followCalls(header);
 }
 
-void ProgramFacts::gather(Block &block, const Block *header)
+bool ProgramFacts::gather(const QDeadlineTimer &deadline)
+{
+    while (!m_gathered) {
+        if (!m_walk.advance()) {
+            for (const Chain &chain : qAsConst(m_chains)) {
+                if (chain.header)
+                    followCalls(chain.header);
+            }
+            m_gathered = true;
+            break;
+        }
+        const Block *header = m_walk.chain().header;
+        m_walk.block()->forEachInTree([&](Block &b) { gatherFrom(b, header); });
+        if (deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+void ProgramFacts::gatherFrom(Block &block, const Block *header)
 {
     const BlockRoles::Role role = BlockRoles::role(block);
     switch (role) {
@@ -121,7 +137,7 @@ const Block *ProgramFacts::calledFunction(const Block &block) const
     return m_functionsByTemplate.value(block.codeCall);
 }
 
-QString ProgramFacts::pinIn(const Block &block, int index)
+QString ProgramFacts::pinIn(const Block &block, int index) const
 {
     const Block *argument = index < block.argCount() ? block.getArg(index) : nullptr;
     if (!argument || argument->objectType != Block::SlotPlaceholder)
@@ -131,16 +147,5 @@ QString ProgramFacts::pinIn(const Block &block, int index)
     const int number = text.toInt(&isNumber);
     if (isNumber)
         return QString::number(number);
-    return isAnalogPin(text) ? text : QString();
-}
-
-bool ProgramFacts::isAnalogPin(const QString &text)
-{
-    if (text.size() < 2 || text.size() > 3 || text.at(0) != QLatin1Char('A'))
-        return false;
-    for (int i = 1; i < text.size(); ++i) {
-        if (text.at(i) < QLatin1Char('0') || text.at(i) > QLatin1Char('9'))
-            return false;
-    }
-    return true;
+    return m_pins.numberOf(text) >= 0 ? text : QString();
 }

@@ -1,32 +1,35 @@
 #pragma once
 
+#include "ChainWalk.h"
 #include "base/blocks/Block.h"
+#include "base/firmware/BoardPinTable.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 
+class QDeadlineTimer;
 class Workspace;
 
 // What the blocks of a program set up, gathered before they are checked: the pins set up
 // as outputs and as inputs, the hardware objects set up, the labels of each chain, whether
 // the output to the screen is switched on, and what each function does when it is called.
 // Only the chains that the sketch holds count: the Start chain and the functions' bodies.
+// Pins are told apart as the chosen board numbers them.
 class ProgramFacts
 {
 public:
-    // One chain of the sketch: its first block and the function header it belongs to
-    // (none for the Start chain).
-    struct Chain
-    {
-        Block *first = nullptr;
-        const Block *header = nullptr;
-    };
+    ProgramFacts(const Workspace &workspace, const BoardPinTable &pins);
+    ProgramFacts(const ProgramFacts &) = delete;
+    ProgramFacts &operator=(const ProgramFacts &) = delete;
 
-    explicit ProgramFacts(const Workspace &workspace);
+    // Goes through the program, a block at a time until the deadline has passed; true
+    // once everything is gathered. The program must not change meanwhile.
+    bool gather(const QDeadlineTimer &deadline);
 
     const QList<Chain> &chains() const { return m_chains; }
+    const BoardPinTable &pins() const { return m_pins; }
 
     bool isOutput(const QString &pin) const { return m_outputs.contains(pin); }
     bool isInput(const QString &pin) const { return m_inputs.contains(pin); }
@@ -48,11 +51,9 @@ public:
     bool waits(const Block *header) const { return m_functions.value(header).waits; }
     QSet<QString> assigns(const Block *header) const { return m_functions.value(header).assigns; }
 
-    // The pin written in slot `index` of `block`, when it is a number or an analog pin's
-    // name typed in; an empty string for anything else.
-    static QString pinIn(const Block &block, int index);
-    // Typed analog pin names, which the sketch knows: A0, A1 ...
-    static bool isAnalogPin(const QString &text);
+    // The pin written in slot `index` of `block`, when it is a number or a name of a pin
+    // of the board typed in; an empty string for anything else.
+    QString pinIn(const Block &block, int index) const;
 
 private:
     struct FunctionFacts
@@ -63,11 +64,14 @@ private:
         QList<const Block *> calls;
     };
 
-    void gather(Block &block, const Block *header);
+    void gatherFrom(Block &block, const Block *header);
     // Adds what the functions that `header` calls do, and what they call, to its own.
     void followCalls(const Block *header);
 
+    const BoardPinTable m_pins;
     QList<Chain> m_chains;
+    ChainWalk m_walk{m_chains};
+    bool m_gathered = false;
     QSet<QString> m_outputs;
     QSet<QString> m_inputs;
     bool m_outputOn = false;

@@ -54,12 +54,39 @@ QString calledIdentifier(const QString &codeCall)
 
 BlocksLibrary::BlocksLibrary()
 {
-    m_categories[Motion] = {QStringLiteral("Движение"), QColor(102, 138, 235), {}};
-    m_categories[Sensors] = {tr("Датчики"), QColor(162, 118, 231), {}};
-    m_categories[Conditions] = {tr("Условия"), QColor(216, 162, 10), {}};
-    m_categories[Controls] = {tr("Управление"), QColor(232, 144, 70), {}};
-    m_categories[Math] = {tr("Математика"), QColor(134, 178, 55), {}};
-    m_categories[MyBlocks] = {tr("Мои блоки"), QColor(98, 178, 175), {}};
+    const std::array<QColor, categoryCount> colours = {QColor(102, 138, 235),
+                                                       QColor(162, 118, 231),
+                                                       QColor(216, 162, 10),
+                                                       QColor(232, 144, 70),
+                                                       QColor(134, 178, 55),
+                                                       QColor(98, 178, 175)};
+    for (int i = 0; i < categoryCount; ++i)
+        m_categories[size_t(i)] = {categoryName(i), colours[size_t(i)], {}};
+}
+
+QString BlocksLibrary::categoryName(int index)
+{
+    switch (index) {
+    case Motion:
+        return QStringLiteral("Движение");
+    case Sensors:
+        return tr("Датчики");
+    case Conditions:
+        return tr("Условия");
+    case Controls:
+        return tr("Управление");
+    case Math:
+        return tr("Математика");
+    case MyBlocks:
+        return tr("Мои блоки");
+    default:
+        return QString();
+    }
+}
+
+int BlocksLibrary::variableCategory(int type)
+{
+    return placementOf(type).category;
 }
 
 BlocksLibrary::~BlocksLibrary() = default;

@@ -47,6 +47,12 @@ public:
     // Fills the categories with the built-in catalogue; called once after construction.
     void init();
     const Category &category(int index) const { return m_categories.at(size_t(index)); }
+    // The name of category `index` in the interface language; "Движение" reads the same in
+    // every language.
+    static QString categoryName(int index);
+    // The category that a variable of the type is offered in; -1 for a type that cannot be
+    // a variable.
+    static int variableCategory(int type);
     int firstUserIndex() const { return int(m_builtInCounts[Math]); }
 
     Block *addBlock(int objectType,

@@ -4,6 +4,7 @@
 #include "base/blocks/TypeNames.h"
 #include "base/library/BlocksLibrary.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRect>
 #include <QSet>
@@ -408,13 +409,22 @@ void Workspace::clearErrors()
 
 void Workspace::markProblems(const QList<Problem> &problems)
 {
-    const Batch batch(*this);
-    note(Change::Marks);
     // Every block is looked at: one that left the program with a mark (a deleted stack)
     // may be back through undo.
-    const auto unmarkTree = [](Block &block) { block.clearProblem(); };
+    QList<Block *> marked;
     for (const StackPtr &head : m_heads)
-        forEachInChain(head.get(), [&](Block *block) { block->forEachInTree(unmarkTree); });
+        markedBlocks(head.get(), marked, QDeadlineTimer(QDeadlineTimer::Forever));
+    markProblems(problems, marked);
+}
+
+void Workspace::markProblems(const QList<Problem> &problems, const QList<Block *> &marked)
+{
+    const Batch batch(*this);
+    QHash<const Block *, Problem> before;
+    for (Block *block : marked) {
+        before.insert(block, *block->problem());
+        block->clearProblem();
+    }
     for (const Problem &problem : problems) {
         Block *block = problem.block;
         Problem mark = problem;
@@ -425,6 +435,32 @@ void Workspace::markProblems(const QList<Problem> &problems)
         }
         block->setProblem(mark);
     }
+    // The view follows the marks: a check that finds what the last one found repaints
+    // nothing.
+    QHash<const Block *, Problem> after;
+    for (const Problem &problem : problems)
+        after.insert(problem.block, *problem.block->problem());
+    bool changed = after.size() != before.size();
+    for (auto mark = after.cbegin(); !changed && mark != after.cend(); ++mark) {
+        const auto earlier = before.constFind(mark.key());
+        changed = earlier == before.cend() || earlier->kind != mark->kind
+                  || earlier->message != mark->message;
+    }
+    if (changed)
+        note(Change::Marks);
+}
+
+Block *Workspace::markedBlocks(Block *block, QList<Block *> &marked, const QDeadlineTimer &deadline)
+{
+    for (; block; block = block->next) {
+        block->forEachInTree([&](Block &part) {
+            if (part.problem())
+                marked.append(&part);
+        });
+        if (deadline.hasExpired())
+            return block->next;
+    }
+    return nullptr;
 }
 
 void Workspace::unmark(Block *block)

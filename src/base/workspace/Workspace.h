@@ -18,6 +18,7 @@
 
 class BlocksLibrary;
 class LineMap;
+class QDeadlineTimer;
 class QRect;
 
 // The program model: the stacks on the workspace (each owned through its head), the
@@ -68,6 +69,9 @@ public:
     ~Workspace() override;
     Workspace(const Workspace &) = delete;
     Workspace &operator=(const Workspace &) = delete;
+
+    // Whether an operation or batch is under way, its changes not reported yet.
+    bool changing() const { return m_batchDepth > 0; }
 
     BlocksLibrary &library() const { return *m_library; }
     const BlockList &heads() const { return m_heads; }
@@ -146,8 +150,15 @@ public:
     bool errorsShown() const { return m_errorsShown; }
     // Marks each problem the checks found on its block, after taking away the marks of
     // the last check. A block with several problems tells them all, and is an error when
-    // one of them is.
+    // one of them is. Marks that stay as they were are no change.
     void markProblems(const QList<Problem> &problems);
+    // The same, given every block that carries a mark of the last check, as `markedBlocks`
+    // found them while the program stayed as it is.
+    void markProblems(const QList<Problem> &problems, const QList<Block *> &marked);
+    // Adds the blocks that carry a problem's mark, of the chain from `block` on, until the
+    // deadline has passed: returns the chain block to go on from then, none at the end.
+    static Block *
+    markedBlocks(Block *block, QList<Block *> &marked, const QDeadlineTimer &deadline);
 
     // The history of the program's changes: each gesture (a drop, a slot edit, a paste, a
     // deletion, the arrangement of the stacks, a variable or function made or deleted)

@@ -4,6 +4,7 @@
 #include "base/app/Preferences.h"
 #include "base/app/SmoothScroll.h"
 #include "base/checks/CompilerMessages.h"
+#include "base/checks/LiveChecks.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/core/ScaleFactors.h"
 #include "base/debugger/BlockDebugger.h"
@@ -85,6 +86,7 @@ UI_Manager::UI_Manager(const QSize &windowSize,
 
     Surface &overlay = surface(OverlaySurface);
     m_workspace = std::make_unique<Workspace>();
+    m_liveChecks = std::make_unique<LiveChecks>(*m_workspace, *m_boardChoice);
     m_palette = std::make_unique<Palette>(m_workspace->library());
     // The palette's pictures reach the screen as it paints them.
     connect(m_palette.get(), &Palette::painted, &surface(PaletteSurface), &Surface::showCanvas);
@@ -258,8 +260,7 @@ RunPanel::Sketch UI_Manager::sketchForRuns()
 
 RunPanel::Check UI_Manager::checkProgram()
 {
-    const QList<Problem> problems = ProgramCheck::run(*m_workspace);
-    m_workspace->markProblems(problems);
+    const QList<Problem> problems = m_liveChecks->runNow();
     RunPanel::Check check;
     for (const Problem &problem : problems) {
         check.problems.append(ProgramCheck::describe(problem));

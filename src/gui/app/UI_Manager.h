@@ -24,6 +24,7 @@ class BoardWindow;
 class CodeBrowserPanel;
 class DebugControls;
 class DebugMarks;
+class LiveChecks;
 class Palette;
 class PanelStrip;
 class ProgramUploader;
@@ -106,6 +107,7 @@ public:
     RunPanel &runPanel() const { return *m_runPanel; }
     SerialTerminalPanel &terminalPanel() const { return *m_terminalPanel; }
     RecoveryCopy &recoveryCopy() const { return *m_recovery; }
+    LiveChecks &liveChecks() const { return *m_liveChecks; }
     VirtualBoard &virtualBoard() const { return *m_virtualBoard; }
     BoardWindow &boardWindow() const { return *m_boardWindow; }
     BlockDebugger &debugger() const { return *m_debugger; }
@@ -150,6 +152,8 @@ private:
     std::unique_ptr<ProgramUploader> m_uploader;
     // Outlives the panels that show and read it.
     std::unique_ptr<BoardChoice> m_boardChoice;
+    // Follows the program and the board; goes before them.
+    std::unique_ptr<LiveChecks> m_liveChecks;
     std::unique_ptr<VirtualBoard> m_virtualBoard;
     // Go before the board they show and debug.
     std::unique_ptr<BoardWindow> m_boardWindow;

@@ -164,8 +164,7 @@ bool SlotEdit::validateNumeric()
     markRefused(true);
     Dialogs::instance().message(
             {QCoreApplication::translate("QMessageBox", "Требуется число"),
-             QCoreApplication::translate("QMessageBox",
-                                         "В данный слот необходимо ввести числовое значение"),
+             QCoreApplication::translate("QMessageBox", "В это окошко нужно вписать число"),
              Dialogs::Icon::Information});
     return false;
 }
