@@ -1,4 +1,5 @@
 #include "IntelHexText.h"
+#include "base/virtualboard/BoardReport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -146,6 +147,8 @@ private slots:
     void devicesBeyondWhatTheBoardHoldsAreRefused();
     void complaintsQuoteOnlyTheStartOfALine_data();
     void complaintsQuoteOnlyTheStartOfALine();
+    void levelSeriesAreTakenOrRefusedWhole_data();
+    void levelSeriesAreTakenOrRefusedWhole();
 };
 
 void TestSimulator::damagedFileIsRefusedWithOneLine_data()
@@ -496,6 +499,43 @@ void TestSimulator::complaintsQuoteOnlyTheStartOfALine()
     QCOMPARE(complaints.size(), 1);
     QVERIFY2(complaints.at(0).contains(line.left(16)), complaints.at(0).left(200).constData());
     QVERIFY2(complaints.at(0).size() < 160, complaints.at(0).left(200).constData());
+}
+
+void TestSimulator::levelSeriesAreTakenOrRefusedWhole_data()
+{
+    QTest::addColumn<QByteArray>("series");
+    QTest::addColumn<int>("level"); // pin 2's at the end
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("settling low") << QByteArray("levels 2 0 0 100 1 200 0") << 0 << false;
+    QTest::newRow("out of order") << QByteArray("levels 2 0 0 500 1 100 0") << 1 << true;
+    QTest::newRow("a level neither 0 nor 1") << QByteArray("levels 2 0 0 100 2") << 1 << true;
+    QTest::newRow("a time without its level") << QByteArray("levels 2 0 0 100") << 1 << true;
+    QTest::newRow("no levels") << QByteArray("levels 2") << 1 << true;
+    QTest::newRow("a time before now") << QByteArray("levels 2 -5 0") << 1 << true;
+    QTest::newRow("a pin beyond the board") << QByteArray("levels 99 0 0") << 1 << true;
+}
+
+// A series of levels is taken whole or refused whole, with one line said: a pin never
+// keeps half of one.
+void TestSimulator::levelSeriesAreTakenOrRefusedWhole()
+{
+    QFETCH(QByteArray, series);
+    QFETCH(int, level);
+    QFETCH(bool, refused);
+    SimulatorRun run(intelHex(waitForEver), QStringLiteral("atmega328p"));
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    run.process().write("level 2 1\n" + series + "\n");
+    const qint64 asked = BoardReport::fromJson(run.next(QStringLiteral("frame"))).timeUs;
+    BoardReport report;
+    do {
+        report = BoardReport::fromJson(run.next(QStringLiteral("frame")));
+    } while (report.timeUs < asked + 10000 && !report.pins.isEmpty());
+    QVERIFY(report.pins.size() > 2);
+    QCOMPARE(report.pin(2).level, level);
+    run.process().closeWriteChannel();
+    QVERIFY(run.process().waitForFinished(timeoutMs));
+    const QByteArray errors = run.process().readAllStandardError();
+    QCOMPARE(errors.count("zolvex-simulator: levels"), refused ? 1 : 0);
 }
 
 QTEST_MAIN(TestSimulator)
