@@ -201,6 +201,10 @@
         <translation>Running · %1 s</translation>
     </message>
     <message>
+        <source>Остановлена на блоке · %1 с</source>
+        <translation>Paused at a block · %1 s</translation>
+    </message>
+    <message>
         <source>Программа платы сломалась и остановилась: %1</source>
         <translation>The board's program crashed and stopped: %1</translation>
     </message>

@@ -201,6 +201,10 @@
         <translation>Работает · %1 с</translation>
     </message>
     <message>
+        <source>Остановлена на блоке · %1 с</source>
+        <translation>Остановлена на блоке · %1 с</translation>
+    </message>
+    <message>
         <source>Программа платы сломалась и остановилась: %1</source>
         <translation>Программа платы сломалась и остановилась: %1</translation>
     </message>

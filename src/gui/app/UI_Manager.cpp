@@ -368,6 +368,12 @@ void UI_Manager::connectDebugger()
                                                             DebugControls::Mode::Paused};
                 controls.setMode(modes[int(state)]);
             });
+    connect(debugger,
+            &BlockDebugger::stateChanged,
+            m_boardWindow.get(),
+            [this](BlockDebugger::State state) {
+                m_boardWindow->setHeld(state == BlockDebugger::State::Paused);
+            });
     connect(debugger, &BlockDebugger::watchesChanged, &controls, [this, &controls] {
         QList<QPair<QString, QString>> watches;
         for (const WatchList::Entry &entry : m_debugger->watches())
