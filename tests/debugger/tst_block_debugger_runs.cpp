@@ -291,6 +291,7 @@ private slots:
     void steppingVisitsBlocksInTheProgramsOrder();
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
+    void stepOverPrintingSendsTheWholeLine();
     void slowMotionLightsEveryBlock();
     void pauseInsideTheCoreLightsTheCallingBlock();
     void editWhileHeldEndsTheSession();
@@ -504,6 +505,25 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
         // Pin 13, set high before the wait, is the only pin the program drives.
         QCOMPARE(pinRows(entries), (QStringList{"Вывод 13 = 1"}));
     }
+}
+
+// The Arduino core sends all but the first byte of a line from an interrupt, over a
+// millisecond each, while a step takes microseconds: held at the next block, the board has
+// sent the whole line all the same.
+void TestBlockDebuggerRuns::stepOverPrintingSendsTheWholeLine()
+{
+    SerialReader terminal(m_rig->board().serialDevice());
+    QVERIFY(terminal.isOpen());
+    const QList<Block *> blocks = start(serialOutput);
+    QVERIFY(!blocks.isEmpty());
+    m_debugger->step();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    m_debugger->step();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 2);
+    QCOMPARE(terminal.readUntil("Привет\r\n", stepTimeoutMs), QByteArray("Привет\r\n"));
+    // Held there, the program sends nothing more.
+    QCOMPARE(terminal.readUntil("4", 300), QByteArray("Привет\r\n"));
 }
 
 void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
