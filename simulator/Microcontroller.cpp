@@ -142,6 +142,23 @@ bool Microcontroller::runUntil(avr_cycle_count_t cycle, const StopSet &stops)
     return false;
 }
 
+// A sleeping core only lets time pass and wakes for an interrupt, whose return brings it
+// back to where it slept; one sleeping with interrupts off would halt for good.
+void Microcontroller::runInterruptsUntil(avr_cycle_count_t cycle, const std::function<bool()> &done)
+{
+    const avr_flashaddr_t waiting = m_avr->pc;
+    while (m_avr->cycle < cycle && !halted()) {
+        if (m_avr->pc == waiting && m_avr->state != cpu_Sleeping) {
+            if (done() || !m_avr->sreg[S_I])
+                break;
+            m_avr->state = cpu_Sleeping;
+        }
+        avr_run(m_avr);
+    }
+    if (m_avr->state == cpu_Sleeping)
+        m_avr->state = cpu_Running;
+}
+
 bool Microcontroller::halted() const
 {
     return m_avr->state == cpu_Done || m_avr->state == cpu_Crashed;

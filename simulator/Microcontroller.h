@@ -6,6 +6,7 @@
 
 #include <simavr/sim_avr.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,10 @@ public:
     // The same, but stops as well after an instruction that leaves the program counter at
     // one of `stops`; answers whether it did.
     bool runUntil(avr_cycle_count_t cycle, const StopSet &stops);
+    // Lets interrupts run while the firmware's own code waits where it is, as if it slept
+    // there, until `done` answers true with the firmware back there or the clock reaches
+    // `cycle`. With interrupts off nothing runs.
+    void runInterruptsUntil(avr_cycle_count_t cycle, const std::function<bool()> &done);
     // The firmware stopped for good: it crashed or went to sleep with interrupts off.
     bool halted() const;
     bool crashed() const;

@@ -162,6 +162,11 @@ void SerialBridge::feedUart()
     }
 }
 
+bool SerialBridge::transmitting() const
+{
+    return m_uart && avr_regbit_get(m_mcu.avr(), m_uart->udrc.enable);
+}
+
 int SerialBridge::takeSent()
 {
     const int sent = m_sent;

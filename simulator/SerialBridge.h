@@ -26,6 +26,9 @@ public:
     // Sends what the firmware wrote, takes what the reader wrote and feeds it to the UART
     // as fast as its receive buffer allows.
     void pump();
+    // The firmware has bytes waiting to go out: it asks for the interrupt that sends the
+    // next one.
+    bool transmitting() const;
     // The bytes sent and received since the last call, for the board's TX and RX lights.
     int takeSent();
     int takeReceived();

@@ -19,6 +19,8 @@ namespace {
 constexpr avr_cycle_count_t sliceCycles = Microcontroller::frequency / 1000;
 // The program is told what happened about thirty times a second.
 constexpr auto frameInterval = std::chrono::milliseconds(33);
+// The output buffer of the Arduino core goes out in less than this at 4800 baud or more.
+constexpr avr_cycle_count_t longestSending = Microcontroller::frequency / 5;
 // More than all the variables of a program; a read of more is refused.
 constexpr int longestRead = 4096;
 
@@ -299,6 +301,7 @@ void Simulator::simulateSlice()
     if (m_stops.empty()) {
         m_mcu.runUntil(end);
     } else if (m_mcu.runUntil(end, m_stops)) {
+        finishSending();
         m_paused = true;
         reportFrame();
         m_reporter.paused(m_mcu.programCounter());
@@ -309,6 +312,15 @@ void Simulator::simulateSlice()
     m_haltReported = true;
     reportFrame();
     m_reporter.halted(m_mcu.crashed(), m_mcu.haltReason());
+}
+
+// Held at a stop, the firmware's code waits; what it printed before goes out all the same,
+// as the interrupts that send it run, so that a step over printing shows the line. The
+// clock moves on by the time the bytes take.
+void Simulator::finishSending()
+{
+    m_mcu.runInterruptsUntil(m_mcu.cycle() + longestSending,
+                             [this] { return !m_serial.transmitting(); });
 }
 
 void Simulator::reportWhenDue()

@@ -66,6 +66,7 @@ private:
     bool hasRoomFor(size_t devices, const char *kind) const;
     void resetBoard();
     void simulateSlice();
+    void finishSending();
     void reportWhenDue();
     void reportFrame();
 

@@ -201,6 +201,10 @@
         <translation>Running · %1 s</translation>
     </message>
     <message>
+        <source>Остановлена на блоке · %1 с</source>
+        <translation>Paused at a block · %1 s</translation>
+    </message>
+    <message>
         <source>Программа платы сломалась и остановилась: %1</source>
         <translation>The board's program crashed and stopped: %1</translation>
     </message>
@@ -1236,12 +1240,40 @@ then log out and log in again.</translation>
         <source>Скорость: блок за %1 с</source>
         <translation>Speed: a block every %1 s</translation>
     </message>
+    <message>
+        <source>Вывод в порт:</source>
+        <translation>Serial output:</translation>
+    </message>
+    <message>
+        <source>Программа ещё ничего не вывела</source>
+        <translation>The program has printed nothing yet</translation>
+    </message>
 </context>
 <context>
     <name>BlockDebugger</name>
     <message>
         <source>Вывод %1</source>
         <translation>Pin %1</translation>
+    </message>
+    <message>
+        <source>Программа изменилась: отладка закончена. Загрузите её снова</source>
+        <translation>The program has changed: debugging has ended. Upload it again</translation>
+    </message>
+    <message>
+        <source>Программа изменилась во время загрузки, поэтому отладка не началась: плата выполняет программу без остановок. Загрузите её снова</source>
+        <translation>The program changed during the upload, so debugging did not start: the board runs the program without stopping. Upload it again</translation>
+    </message>
+    <message>
+        <source>Плата выключена: отладка закончена</source>
+        <translation>The board was switched off: debugging has ended</translation>
+    </message>
+    <message>
+        <source>Программа платы остановилась: отладка закончена</source>
+        <translation>The board's program stopped: debugging has ended</translation>
+    </message>
+    <message>
+        <source>Загружена программа без отладки: отладка закончена</source>
+        <translation>A program without debugging was uploaded: debugging has ended</translation>
     </message>
 </context>
 </TS>

@@ -201,6 +201,10 @@
         <translation>Работает · %1 с</translation>
     </message>
     <message>
+        <source>Остановлена на блоке · %1 с</source>
+        <translation>Остановлена на блоке · %1 с</translation>
+    </message>
+    <message>
         <source>Программа платы сломалась и остановилась: %1</source>
         <translation>Программа платы сломалась и остановилась: %1</translation>
     </message>
@@ -1238,12 +1242,40 @@ sudo usermod -aG %2 %3
         <source>Скорость: блок за %1 с</source>
         <translation>Скорость: блок за %1 с</translation>
     </message>
+    <message>
+        <source>Вывод в порт:</source>
+        <translation>Вывод в порт:</translation>
+    </message>
+    <message>
+        <source>Программа ещё ничего не вывела</source>
+        <translation>Программа ещё ничего не вывела</translation>
+    </message>
 </context>
 <context>
     <name>BlockDebugger</name>
     <message>
         <source>Вывод %1</source>
         <translation>Вывод %1</translation>
+    </message>
+    <message>
+        <source>Программа изменилась: отладка закончена. Загрузите её снова</source>
+        <translation>Программа изменилась: отладка закончена. Загрузите её снова</translation>
+    </message>
+    <message>
+        <source>Программа изменилась во время загрузки, поэтому отладка не началась: плата выполняет программу без остановок. Загрузите её снова</source>
+        <translation>Программа изменилась во время загрузки, поэтому отладка не началась: плата выполняет программу без остановок. Загрузите её снова</translation>
+    </message>
+    <message>
+        <source>Плата выключена: отладка закончена</source>
+        <translation>Плата выключена: отладка закончена</translation>
+    </message>
+    <message>
+        <source>Программа платы остановилась: отладка закончена</source>
+        <translation>Программа платы остановилась: отладка закончена</translation>
+    </message>
+    <message>
+        <source>Загружена программа без отладки: отладка закончена</source>
+        <translation>Загружена программа без отладки: отладка закончена</translation>
     </message>
 </context>
 </TS>

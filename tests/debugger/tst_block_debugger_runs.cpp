@@ -235,6 +235,47 @@ QList<Block *> nestedWhileLoops(StudentProgram &s)
     return blocks;
 }
 
+// A loop that tests nothing around an "if" on a switch that is off, then on: the "if" found
+// false, or its "then" that jumps over the "else", leaves by a jump straight to the loop's
+// top.
+QList<Block *> loopAroundAnIf(StudentProgram &s, const QString &value, int objectType)
+{
+    s.createVariable("x", TypeNames::Int);
+    QList<Block *> blocks{s.put(outputOn), setVariable(s, "x", value)};
+    Block *loop = s.open(whileTrue, Block::WhileLoop);
+    s.plugValue(loop, 0, QStringLiteral("true"));
+    blocks << loop;
+    blocks << openComparing(s, ifThen, objectType, greater, "x", "3");
+    blocks << s.put(print, {"A"});
+    if (objectType == Block::IfElse) {
+        s.otherwise();
+        blocks << s.put(print, {"B"});
+    }
+    s.close();
+    s.close();
+    return blocks;
+}
+
+QList<Block *> loopAroundAFalseIf(StudentProgram &s)
+{
+    return loopAroundAnIf(s, QStringLiteral("1"), Block::If);
+}
+
+QList<Block *> loopAroundATrueIf(StudentProgram &s)
+{
+    return loopAroundAnIf(s, QStringLiteral("5"), Block::If);
+}
+
+QList<Block *> loopAroundATrueIfElse(StudentProgram &s)
+{
+    return loopAroundAnIf(s, QStringLiteral("5"), Block::IfElse);
+}
+
+QList<Block *> loopAroundAFalseIfElse(StudentProgram &s)
+{
+    return loopAroundAnIf(s, QStringLiteral("1"), Block::IfElse);
+}
+
 } // namespace
 
 class TestBlockDebuggerRuns : public QObject
@@ -250,9 +291,11 @@ private slots:
     void steppingVisitsBlocksInTheProgramsOrder();
     void breakpointInAFunctionHoldsOnEachCall();
     void watchListShowsWhatTheProgramPrinted();
+    void stepOverPrintingSendsTheWholeLine();
     void slowMotionLightsEveryBlock();
     void pauseInsideTheCoreLightsTheCallingBlock();
     void editWhileHeldEndsTheSession();
+    void programChangedDuringTheBuildBeginsNoSession();
     void blocksDeletedDuringAStepAreNeverLit();
     void normalUploadEndsTheSession();
 
@@ -264,6 +307,8 @@ private:
     bool waitFor(BlockDebugger::State state, int timeoutMs = stepTimeoutMs);
     // The index of the held block among `blocks`, -1 for none.
     int held(const QList<Block *> &blocks) const;
+    // The endings told so far.
+    QList<BlockDebugger::Ending> endings() const { return m_endings; }
     // Where the debug build's function of that name begins.
     quint32 functionAddress(const QByteArray &name) const;
     QString describe(const QList<int> &visits, const QList<Block *> &blocks) const;
@@ -272,6 +317,7 @@ private:
     std::unique_ptr<Workspace> m_workspace;
     std::unique_ptr<BoardUnderTest> m_rig;
     std::unique_ptr<BlockDebugger> m_debugger;
+    QList<BlockDebugger::Ending> m_endings;
     QString m_sketch;
 };
 
@@ -292,6 +338,11 @@ void TestBlockDebuggerRuns::init()
     m_rig->uploader().setEnvironmentValue(QLatin1String(ToolchainContract::Variable::debugBuild),
                                           QLatin1String(ToolchainContract::Variable::debugBuildOn));
     m_debugger = std::make_unique<BlockDebugger>(m_rig->board(), *m_workspace);
+    m_endings.clear();
+    connect(m_debugger.get(),
+            &BlockDebugger::sessionEnded,
+            this,
+            [this](BlockDebugger::Ending why) { m_endings << why; });
 }
 
 void TestBlockDebuggerRuns::cleanup()
@@ -384,6 +435,15 @@ void TestBlockDebuggerRuns::steppingVisitsBlocksInTheProgramsOrder_data()
     QTest::newRow("nested while loops")
             << Builder(nestedWhileLoops)
             << QList<int>{0, 1, 2, 3, 4, 5, 4, 5, 4, 6, 2, 3, 4, 5, 4, 5, 4, 6, 2, 7};
+    // Every step moves: the loop's jump back is a step whichever way its body went.
+    QTest::newRow("loop around a false if")
+            << Builder(loopAroundAFalseIf) << QList<int>{0, 1, 3, 2, 3, 2, 3};
+    QTest::newRow("loop around a true if")
+            << Builder(loopAroundATrueIf) << QList<int>{0, 1, 3, 4, 2, 3, 4, 2};
+    QTest::newRow("loop around a true if/else")
+            << Builder(loopAroundATrueIfElse) << QList<int>{0, 1, 3, 4, 2, 3, 4, 2};
+    QTest::newRow("loop around a false if/else")
+            << Builder(loopAroundAFalseIfElse) << QList<int>{0, 1, 3, 5, 2, 3, 5, 2};
 }
 
 void TestBlockDebuggerRuns::steppingVisitsBlocksInTheProgramsOrder()
@@ -447,6 +507,25 @@ void TestBlockDebuggerRuns::watchListShowsWhatTheProgramPrinted()
     }
 }
 
+// The Arduino core sends all but the first byte of a line from an interrupt, over a
+// millisecond each, while a step takes microseconds: held at the next block, the board has
+// sent the whole line all the same.
+void TestBlockDebuggerRuns::stepOverPrintingSendsTheWholeLine()
+{
+    SerialReader terminal(m_rig->board().serialDevice());
+    QVERIFY(terminal.isOpen());
+    const QList<Block *> blocks = start(serialOutput);
+    QVERIFY(!blocks.isEmpty());
+    m_debugger->step();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    m_debugger->step();
+    QVERIFY(waitFor(BlockDebugger::State::Paused));
+    QCOMPARE(held(blocks), 2);
+    QCOMPARE(terminal.readUntil("Привет\r\n", stepTimeoutMs), QByteArray("Привет\r\n"));
+    // Held there, the program sends nothing more.
+    QCOMPARE(terminal.readUntil("4", 300), QByteArray("Привет\r\n"));
+}
+
 void TestBlockDebuggerRuns::slowMotionLightsEveryBlock()
 {
     const QList<Block *> blocks = start(straightLine);
@@ -507,14 +586,40 @@ void TestBlockDebuggerRuns::editWhileHeldEndsTheSession()
     m_debugger->toggleBreakpoint(blocks.at(8));
     QVERIFY(waitFor(BlockDebugger::State::Paused));
     QCOMPARE(held(blocks), 8);
+    // Held, the board's clock stands still.
+    const qint64 heldAt = m_rig->nextReport().timeUs;
+    QTest::qWait(200);
+    QCOMPARE(m_rig->nextReport().timeUs, heldAt);
     m_workspace->setSlotText(blocks.at(6)->getArg(0), QStringLiteral("12"));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QCOMPARE(m_debugger->runningBlock(), nullptr);
     QVERIFY(m_debugger->watches().isEmpty());
+    // Told once, however many edits follow.
+    m_workspace->setSlotText(blocks.at(6)->getArg(0), QStringLiteral("11"));
+    QCOMPARE(m_endings, QList<BlockDebugger::Ending>{BlockDebugger::Ending::ProgramChanged});
     // The board runs on by itself: its clock moves.
     const qint64 before = m_rig->nextReport().timeUs;
     QTest::qWait(200);
     QVERIFY(m_rig->nextReport().timeUs > before + 100000);
+}
+
+// A block dropped while the debug build is made: the build is of a program that is no longer
+// the student's, so no session begins, and the student is told why.
+void TestBlockDebuggerRuns::programChangedDuringTheBuildBeginsNoSession()
+{
+    StudentProgram student(*m_workspace);
+    const QList<Block *> blocks = straightLine(student);
+    SketchGenerator generator;
+    const GeneratedSketch &sketch = generator.generateSketch(m_workspace->findStartHead(),
+                                                             m_workspace->functionHeaders(),
+                                                             m_workspace->library().variables(),
+                                                             QStringLiteral("ARDUINO_UNO"));
+    m_debugger->prepare(sketch.lines);
+    m_workspace->setSlotText(blocks.at(1)->getArg(0), QStringLiteral("12"));
+    QVERIFY(m_rig->run(sketch.text));
+    QCOMPARE(m_endings, QList<BlockDebugger::Ending>{BlockDebugger::Ending::ChangedDuringBuild});
+    QCOMPARE(m_debugger->state(), BlockDebugger::State::Off);
+    QVERIFY(!BlockDebugger::explanation(m_endings.first()).isEmpty());
 }
 
 // The firmware's report of where a step held it comes after the student deleted the rest of
@@ -550,6 +655,7 @@ void TestBlockDebuggerRuns::normalUploadEndsTheSession()
     QVERIFY(m_rig->run(m_sketch));
     QVERIFY(waitFor(BlockDebugger::State::Off, 1000));
     QVERIFY(!m_rig->board().isDebugBuild());
+    QCOMPARE(m_endings, QList<BlockDebugger::Ending>{BlockDebugger::Ending::PlainFirmware});
 }
 
 QTEST_MAIN(TestBlockDebuggerRuns)

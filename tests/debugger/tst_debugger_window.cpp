@@ -2,6 +2,7 @@
 #include "RunSpy.h"
 
 #include "base/app/Preferences.h"
+#include "base/blocks/TypeNames.h"
 #include "base/debugger/BlockDebugger.h"
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
@@ -12,13 +13,18 @@
 #include "gui/app/UI_Manager.h"
 #include "gui/debugger/DebugControls.h"
 #include "gui/firmware/RunPanel.h"
+#include "gui/serial/SerialTerminalPanel.h"
+#include "gui/virtualboard/BoardWindow.h"
 #include "support/PanelTabs.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -36,6 +42,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void keysAndButtonsDriveTheDebugger();
+    void outputStaysInViewAndTheSessionSaysHowItEnds();
 
 private:
     UI_Manager &manager() const { return m_window->uiManager(); }
@@ -44,6 +51,12 @@ private:
     // Whether the debugger holds the program at `block` within the time.
     bool heldAt(const Block *block, int timeoutMs = 10000) const;
     void click(QPushButton &button);
+    // Compiles the program on the workspace and uploads it with "Отладка" ticked.
+    void debugProgram();
+    // The simulated time of the board's next report; -1 when none comes.
+    qint64 nextBoardTime() const;
+    // The lines of a text, without their ends.
+    static QStringList linesOf(const QString &text);
 
     std::unique_ptr<BuildSandbox> m_sandbox;
     std::unique_ptr<MainWindow> m_window;
@@ -51,6 +64,7 @@ private:
 
 void TestDebuggerWindow::initTestCase()
 {
+    qRegisterMetaType<BoardReport>();
     m_sandbox = std::make_unique<BuildSandbox>();
     ScriptedDialogs::install();
     preferences() = Preferences();
@@ -83,6 +97,41 @@ void TestDebuggerWindow::click(QPushButton &button)
     QTest::mouseClick(&button, Qt::LeftButton);
 }
 
+void TestDebuggerWindow::debugProgram()
+{
+    RunPanel &run = manager().runPanel();
+    run.setPortSource([] { return QList<RunPanel::Port>{}; });
+    run.refreshPorts();
+    QCOMPARE(run.portSelector().currentText(), QStringLiteral("Виртуальная плата"));
+    if (manager().openPanelIndex() != RunTab)
+        clickPanelTab(manager(), RunTab);
+    if (!run.debugSwitch().isChecked())
+        QTest::mouseClick(&run.debugSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(run.debugging());
+    QVERIFY(controls().isVisible());
+    RunSpy compiled(&run.programBuilder().compiler());
+    // As the panel's timer does: a new program is to be compiled.
+    run.updateButtons();
+    click(run.compileButton());
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(compiled.waitForEnd(300000));
+    QCOMPARE(compiled.exitCode(), 0);
+    run.updateButtons();
+    click(run.uploadButton());
+}
+
+qint64 TestDebuggerWindow::nextBoardTime() const
+{
+    QSignalSpy reported(&manager().virtualBoard(), &VirtualBoard::reported);
+    return reported.wait(5000) ? reported.constLast().constFirst().value<BoardReport>().timeUs : -1;
+}
+
+QStringList TestDebuggerWindow::linesOf(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
+}
+
 void TestDebuggerWindow::keysAndButtonsDriveTheDebugger()
 {
     Workspace &workspace = manager().workspace();
@@ -98,20 +147,9 @@ void TestDebuggerWindow::keysAndButtonsDriveTheDebugger()
     workspace.setSlotText(pin, "12");
     workspace.setSlotText(pin, "13");
 
-    RunPanel &run = manager().runPanel();
-    run.setPortSource([] { return QList<RunPanel::Port>{}; });
-    run.refreshPorts();
-    QCOMPARE(run.portSelector().currentText(), QStringLiteral("Виртуальная плата"));
-    clickPanelTab(manager(), RunTab);
-    QTest::mouseClick(&run.debugSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(run.debugging());
-    QVERIFY(controls().isVisible());
-    RunSpy compiled(&run.programBuilder().compiler());
-    click(run.compileButton());
-    QVERIFY(compiled.waitForEnd(300000));
-    QCOMPARE(compiled.exitCode(), 0);
-    run.updateButtons();
-    click(run.uploadButton());
+    debugProgram();
+    if (QTest::currentTestFailed())
+        return;
 
     // Held at the first block; F10 and "Шаг" go on block by block ("while true" tests
     // nothing on the way in).
@@ -145,6 +183,88 @@ void TestDebuggerWindow::keysAndButtonsDriveTheDebugger()
     click(controls().stopButton());
     QCOMPARE(debugger().state(), BlockDebugger::State::Off);
     QTRY_COMPARE(manager().virtualBoard().state(), VirtualBoard::State::Off);
+}
+
+// A counter printed in a loop, stepped through: its lines show beside the controls as the
+// steps print them, and a look at the terminal and back neither restarts the program nor
+// loses what it printed. The board's window says the program is held; an edit ends the
+// session with a word where the controls are.
+void TestDebuggerWindow::outputStaysInViewAndTheSessionSaysHowItEnds()
+{
+    Workspace &workspace = manager().workspace();
+    workspace.clear();
+    StudentProgram student(workspace);
+    student.createVariable(QStringLiteral("presses"), TypeNames::Int);
+    Block *outputOn = student.put("Serial.begin(9600)");
+    Block *loop = student.open("while(%b) {", Block::WhileLoop);
+    student.plugValue(loop, 0, QStringLiteral("true"));
+    Block *count = student.put("%n = %n");
+    student.plugVariable(count, 0, "int:presses");
+    Block *sum = student.plugValue(count, 1, "(%n + %n)", {QString(), QStringLiteral("1")});
+    student.plugVariable(sum, 0, "int:presses");
+    Block *print = student.put("Serial.println(%s)");
+    student.plugVariable(print, 0, "int:presses");
+    student.close();
+    // Typed over, as a student corrects a slot: the window lays the program out.
+    workspace.setSlotText(sum->getArg(1), QStringLiteral("2"));
+    workspace.setSlotText(sum->getArg(1), QStringLiteral("1"));
+    debugProgram();
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(heldAt(outputOn, 120000));
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(manager().boardWindow().status().text().startsWith(
+            QStringLiteral("Остановлена на блоке · ")));
+    QVERIFY(controls().notice().isHidden());
+
+    QPlainTextEdit &beside = controls().output();
+    QVERIFY(beside.isVisible());
+    // Round the loop twice: the program prints 1 and 2, each as the step over it is made.
+    for (const Block *next : {count, print, loop, count, print}) {
+        click(controls().stepButton());
+        QVERIFY(heldAt(next));
+    }
+    QTRY_COMPARE(linesOf(beside.toPlainText()), QStringList{"1"});
+    click(controls().stepButton());
+    QVERIFY(heldAt(loop));
+    QTRY_COMPARE(linesOf(beside.toPlainText()), (QStringList{"1", "2"}));
+
+    // The terminal has it all, and its look at the board restarts nothing: the held board's
+    // clock, which a restart would set back, stands where it stood.
+    const qint64 heldTime = nextBoardTime();
+    QVERIFY(heldTime > 0);
+    SerialTerminalPanel &terminal = manager().terminalPanel();
+    clickPanelTab(manager(), TerminalTab);
+    QTRY_COMPARE(linesOf(terminal.output().toPlainText()), (QStringList{"1", "2"}));
+    clickPanelTab(manager(), RunTab);
+    nextBoardTime();
+    QCOMPARE(nextBoardTime(), heldTime);
+    QCOMPARE(debugger().state(), BlockDebugger::State::Paused);
+    QCOMPARE(debugger().runningBlock(), loop);
+    click(controls().stepButton());
+    QVERIFY(heldAt(count));
+    click(controls().stepButton());
+    QVERIFY(heldAt(print));
+    click(controls().stepButton());
+    QVERIFY(heldAt(loop));
+    QTRY_COMPARE(linesOf(beside.toPlainText()), (QStringList{"1", "2", "3"}));
+    clickPanelTab(manager(), TerminalTab);
+    QTRY_COMPARE(linesOf(terminal.output().toPlainText()), (QStringList{"1", "2", "3"}));
+
+    // An edit ends the session: the controls say so, once, where they are.
+    clickPanelTab(manager(), RunTab);
+    workspace.setSlotText(sum->getArg(1), QStringLiteral("2"));
+    QCOMPARE(debugger().state(), BlockDebugger::State::Off);
+    QVERIFY(!controls().stepButton().isEnabled());
+    QVERIFY(controls().notice().isVisible());
+    QCOMPARE(controls().notice().text(),
+             QStringLiteral("Программа изменилась: отладка закончена. Загрузите её снова"));
+    QVERIFY(manager().boardWindow().status().text().startsWith(QStringLiteral("Работает · ")));
+    click(manager().boardWindow().powerButton());
+    QTRY_COMPARE(manager().virtualBoard().state(), VirtualBoard::State::Off);
+    QCOMPARE(controls().notice().text(),
+             QStringLiteral("Программа изменилась: отладка закончена. Загрузите её снова"));
 }
 
 QTEST_MAIN(TestDebuggerWindow)

@@ -204,7 +204,8 @@ void TestToolchainRunPanel::sampleProgramRunsOnTheVirtualBoard()
     QCOMPARE(m_manager->virtualBoard().state(), VirtualBoard::State::Running);
     QVERIFY(m_manager->boardWindow().isVisible());
 
-    // Opening the port restarts the board, which prints its greeting again.
+    // The terminal has listened to the virtual board since it was chosen: its greeting is
+    // there when the student looks.
     clickPanelTab(*m_manager, TerminalTab);
     QTRY_VERIFY_WITH_TIMEOUT(
             m_manager->terminalPanel().output().toPlainText().startsWith(QStringLiteral("Привет")),

@@ -107,8 +107,8 @@ private slots:
     void init();
     void cleanup();
     void layout();
-    void portOpensAndClosesWithThePanel();
-    void portFollowsThePanelWithoutALayout();
+    void portStaysOpenWhileThePanelIsClosed();
+    void portFollowsThePanelAndTheChoiceWithoutALayout();
     void uploadBorrowsTheOpenPort();
     void sendsExactlyTheTypedBytes_data();
     void sendsExactlyTheTypedBytes();
@@ -145,6 +145,9 @@ private:
     void receive(const QByteArray &bytes);
     // A click on a tab of the output area: 0 the text, 1 the plot.
     void clickOutputTab(int index);
+    // The student chooses the port `other` in the run panel and then the board's again, and
+    // looks at the terminal: it opens the board's port again.
+    void reopenPort(const QString &other);
     SerialPlot &plot() const { return terminal().plot(); }
 
     std::unique_ptr<TestEnvironment> m_home;
@@ -196,6 +199,16 @@ void TestSerialTerminal::receive(const QByteArray &bytes)
     terminal().showPending();
 }
 
+void TestSerialTerminal::reopenPort(const QString &other)
+{
+    clickPanelTab(*m_manager, RunTab);
+    QComboBox &ports = m_manager->runPanel().portSelector();
+    ports.setCurrentIndex(ports.findData(other));
+    ports.setCurrentIndex(ports.findData(m_board->portName()));
+    clickPanelTab(*m_manager, TerminalTab);
+    QCOMPARE(terminal().portManager().portName(), m_board->portName());
+}
+
 void TestSerialTerminal::clickOutputTab(int index)
 {
     QTabBar *tabs = terminal().outputArea().tabBar();
@@ -228,9 +241,12 @@ void TestSerialTerminal::layout()
     QVERIFY(terminal().output().isVisible());
 }
 
-void TestSerialTerminal::portOpensAndClosesWithThePanel()
+// A board restarts when its port is opened: once open, the port stays open while the
+// student looks at other panels, and what the board sent meanwhile is there on return.
+void TestSerialTerminal::portStaysOpenWhileThePanelIsClosed()
 {
-    makeWindow({m_board->portName()});
+    PseudoTerminal other;
+    makeWindow({m_board->portName(), other.portName()});
     QVERIFY(!terminal().portManager().isOpen());
     clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
@@ -239,22 +255,36 @@ void TestSerialTerminal::portOpensAndClosesWithThePanel()
     m_manager->relayout(1100, 700);
     QVERIFY(terminal().portManager().isOpen());
     clickPanelTab(*m_manager, TerminalTab);
+    QVERIFY(terminal().portManager().isOpen());
+    m_board->send("while away\n");
+    clickPanelTab(*m_manager, RunTab);
+    QVERIFY(terminal().portManager().isOpen());
+    clickPanelTab(*m_manager, TerminalTab);
+    QTRY_COMPARE(terminal().output().toPlainText(), QStringLiteral("while away\n"));
+
+    // Another port chosen: the terminal lets the board go, and opens the new one when it is
+    // next looked at.
+    clickPanelTab(*m_manager, RunTab);
+    RunPanel &run = m_manager->runPanel();
+    run.portSelector().setCurrentIndex(run.portSelector().findData(other.portName()));
     QVERIFY(!terminal().portManager().isOpen());
     clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
-    // Opening another panel closes the terminal and its port.
-    clickPanelTab(*m_manager, RunTab);
-    QVERIFY(!terminal().portManager().isOpen());
+    QCOMPARE(terminal().portManager().portName(), other.portName());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
 // The terminal lets go of the board's port for an upload and takes it again after, as the
-// desktop Arduino tools do; closed, it stays closed.
+// desktop Arduino tools do, whether its panel is open or not; a port it never opened stays
+// closed.
 void TestSerialTerminal::uploadBorrowsTheOpenPort()
 {
     makeWindow({m_board->portName()});
     RunPanel &run = m_manager->runPanel();
     QList<SourceCodeError> errors;
+    emit run.uploadStarted();
+    emit run.uploadFinishedSignal(0, errors);
+    QVERIFY(!terminal().portManager().isOpen());
     clickPanelTab(*m_manager, TerminalTab);
     QVERIFY(terminal().portManager().isOpen());
     emit run.uploadStarted();
@@ -265,13 +295,15 @@ void TestSerialTerminal::uploadBorrowsTheOpenPort()
 
     clickPanelTab(*m_manager, TerminalTab);
     emit run.uploadStarted();
-    emit run.uploadFinishedSignal(0, errors);
     QVERIFY(!terminal().portManager().isOpen());
+    emit run.uploadFinishedSignal(0, errors);
+    QVERIFY(terminal().portManager().isOpen());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
-// The panel on its own: opening and closing it is enough, no layout of the window needed.
-void TestSerialTerminal::portFollowsThePanelWithoutALayout()
+// The panel on its own: opening it and choosing the port is enough, no layout of the window
+// needed.
+void TestSerialTerminal::portFollowsThePanelAndTheChoiceWithoutALayout()
 {
     QWidget host;
     auto *background = new Surface(QSize(10, 10), nullptr, &host);
@@ -283,14 +315,19 @@ void TestSerialTerminal::portFollowsThePanelWithoutALayout()
     QVERIFY(panel.portManager().isOpen());
     QCOMPARE(panel.portManager().portName(), m_board->portName());
     panel.setOpen(false);
-    QVERIFY(!panel.portManager().isOpen());
-
-    // The virtual board's entry opens its serial line.
-    choice.setVirtualBoardDevice(m_board->portName());
-    choice.setPort(virtualBoardPort());
-    panel.setOpen(true);
     QVERIFY(panel.portManager().isOpen());
-    QCOMPARE(panel.portManager().portName(), m_board->portName());
+
+    // The virtual board's serial line is taken as soon as it is chosen, panel open or not,
+    // so that its program is heard from its start.
+    PseudoTerminal virtualLine;
+    choice.setVirtualBoardDevice(virtualLine.portName());
+    choice.setPort(virtualBoardPort());
+    QVERIFY(panel.portManager().isOpen());
+    QCOMPARE(panel.portManager().portName(), virtualLine.portName());
+    panel.setOpen(true);
+    QCOMPARE(panel.portManager().portName(), virtualLine.portName());
+    choice.setPort(QString());
+    QVERIFY(!panel.portManager().isOpen());
     QVERIFY(m_dialogs->boxes.isEmpty());
 }
 
@@ -580,11 +617,11 @@ void TestSerialTerminal::frozenScaleKeepsTheValueAxis()
 
 void TestSerialTerminal::lineCutOffByReopeningIsNotJoinedToTheNext()
 {
-    makeWindow({m_board->portName()});
+    PseudoTerminal other;
+    makeWindow({m_board->portName(), other.portName()});
     clickPanelTab(*m_manager, TerminalTab);
     receive("distan");
-    clickPanelTab(*m_manager, TerminalTab);
-    clickPanelTab(*m_manager, TerminalTab);
+    reopenPort(other.portName());
     receive("counter:5\n");
     QCOMPARE(labels(plot().data()), QStringList{"counter"});
 }
@@ -671,11 +708,11 @@ void TestSerialTerminal::lineGoingOnAfterClearIsPlottedWhole()
 
 void TestSerialTerminal::plotStartsAfreshWhenThePortIsOpenedAgain()
 {
-    makeWindow({m_board->portName()});
+    PseudoTerminal other;
+    makeWindow({m_board->portName(), other.portName()});
     clickPanelTab(*m_manager, TerminalTab);
     receive("76\n77\n");
-    clickPanelTab(*m_manager, TerminalTab);
-    clickPanelTab(*m_manager, TerminalTab);
+    reopenPort(other.portName());
     QVERIFY(plot().data().isEmpty());
     receive("0\n");
     QCOMPARE(plot().data().lineCount(), 1);

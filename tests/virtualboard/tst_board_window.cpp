@@ -75,6 +75,7 @@ private slots:
     void stopAndStartAgain();
     void closingTheWindowSwitchesTheBoardOff();
     void haltedFirmwareIsShown();
+    void heldFirmwareIsShownHeld();
     void failureIsShownOnce();
     void megaHasItsOwnPinsAndSliders();
 
@@ -384,6 +385,27 @@ void TestBoardWindow::haltedFirmwareIsShown()
                  QStringLiteral("Программа платы сломалась и остановилась: stack overflow"));
     // A crashed board is reset like a real one.
     QVERIFY(m_window->resetButton().isEnabled());
+}
+
+// The debugger holds the firmware at a block: the status says so, not "Работает", with the
+// time of the simulated clock, which stands still meanwhile.
+void TestBoardWindow::heldFirmwareIsShownHeld()
+{
+    m_simulator->print(StandInSimulator::ready())
+            .print(StandInSimulator::frame(2300000, {}))
+            .install();
+    handOverFirmware(m_board->handOverAddress(), firmwareRequest(m_firmware, m_sketch));
+    QTRY_COMPARE(m_window->status().text(), QStringLiteral("Работает · 2.3 с"));
+    m_window->setHeld(true);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Остановлена на блоке · 2.3 с"));
+    emit m_board->reported(BoardReport::fromJson(StandInSimulator::frame(2300000, {})));
+    QCOMPARE(m_window->status().text(), QStringLiteral("Остановлена на блоке · 2.3 с"));
+    m_window->setHeld(false);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Работает · 2.3 с"));
+    // A board switched off is off, held or not.
+    QTest::mouseClick(&m_window->powerButton(), Qt::LeftButton);
+    m_window->setHeld(true);
+    QCOMPARE(m_window->status().text(), QStringLiteral("Плата выключена"));
 }
 
 void TestBoardWindow::failureIsShownOnce()

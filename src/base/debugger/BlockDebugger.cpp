@@ -1,11 +1,13 @@
 #include "BlockDebugger.h"
 
 #include "base/blocks/Block.h"
+#include "base/checks/BlockRoles.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/virtualboard/BoardReport.h"
 #include "base/workspace/Workspace.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,45 @@ constexpr int stackLookedAt = 4096;
 constexpr quint32 ramEnd328 = 0x8ff;
 constexpr quint32 ramEnd2560 = 0x21ff;
 
+// Whether `wanted` lies in the run of a chain from `first` to `last`.
+bool runHolds(const Block *first, const Block *last, const Block *wanted)
+{
+    for (const Block *block = first; block; block = block->next) {
+        if (block == wanted)
+            return true;
+        if (block == last)
+            return false;
+    }
+    return false;
+}
+
+// The innermost loop whose body holds `from` and, not after it, `to`: going from one to the
+// other went round that loop. A loop that tests nothing jumps back to its top without code
+// of its own when the last thing its body did was a jump (an "if" found false), so the
+// firmware is never held at the loop on the way. A step to the test of a loop that holds
+// `from` shows that loop already; a jump to a label goes where it goes.
+const Block *loopGoneRound(const Block *from, const Block *to)
+{
+    if (!from || !to || BlockRoles::role(*from) == BlockRoles::Role::GoTo)
+        return nullptr;
+    // The blocks of a chain follow one another through the bodies: going back from `from`,
+    // a compound block whose end bar was not passed on the way holds it.
+    int closed = 0;
+    for (const Block *block = from->prev; block; block = block->prev) {
+        if (block->objectType == Block::EndBar) {
+            ++closed;
+        } else if (block->isCompound() && closed > 0) {
+            --closed;
+        } else if (block->objectType == Block::WhileLoop) {
+            if (block == to)
+                return nullptr;
+            if (runHolds(block->next, from, to))
+                return block;
+        }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject *parent)
@@ -39,12 +80,12 @@ BlockDebugger::BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject 
     connect(&board, &VirtualBoard::paused, this, &BlockDebugger::held);
     connect(&board, &VirtualBoard::memoryRead, this, &BlockDebugger::takeMemory);
     connect(&board, &VirtualBoard::reported, this, &BlockDebugger::takeReport);
-    connect(&board, &VirtualBoard::stopped, this, &BlockDebugger::end);
-    connect(&board, &VirtualBoard::halted, this, &BlockDebugger::end);
+    connect(&board, &VirtualBoard::stopped, this, [this] { finish(Ending::BoardOff); });
+    connect(&board, &VirtualBoard::halted, this, [this] { finish(Ending::ProgramStopped); });
     // The firmware is no longer the program's: what it reports is of blocks that may be gone.
     connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
         if (what & Workspace::Change::Blocks)
-            end();
+            finish(Ending::ProgramChanged);
     });
     connect(&workspace, &Workspace::blocksRemoved, this, &BlockDebugger::forget);
 }
@@ -114,15 +155,37 @@ void BlockDebugger::stop()
     m_board.powerOff();
 }
 
+QString BlockDebugger::explanation(Ending why)
+{
+    switch (why) {
+    case Ending::Asked:
+        break;
+    case Ending::ProgramChanged:
+        return tr("Программа изменилась: отладка закончена. Загрузите её снова");
+    case Ending::ChangedDuringBuild:
+        return tr("Программа изменилась во время загрузки, поэтому отладка не началась: плата "
+                  "выполняет программу без остановок. Загрузите её снова");
+    case Ending::BoardOff:
+        return tr("Плата выключена: отладка закончена");
+    case Ending::ProgramStopped:
+        return tr("Программа платы остановилась: отладка закончена");
+    case Ending::PlainFirmware:
+        return tr("Загружена программа без отладки: отладка закончена");
+    }
+    return QString();
+}
+
 // The build's debug tables have come: the firmware starts held at the first block it
 // reaches, if it was built from the program as it still is.
 void BlockDebugger::begin()
 {
     end();
-    const bool current = m_prepared && m_workspace.revision() == m_preparedRevision;
-    m_prepared = false;
-    if (!current)
+    if (!std::exchange(m_prepared, false))
         return;
+    if (m_workspace.revision() != m_preparedRevision) {
+        emit sessionEnded(Ending::ChangedDuringBuild);
+        return;
+    }
     const DebugListings &listings = m_board.debugListings();
     m_addresses = BlockAddresses(LineTable::fromObjdump(listings.lines, listings.sketchName),
                                  m_preparedStatements);
@@ -133,6 +196,7 @@ void BlockDebugger::begin()
     m_watches.clear();
     m_heldBlock = nullptr;
     m_leaving = false;
+    m_afterLoop = nullptr;
     m_slowMotion = false;
     setStops(m_addresses.allEntries());
     setState(State::Running);
@@ -144,7 +208,7 @@ void BlockDebugger::begin()
 void BlockDebugger::boardStarted()
 {
     if (!m_board.isDebugBuild()) {
-        end();
+        finish(Ending::PlainFirmware);
         return;
     }
     if (m_state == State::Off)
@@ -155,8 +219,14 @@ void BlockDebugger::boardStarted()
 
 void BlockDebugger::end()
 {
+    finish(Ending::Asked);
+}
+
+void BlockDebugger::finish(Ending why)
+{
     if (m_state == State::Off)
         return;
+    m_afterLoop = nullptr;
     m_slowMotion = false;
     m_slowMotionTimer.stop();
     m_watchTimer.stop();
@@ -166,6 +236,7 @@ void BlockDebugger::end()
     m_watches.clear();
     emit watchesChanged();
     setState(State::Off);
+    emit sessionEnded(why);
 }
 
 void BlockDebugger::setState(State state)
@@ -205,7 +276,8 @@ void BlockDebugger::forget(const QSet<const Block *> &removed)
 // has a breakpoint. Held elsewhere (a pause inside the Arduino core, or after the program's
 // end) it is held all the same, and the block that called into the core is looked for; a
 // step goes on to the next block. A stop at another beginning of the block just left (a
-// loop's jump to its test) is no new block.
+// loop's jump to its test) is no new block. A step that went round a loop is shown at the
+// loop first, so that every step moves on, even round a loop whose body did nothing.
 void BlockDebugger::held(quint32 pc)
 {
     if (m_state == State::Off)
@@ -216,13 +288,20 @@ void BlockDebugger::held(quint32 pc)
         m_board.resume();
         return;
     }
+    const Block *loop = m_stepping ? loopGoneRound(m_heldBlock, block) : nullptr;
     m_heldAt = pc;
     m_heldBlock = block;
     m_leaving = false;
-    setRunningBlock(block);
-    readWatches();
+    m_afterLoop = loop ? block : nullptr;
+    arrive(loop ? loop : block);
     if (!block)
         findCaller();
+}
+
+void BlockDebugger::arrive(const Block *block)
+{
+    setRunningBlock(block);
+    readWatches();
     if (block && m_slowMotion && !m_breakpoints.contains(block)) {
         m_slowMotionTimer.start(m_blockDelayMs);
     } else {
@@ -231,9 +310,15 @@ void BlockDebugger::held(quint32 pc)
     }
 }
 
+// Shown at a loop on the way to a block it holds at already, it has only that block to show.
 void BlockDebugger::advance()
 {
+    if (const Block *next = std::exchange(m_afterLoop, nullptr)) {
+        arrive(next);
+        return;
+    }
     m_leaving = true;
+    m_stepping = true;
     m_leavingInterrupt = false;
     setStops(m_addresses.allEntries());
     m_board.resume();
@@ -241,7 +326,13 @@ void BlockDebugger::advance()
 
 void BlockDebugger::runFree()
 {
+    if (m_afterLoop && m_breakpoints.contains(m_afterLoop)) {
+        arrive(std::exchange(m_afterLoop, nullptr));
+        return;
+    }
+    m_afterLoop = nullptr;
     m_leaving = true;
+    m_stepping = false;
     m_leavingInterrupt = false;
     setRunningBlock(nullptr);
     setStops(breakpointEntries());

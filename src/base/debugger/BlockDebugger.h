@@ -19,14 +19,26 @@ struct BoardReport;
 // or holds it wherever it is. The block where it is held, or that runs in slow motion, is
 // the running block. The breakpoints belong to the debugger: they are not the program's,
 // and are not saved with it. The watch list follows the variables and the pins in use. A
-// change of the program, a normal upload or the board going off ends the session; blocks
-// that leave the program leave the breakpoints.
+// change of the program, a normal upload or the board going off ends the session, which
+// says why; blocks that leave the program leave the breakpoints.
 class BlockDebugger : public QObject
 {
     Q_OBJECT
 
 public:
     enum class State { Off, Running, Paused };
+    // Why a session ended, or why a debug build began none.
+    enum class Ending {
+        // The student stopped it, or switched debugging off.
+        Asked,
+        ProgramChanged,
+        // The program changed while its debug build was made: the build runs undebugged.
+        ChangedDuringBuild,
+        BoardOff,
+        ProgramStopped,
+        // A build without debugging came to the board.
+        PlainFirmware,
+    };
 
     BlockDebugger(VirtualBoard &board, Workspace &workspace, QObject *parent = nullptr);
 
@@ -44,6 +56,8 @@ public:
     void toggleBreakpoint(const Block *block);
     // The block being run or held at; nullptr when none is.
     const Block *runningBlock() const { return m_runningBlock; }
+    // What the student is told of an ending; nothing when they asked for it.
+    static QString explanation(Ending why);
 
 public slots:
     void step();
@@ -60,15 +74,20 @@ signals:
     void runningBlockChanged(const Block *block);
     void breakpointsChanged();
     void watchesChanged();
+    // Once for each session that ends, and for a debug build that begins none.
+    void sessionEnded(BlockDebugger::Ending why);
 
 private:
     enum Read { Variables = 1, Texts = 2, StackPointer = 3, Stack = 4, Code = 5 };
 
     void begin();
     void boardStarted();
+    void finish(Ending why);
     void setState(State state);
     void setRunningBlock(const Block *block);
     void held(quint32 pc);
+    // Shows the firmware held at `block`, from where slow motion goes on after its delay.
+    void arrive(const Block *block);
     // To the next block, where the firmware is held again.
     void advance();
     // At full speed up to a breakpoint.
@@ -112,6 +131,11 @@ private:
     quint32 m_heldAt = 0;
     const Block *m_heldBlock = nullptr;
     bool m_leaving = false;
+    // Sent on from m_heldBlock to the next block, not run free.
+    bool m_stepping = false;
+    // Held at this block after a step that went round a loop without holding at its head:
+    // the head was shown first, and the next step shows this block.
+    const Block *m_afterLoop = nullptr;
     // The firmware was last held with interrupts off, and was sent on from there to the
     // return of the interrupt.
     bool m_interruptsOff = false;

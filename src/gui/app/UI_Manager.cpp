@@ -369,6 +369,27 @@ void UI_Manager::connectDebugger()
                                                             DebugControls::Mode::Paused};
                 controls.setMode(modes[int(state)]);
             });
+    connect(debugger,
+            &BlockDebugger::stateChanged,
+            m_boardWindow.get(),
+            [this](BlockDebugger::State state) {
+                m_boardWindow->setHeld(state == BlockDebugger::State::Paused);
+            });
+    connect(debugger,
+            &BlockDebugger::sessionEnded,
+            &controls,
+            [&controls](BlockDebugger::Ending why) {
+                controls.showNotice(BlockDebugger::explanation(why));
+            });
+    // What the program prints is in view beside the blocks it steps through.
+    connect(m_terminalPanel,
+            &SerialTerminalPanel::outputShown,
+            &controls,
+            &DebugControls::showOutput);
+    connect(m_terminalPanel,
+            &SerialTerminalPanel::outputCleared,
+            &controls,
+            &DebugControls::clearOutput);
     connect(debugger, &BlockDebugger::watchesChanged, &controls, [this, &controls] {
         QList<QPair<QString, QString>> watches;
         for (const WatchList::Entry &entry : m_debugger->watches())

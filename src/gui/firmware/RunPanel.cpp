@@ -28,8 +28,8 @@ namespace {
 
 constexpr int stateIntervalMs = 200;
 constexpr int portIntervalMs = 500;
-// The debugger's controls and watch list, in unscaled pixels.
-constexpr int debugViewHeight = 260;
+// The debugger's controls, watch list and output, in unscaled pixels.
+constexpr int debugViewHeight = 380;
 
 QList<RunPanel::Port> computerPorts()
 {

@@ -65,7 +65,9 @@ SerialTerminalPanel::SerialTerminalPanel(Surface *background,
     connect(m_clearButton, &QPushButton::clicked, this, &SerialTerminalPanel::clear);
     // As in every serial monitor, Enter sends too.
     connect(m_input, &QLineEdit::returnPressed, this, &SerialTerminalPanel::send);
+    connect(&m_choice, &BoardChoice::changed, this, &SerialTerminalPanel::followChoice);
     layoutWidgets();
+    followChoice();
 }
 
 SerialTerminalPanel::~SerialTerminalPanel() = default;
@@ -114,10 +116,18 @@ void SerialTerminalPanel::layoutWidgets()
 // After a refusal the user closes and opens the panel to try again.
 void SerialTerminalPanel::openChanged(bool open)
 {
-    if (open)
+    if (open && !m_portManager->isOpen())
         openPort();
-    else
+}
+
+// The open port is always the chosen one's.
+void SerialTerminalPanel::followChoice()
+{
+    const QString device = m_choice.portDevice();
+    if (m_portManager->isOpen() && m_portManager->portName() != device)
         m_portManager->closePort();
+    if (m_choice.isVirtualBoard() && !device.isEmpty() && !m_portManager->isOpen())
+        openPort();
 }
 
 void SerialTerminalPanel::openPort()
@@ -163,7 +173,9 @@ void SerialTerminalPanel::showPending()
     if (text.isEmpty())
         return;
     m_plot->addText(text);
-    append(m_lines.wrap(text), QTextCharFormat());
+    const QString lines = m_lines.wrap(text);
+    append(lines, QTextCharFormat());
+    emit outputShown(lines);
 }
 
 // New text always goes to the end, wherever the user has clicked into the output. The view
@@ -216,6 +228,7 @@ void SerialTerminalPanel::clear()
     m_output->clear();
     m_lines.startNewLine();
     m_plot->clear();
+    emit outputCleared();
 }
 
 void SerialTerminalPanel::lendPort()
@@ -229,7 +242,7 @@ void SerialTerminalPanel::lendPort()
 // The board starts its new program as the port opens again.
 void SerialTerminalPanel::takePortBack()
 {
-    if (std::exchange(m_portLent, false) && isOpen())
+    if (std::exchange(m_portLent, false))
         openPort();
 }
 

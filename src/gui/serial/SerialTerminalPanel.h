@@ -21,7 +21,10 @@ class SerialPortManager;
 
 // The side panel that talks to the running board over the port of the board choice:
 // it shows what the board sends, as text or as a plot of its numbers, and sends a line
-// typed by the user. The port is open while the panel is.
+// typed by the user. A board restarts its program each time its port is opened, so the
+// port, once open, stays open while the panel is closed: a look at another panel never
+// restarts the program, and the text keeps all it printed. The virtual board's line is
+// taken as soon as it is chosen, so that its program is heard from its start.
 class SerialTerminalPanel : public UI_Panel
 {
     Q_OBJECT
@@ -71,12 +74,20 @@ public slots:
     void lendPort();
     void takePortBack();
 
+signals:
+    // The text of the board's that was added to the output, and the output emptied, for
+    // whatever shows the output elsewhere.
+    void outputShown(const QString &text);
+    void outputCleared();
+
 protected:
-    // The port is tried once per opening of the panel, and closed with it.
+    // The port is tried once per opening of the panel unless it is open already.
     void openChanged(bool open) override;
 
 private:
     void createWidgets();
+    // The port of another board is let go of; the virtual board's line is taken at once.
+    void followChoice();
     void openPort();
     void reportLostPort();
     // Adds to the end of the output, which follows while the user is near the end.

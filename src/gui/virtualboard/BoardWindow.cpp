@@ -97,6 +97,8 @@ void BoardWindow::boardStarted()
                               [this](int input) { return m_board.analog(input); });
     addDeviceCards();
     m_halted = false;
+    m_held = false;
+    m_timeUs = 0;
     setPowered(true);
     m_status->setText(tr("Работает"));
     show();
@@ -123,8 +125,23 @@ void BoardWindow::showReport(const BoardReport &report)
     m_drawing->showReport(report);
     for (DeviceCard *card : qAsConst(m_cards))
         card->showReport(report);
+    m_timeUs = report.timeUs;
     if (!m_halted)
-        m_status->setText(tr("Работает · %1 с").arg(report.timeUs / 1e6, 0, 'f', 1));
+        showRunning();
+}
+
+void BoardWindow::setHeld(bool held)
+{
+    m_held = held;
+    if (!m_halted && m_board.state() == VirtualBoard::State::Running)
+        showRunning();
+}
+
+void BoardWindow::showRunning()
+{
+    const QString time = QString::number(m_timeUs / 1e6, 'f', 1);
+    m_status->setText(m_held ? tr("Остановлена на блоке · %1 с").arg(time)
+                             : tr("Работает · %1 с").arg(time));
 }
 
 void BoardWindow::boardHalted(bool crashed, const QString &reason)
@@ -143,6 +160,7 @@ void BoardWindow::boardUnresponsive()
 
 void BoardWindow::boardStopped()
 {
+    m_held = false;
     setPowered(false);
     m_status->setText(tr("Плата выключена"));
 }

@@ -16,8 +16,9 @@ struct BoardReport;
 
 // The virtual board's own window, which opens when a firmware starts on it: the board drawn
 // with its pins, the devices wired to it, a slider per analog input, buttons to reset and
-// to stop or start it, and whether the push buttons on the pins bounce. Closing the window switches
-// the board off. It tells the user when the board fails.
+// to stop or start it, and whether the push buttons on the pins bounce. Closing the window
+// switches the board off. It tells the user when the board fails, and when whoever debugs
+// the firmware holds it.
 class BoardWindow : public QWidget
 {
     Q_OBJECT
@@ -33,6 +34,11 @@ public:
     QLabel &status() const { return *m_status; }
     const QList<DeviceCard *> &deviceCards() const { return m_cards; }
 
+public slots:
+    // The firmware is held at a block for the student (or runs again): the status says so,
+    // with the simulated time, which stands still while it is held.
+    void setHeld(bool held);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -46,6 +52,7 @@ private:
     void boardUnresponsive();
     void boardStopped();
     void showFailure(const QString &message);
+    void showRunning();
     void togglePower();
     void pushLevel(int pin, bool high);
     void setPowered(bool powered);
@@ -61,4 +68,6 @@ private:
     AnalogInputs *m_analogInputs;
     QList<DeviceCard *> m_cards;
     bool m_halted = false;
+    bool m_held = false;
+    qint64 m_timeUs = 0;
 };
