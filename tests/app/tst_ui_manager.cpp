@@ -68,6 +68,7 @@ private slots:
     void tabsStayDrawnAfterTheWindowIsLaidOut();
     void wheelMovesTheStacks_data();
     void wheelMovesTheStacks();
+    void clicksOnTabsAndPanelsKeepTheSelection();
 
 private:
     void makeManager(const QSize &window, int screenWidth = 1920);
@@ -468,6 +469,42 @@ void TestUiManager::wheelMovesTheStacks()
     m_manager->mouseMoved(600, 300);
     m_manager->wheelTurned(steps);
     QCOMPARE(start->y, 100 + moved);
+}
+
+void TestUiManager::clicksOnTabsAndPanelsKeepTheSelection()
+{
+    makeManager(QSize(1021, 640));
+    Workspace &workspace = m_manager->workspace();
+    StackPtr wait = TestPrograms::make(Block::Call, "void:ждать", "delay(1);");
+    wait->x = 100;
+    wait->y = 100;
+    Block *block = workspace.appendHead(std::move(wait));
+    m_manager->workspaceView().paintWorkspace();
+    // A frame drawn around the block selects it.
+    const QPoint origin = m_manager->workspaceView().gesture().origin();
+    press(origin + QPoint(80, 80));
+    m_manager->mouseMoved(origin.x() + 300, origin.y() + 200);
+    release(origin + QPoint(300, 200));
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+
+    clickTab(SaveLoad);
+    QVERIFY(m_manager->panels()[SaveLoad]->isOpen());
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+    // The open panel's body, where it has no widget.
+    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const QPoint body = strip.pos() + QPoint(ScaleFactors::current().T + 10, strip.height() - 10);
+    press(body);
+    release(body);
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+    clickTab(SaveLoad);
+    QVERIFY(!m_manager->panels()[SaveLoad]->isOpen());
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+
+    // A click on the empty workspace beside the strip still ends the selection.
+    const QPoint beside = strip.pos() - QPoint(10, -300);
+    press(beside);
+    release(beside);
+    QVERIFY(workspace.selectedBlocks().isEmpty());
 }
 
 QTEST_MAIN(TestUiManager)

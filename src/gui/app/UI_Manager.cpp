@@ -35,6 +35,8 @@
 #include <QMouseEvent>
 #include <QTextEdit>
 
+#include <utility>
+
 namespace {
 
 // Scroll units per wheel step over the workspace.
@@ -412,6 +414,11 @@ void UI_Manager::mouseMoved(int x, int y)
 void UI_Manager::mousePressed(QMouseEvent *event)
 {
     m_strip->press(event->pos());
+    // A tab lies over the workspace's edge: a click on it, or on the open panel, is no
+    // click on the workspace, and the selection stays for what the panel does with it.
+    m_pressOnStrip = m_strip->holds(event->pos());
+    if (m_pressOnStrip)
+        return;
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mousePress(local.x(), local.y(), event->button());
 }
@@ -419,6 +426,8 @@ void UI_Manager::mousePressed(QMouseEvent *event)
 void UI_Manager::mouseReleased(QMouseEvent *event)
 {
     m_strip->release(event->pos());
+    if (std::exchange(m_pressOnStrip, false))
+        return;
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mouseRelease(local.x(), local.y());
 }

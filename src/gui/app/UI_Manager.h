@@ -164,6 +164,8 @@ private:
     DebugControls *m_debugControls = nullptr;
     SerialTerminalPanel *m_terminalPanel = nullptr;
     QPoint m_lastMouse;
+    // The button went down on the panel strip: its release is the strip's too.
+    bool m_pressOnStrip = false;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
     // Which statement wrote each line of the sketch last written for the toolchain: its
