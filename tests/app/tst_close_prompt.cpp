@@ -7,6 +7,7 @@
 #include "gui/project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QtTest>
 
@@ -196,7 +197,7 @@ void TestClosePrompt::newProjectSettlesTheOldOne()
     QVERIFY(!workspace.canUndo());
     QVERIFY(!workspace.isModified());
     QVERIFY(!window.uiManager().hasProjectPath());
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio ") + AppConstants::studioVersion);
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio ") + AppConstants::studioVersion);
     QVERIFY(window.close()); // nothing to lose
 }
 

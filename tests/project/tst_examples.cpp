@@ -15,6 +15,7 @@
 #include "support/SpecialFiles.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -368,7 +369,7 @@ void TestExamples::chosenExampleOpensAsNewProgram()
     QCOMPARE(dialogs().boxes.size(), 1);
     QCOMPARE(SketchWriter::projectText(workspace()), file);
     QVERIFY(!manager().hasProjectPath());
-    QCOMPARE(m_window->windowTitle(), baseTitle);
+    QCOMPARE(shownTitle(*m_window), baseTitle);
     QVERIFY(!workspace().isModified());
     QVERIFY(!workspace().canUndo());
     // Nothing to lose: closing asks nothing, and the example stays as it was.
