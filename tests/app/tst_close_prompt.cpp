@@ -70,7 +70,7 @@ void TestClosePrompt::change(MainWindow &window, const QString &action)
 {
     Workspace &workspace = window.uiManager().workspace();
     if (action == "edit")
-        workspace.arrangeHeads(); // the Start head moves from where it was
+        window.uiManager().arrange(); // the Start head moves from where it was
     else if (action == "undo")
         QVERIFY(workspace.undo());
     else if (action == "empty")

@@ -385,7 +385,7 @@ void TestExamples::savingAnExampleAsksForANewPath()
     openWindow();
     dialogs().chosen = {0};
     clickExamples();
-    workspace().arrangeHeads();
+    manager().arrange();
     QVERIFY(workspace().isModified());
 
     const QString copy = home().filePath(QStringLiteral("my-blink.zvx"));
@@ -400,7 +400,7 @@ void TestExamples::savingAnExampleAsksForANewPath()
 void TestExamples::unsavedWorkIsSettledFirst()
 {
     openWindow();
-    workspace().arrangeHeads(); // the Start head moves from where it was
+    manager().arrange(); // the Start head moves from where it was
     QVERIFY(workspace().isModified());
     const Block *before = workspace().findStartHead();
     dialogs().answers = {2}; // "Отмена"

@@ -141,7 +141,7 @@ void TestSaveLoadPanel::failedSaveIsNotASave()
     QCOMPARE(panel().projectPath(), QString());
     QCOMPARE(dialogs().boxes.last().title, QString("json file open error"));
     // From the close prompt of a changed program, the window stays open.
-    m_window->uiManager().workspace().arrangeHeads();
+    m_window->uiManager().arrange();
     dialogs().answers = {0};
     dialogs().fileNames = QStringList{home().filePath("folder/prog.zvx")};
     QVERIFY(!m_window->close());

@@ -16,6 +16,7 @@
 #include "base/sketch/SketchGenerator.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockLayout.h"
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
@@ -235,7 +236,7 @@ void UI_Manager::connectRunPanel(RunPanel &run)
         preferences().lastSelectedProgrammer = m_boardChoice->programmer();
         preferences().lastSelectedSerialPort = m_boardChoice->port();
     });
-    connect(&run, &RunPanel::arrangeRequested, m_workspace.get(), &Workspace::arrangeHeads);
+    connect(&run, &RunPanel::arrangeRequested, this, &UI_Manager::arrange);
 }
 
 RunPanel::Sketch UI_Manager::sketchForRuns()
@@ -474,11 +475,29 @@ void UI_Manager::copy()
 
 void UI_Manager::paste()
 {
-    // What one paste brings is one step.
+    // What one paste brings is one step, shown once where it lands: at the pointer, or
+    // just clear of the stacks there, which it would hide.
+    const Workspace::Batch batch(*m_workspace);
     m_workspace->beginStep();
+    const size_t before = m_workspace->heads().size();
     m_sketchWriter->readProgram(
             *m_workspace, clipboardPath(), m_workspaceView->toWorkspace(onOverlay(m_lastMouse)));
+    QList<Block *> pasted;
+    for (size_t i = before; i < m_workspace->heads().size(); ++i) {
+        Block *head = m_workspace->heads()[i].get();
+        layoutStack(head, head->x, head->y);
+        pasted.append(head);
+    }
+    m_workspace->moveClearOfOthers(pasted);
     m_workspace->endStep();
+}
+
+void UI_Manager::arrange()
+{
+    // The rows fit the workspace as it is with the side panels closed: the button is on
+    // a panel, which is closed to look at the program.
+    const int free = m_windowSize.width() - surface(WorkspaceSurface).x();
+    m_workspace->arrangeHeads(int(free / m_workspaceView->zoom()));
 }
 
 void UI_Manager::undo()

@@ -78,6 +78,8 @@ public:
 
     void copy();
     void paste();
+    // The run panel's "arrange" button: the stacks in rows as wide as the view.
+    void arrange();
     void undo();
     void redo();
     // Delete and Backspace: the selected blocks go.
