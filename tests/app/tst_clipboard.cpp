@@ -173,7 +173,7 @@ void TestClipboard::pastesOnAStackGoJustClearOfIt()
     const int clearance = StackPlacement::pasteClearance;
     QList<QRect> kept;
     for (const StackPtr &pasted : heads) {
-        const QRect area = Workspace::stackArea(pasted.get());
+        const QRect area = pasted->chainArea();
         for (const QRect &other : kept)
             QVERIFY(!other.adjusted(-clearance, -clearance, clearance, clearance).intersects(area));
         kept.append(area);

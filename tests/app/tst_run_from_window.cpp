@@ -289,13 +289,13 @@ void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
     QTest::mouseClick(&runPanel().arrangeButton(), Qt::LeftButton);
     QCOMPARE(QPoint(start->x, start->y), QPoint(50, 50));
     // The second stack is wider than the room narrow stacks get: none covers another.
-    QVERIFY(Workspace::stackArea(workspace.heads().at(1).get()).width()
+    QVERIFY(workspace.heads().at(1)->chainArea().width()
             > StackPlacement::arrangePitch - StackPlacement::arrangeGap);
     for (const StackPtr &one : workspace.heads()) {
         for (const StackPtr &other : workspace.heads())
             QVERIFY(one == other
-                    || !Workspace::stackArea(one.get()).intersects(
-                            Workspace::stackArea(other.get())));
+                    || !one->chainArea().intersects(
+                            other->chainArea()));
     }
     const QImage after = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QVERIFY(before.pixelColor(55, 50 + start->height / 2)

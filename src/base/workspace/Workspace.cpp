@@ -215,14 +215,6 @@ QList<Block *> Workspace::functionHeaders() const
     return headers;
 }
 
-QRect Workspace::stackArea(const Block *head)
-{
-    QRect area(head->x, head->y, 1, 1);
-    for (const Block *block = head; block; block = block->next)
-        area |= QRect(block->x, block->y, block->width, block->height);
-    return area;
-}
-
 void Workspace::arrangeHeads(int rowRight)
 {
     const Batch batch(*this);
@@ -231,7 +223,7 @@ void Workspace::arrangeHeads(int rowRight)
     QList<QSize> sizes;
     QList<QPoint> offsets;
     for (const StackPtr &head : m_heads) {
-        const QRect area = stackArea(head.get());
+        const QRect area = head->chainArea();
         sizes.append(area.size());
         offsets.append(area.topLeft() - QPoint(head->x, head->y));
     }
@@ -252,7 +244,7 @@ void Workspace::moveClearOfOthers(const QList<Block *> &heads)
     QRect wanted;
     QList<QRect> taken;
     for (const StackPtr &head : m_heads) {
-        const QRect area = stackArea(head.get());
+        const QRect area = head->chainArea();
         if (moving.contains(head.get()))
             wanted |= area;
         else

@@ -100,8 +100,6 @@ public:
     // Moves the stacks headed by `heads` together, by as little as takes them clear of
     // every other stack (as laid out), as a paste is put down.
     void moveClearOfOthers(const QList<Block *> &heads);
-    // Where the blocks of the stack lie, as last laid out, with its head at least.
-    static QRect stackArea(const Block *head);
     // Moves every stack by `delta`, or by less where a stack would go farther than
     // positions may; returns how far they moved.
     QPoint moveHeads(const QPoint &delta);
