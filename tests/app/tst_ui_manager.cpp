@@ -8,6 +8,7 @@
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
 #include "gui/firmware/RunPanel.h"
+#include "gui/library/Palette.h"
 #include "gui/sketch/CodeBrowserPanel.h"
 #include "gui/workspace/WorkspaceView.h"
 #include "support/PanelTabs.h"
@@ -155,11 +156,15 @@ void TestUiManager::surfacesFollowScreenAndWindow()
     const int h = window.height();
     QCOMPARE(ScaleFactors::current().P, P);
     QCOMPARE(m_manager->stripWidth(), T);
-    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PaletteSurface)), QRect(0, 0, P, h));
+    // P at least, and more where the library's widest block needs it.
+    const int palette = m_manager->palette().fittingWidth(P);
+    QVERIFY(palette >= P);
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PaletteSurface)), QRect(0, 0, palette, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PanelSurface)), QRect(w - T, 0, T, h));
-    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)), QRect(P, 0, w - P, h));
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)),
+             QRect(palette, 0, w - palette, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::OverlaySurface)), QRect(0, 0, w, h));
-    QCOMPARE(m_manager->workspaceView().gesture().origin(), QPoint(P, 0));
+    QCOMPARE(m_manager->workspaceView().gesture().origin(), QPoint(palette, 0));
     QVERIFY(m_manager->surface(UI_Manager::OverlaySurface).hasMouseTracking());
 }
 
@@ -231,7 +236,9 @@ void TestUiManager::tabsOpenSwitchAndClose()
     QVERIFY(m_manager->panels()[SaveLoad]->isOpen());
     QCOMPARE(m_manager->stripWidth(), saveWidth);
     QCOMPARE(m_manager->surface(UI_Manager::PanelSurface).x(), w - saveWidth);
-    QCOMPARE(m_manager->surface(UI_Manager::WorkspaceSurface).width(), w - 360 - (saveWidth - 50));
+    const int palette = m_manager->surface(UI_Manager::PaletteSurface).width();
+    QCOMPARE(m_manager->surface(UI_Manager::WorkspaceSurface).width(),
+             w - palette - (saveWidth - 50));
 
     clickTab(Run);
     QCOMPARE(m_manager->openPanelIndex(), int(Run));

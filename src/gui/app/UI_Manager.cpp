@@ -83,12 +83,13 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     m_boardChoice->setBoard(preferences().lastSelectedBoard);
     m_boardChoice->setProgrammer(preferences().lastSelectedProgrammer);
 
+    m_workspace = std::make_unique<Workspace>();
+    m_palette = std::make_unique<Palette>(m_workspace->library());
+    m_paletteWidth = m_palette->fittingWidth(factors.P);
     createSurfaces(host, renderer);
     relayout(windowSize.width(), windowSize.height());
 
     Surface &overlay = surface(OverlaySurface);
-    m_workspace = std::make_unique<Workspace>();
-    m_palette = std::make_unique<Palette>(m_workspace->library());
     // The palette's pictures reach the screen as it paints them.
     connect(m_palette.get(), &Palette::painted, &surface(PaletteSurface), &Surface::showCanvas);
     m_palette->show(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
@@ -293,17 +294,17 @@ void UI_Manager::relayout(int width, int height)
     m_windowSize = QSize(width, height);
 
     Surface &palette = surface(PaletteSurface);
-    palette.resizeCanvas(QSize(scale.P, height));
+    palette.resizeCanvas(QSize(m_paletteWidth, height));
     palette.move(0, 0);
     Surface &panels = surface(PanelSurface);
     const int stripWidth = m_strip->width();
     panels.resizeCanvasTransparent(QSize(stripWidth, height));
     panels.move(width - stripWidth, 0);
     Surface &workspace = surface(WorkspaceSurface);
-    workspace.resizeCanvas(QSize(width - scale.P - (stripWidth - scale.T), height));
-    workspace.move(scale.P, 0);
+    workspace.resizeCanvas(QSize(width - m_paletteWidth - (stripWidth - scale.T), height));
+    workspace.move(m_paletteWidth, 0);
     Surface &overlay = surface(OverlaySurface);
-    overlay.resizeCanvasTransparent(QSize(workspace.width() + scale.P, height));
+    overlay.resizeCanvasTransparent(QSize(workspace.width() + m_paletteWidth, height));
     overlay.move(0, 0);
     overlay.setMouseTracking(true);
 

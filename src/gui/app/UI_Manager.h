@@ -142,6 +142,8 @@ private:
 
     QString m_buildFolder;
     QSize m_windowSize;
+    // The least palette width, or more where a block of the library needs it.
+    int m_paletteWidth = 0;
     // Children of the host widget, which owns them; cleared by Qt if the host goes first.
     std::array<QPointer<Surface>, 4> m_surfaces;
     std::unique_ptr<Workspace> m_workspace;
