@@ -293,9 +293,7 @@ void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
             > StackPlacement::arrangePitch - StackPlacement::arrangeGap);
     for (const StackPtr &one : workspace.heads()) {
         for (const StackPtr &other : workspace.heads())
-            QVERIFY(one == other
-                    || !one->chainArea().intersects(
-                            other->chainArea()));
+            QVERIFY(one == other || !one->chainArea().intersects(other->chainArea()));
     }
     const QImage after = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QVERIFY(before.pixelColor(55, 50 + start->height / 2)
