@@ -1,5 +1,6 @@
 #include "base/app/Preferences.h"
 #include "base/library/BlocksLibrary.h"
+#include "base/workspace/StackPlacement.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "support/ScriptedDialogs.h"
@@ -54,6 +55,7 @@ private slots:
     void runsOfTwoStacksKeepTheirPlacement();
     void copiedStartHeadIsNotPastedTwice();
     void clipboardSurvivesARestart();
+    void pastesOnAStackGoJustClearOfIt();
 
 private:
     // Selects with the rubber band from one workspace point to another.
@@ -155,6 +157,35 @@ void TestClipboard::clipboardSurvivesARestart()
     m_window = std::make_unique<WindowDriver>();
     pasteAt(QPoint(300, 300));
     QCOMPARE(labelsOfHeads(m_window->workspace()), QStringList{"ab"});
+}
+
+void TestClipboard::pastesOnAStackGoJustClearOfIt()
+{
+    Block *head = m_window->place(stack("abcd"), QPoint(100, 100));
+    select(QPoint(90, 90), QPoint(100 + head->width + 20, 300));
+    m_window->manager().copy();
+    for (int i = 0; i < 3; ++i)
+        pasteAt(QPoint(110, 120));
+    m_window->paint();
+
+    const BlockList &heads = m_window->workspace().heads();
+    QCOMPARE(heads.size(), size_t(4));
+    const int clearance = StackPlacement::pasteClearance;
+    QList<QRect> kept;
+    for (const StackPtr &pasted : heads) {
+        const QRect area = pasted->chainArea();
+        for (const QRect &other : kept)
+            QVERIFY(!other.adjusted(-clearance, -clearance, clearance, clearance).intersects(area));
+        kept.append(area);
+    }
+    // The first paste is moved no farther than out of the stack's way.
+    const QRect original = kept.first();
+    const QPoint first(heads[1]->x, heads[1]->y);
+    QVERIFY((first - QPoint(110, 120)).manhattanLength()
+            <= std::min(original.height(), original.width()) + clearance);
+    // One step undoes one paste, moved or not.
+    QVERIFY(m_window->workspace().undo());
+    QCOMPARE(heads.size(), size_t(3));
 }
 
 QTEST_MAIN(TestClipboard)

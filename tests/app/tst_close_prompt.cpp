@@ -7,6 +7,7 @@
 #include "gui/project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QtTest>
 
@@ -69,7 +70,7 @@ void TestClosePrompt::change(MainWindow &window, const QString &action)
 {
     Workspace &workspace = window.uiManager().workspace();
     if (action == "edit")
-        workspace.arrangeHeads(); // the Start head moves from where it was
+        window.uiManager().arrange(); // the Start head moves from where it was
     else if (action == "undo")
         QVERIFY(workspace.undo());
     else if (action == "empty")
@@ -196,7 +197,7 @@ void TestClosePrompt::newProjectSettlesTheOldOne()
     QVERIFY(!workspace.canUndo());
     QVERIFY(!workspace.isModified());
     QVERIFY(!window.uiManager().hasProjectPath());
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio ") + AppConstants::studioVersion);
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio ") + AppConstants::studioVersion);
     QVERIFY(window.close()); // nothing to lose
 }
 

@@ -5,6 +5,7 @@
 #include "gui/workspace/WorkspaceView.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
+#include "support/WindowTitle.h"
 
 #include <QScreen>
 #include <QtTest>
@@ -59,7 +60,7 @@ void TestMainWindow::cleanup()
 void TestMainWindow::formAndTitle()
 {
     MainWindow window("");
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio 2.1.4"));
     QCOMPARE(window.objectName(), QString("MainWindow"));
     QCOMPARE(window.centralWidget()->objectName(), QString("centralWidget"));
     QVERIFY(!window.centralWidget()->autoFillBackground());
@@ -159,12 +160,12 @@ void TestMainWindow::projectTitle()
 {
     MainWindow window("");
     window.setProjectTitle("");
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio 2.1.4"));
     window.setProjectTitle("/home/u/робот.zvx");
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio 2.1.4 [/home/u/робот.zvx]"));
     // A new program has no path.
     window.setProjectTitle("");
-    QCOMPARE(window.windowTitle(), QString("Zolvex Studio 2.1.4"));
+    QCOMPARE(shownTitle(window), QString("Zolvex Studio 2.1.4"));
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -13,6 +13,7 @@
 #include "support/UnprivilegedUser.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QDeadlineTimer>
 #include <QJsonDocument>
@@ -215,7 +216,8 @@ void TestRecovery::killedProgramOffersItsWorkBack()
     QCOMPARE(manager.saveLoadPanel().projectPath(), project());
     QVERIFY(manager.workspaceModified());
     QCOMPARE(fileBytes(project()), saved);
-    QVERIFY(window.windowTitle().endsWith("[" + project() + "]"));
+    // The asterisk of unsaved changes follows the path.
+    QVERIFY(shownTitle(window).endsWith("[" + project() + "*]"));
     // The work now lives in this program's copy only.
     QCOMPARE(copies(), QStringList{QFileInfo(manager.recoveryCopy().copyPath()).fileName()});
     // Undoing cannot lead back to a state the file holds.

@@ -6,6 +6,7 @@
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
 #include "base/firmware/ToolchainContract.h"
+#include "base/workspace/StackPlacement.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/blocks/ArgLineEdit.h"
@@ -287,8 +288,13 @@ void TestRunFromWindow::arrangeButtonRepaintsTheWorkspace()
     const QImage before = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QTest::mouseClick(&runPanel().arrangeButton(), Qt::LeftButton);
     QCOMPARE(QPoint(start->x, start->y), QPoint(50, 50));
-    const Block *third = workspace.heads().at(2).get();
-    QCOMPARE(QPoint(third->x, third->y), QPoint(450, 50));
+    // The second stack is wider than the room narrow stacks get: none covers another.
+    QVERIFY(workspace.heads().at(1)->chainArea().width()
+            > StackPlacement::arrangePitch - StackPlacement::arrangeGap);
+    for (const StackPtr &one : workspace.heads()) {
+        for (const StackPtr &other : workspace.heads())
+            QVERIFY(one == other || !one->chainArea().intersects(other->chainArea()));
+    }
     const QImage after = manager().surface(UI_Manager::WorkspaceSurface).canvas().toImage();
     QVERIFY(before.pixelColor(55, 50 + start->height / 2)
             != after.pixelColor(55, 50 + start->height / 2));

@@ -8,6 +8,7 @@
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
 #include "gui/firmware/RunPanel.h"
+#include "gui/library/Palette.h"
 #include "gui/sketch/CodeBrowserPanel.h"
 #include "gui/workspace/WorkspaceView.h"
 #include "support/PanelTabs.h"
@@ -68,6 +69,7 @@ private slots:
     void tabsStayDrawnAfterTheWindowIsLaidOut();
     void wheelMovesTheStacks_data();
     void wheelMovesTheStacks();
+    void clicksOnTabsAndPanelsKeepTheSelection();
 
 private:
     void makeManager(const QSize &window, int screenWidth = 1920);
@@ -154,11 +156,15 @@ void TestUiManager::surfacesFollowScreenAndWindow()
     const int h = window.height();
     QCOMPARE(ScaleFactors::current().P, P);
     QCOMPARE(m_manager->stripWidth(), T);
-    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PaletteSurface)), QRect(0, 0, P, h));
+    // P at least, and more where the library's widest block needs it.
+    const int palette = m_manager->palette().fittingWidth(P);
+    QVERIFY(palette >= P);
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PaletteSurface)), QRect(0, 0, palette, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::PanelSurface)), QRect(w - T, 0, T, h));
-    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)), QRect(P, 0, w - P, h));
+    QCOMPARE(geometryOf(m_manager->surface(UI_Manager::WorkspaceSurface)),
+             QRect(palette, 0, w - palette, h));
     QCOMPARE(geometryOf(m_manager->surface(UI_Manager::OverlaySurface)), QRect(0, 0, w, h));
-    QCOMPARE(m_manager->workspaceView().gesture().origin(), QPoint(P, 0));
+    QCOMPARE(m_manager->workspaceView().gesture().origin(), QPoint(palette, 0));
     QVERIFY(m_manager->surface(UI_Manager::OverlaySurface).hasMouseTracking());
 }
 
@@ -230,7 +236,9 @@ void TestUiManager::tabsOpenSwitchAndClose()
     QVERIFY(m_manager->panels()[SaveLoad]->isOpen());
     QCOMPARE(m_manager->stripWidth(), saveWidth);
     QCOMPARE(m_manager->surface(UI_Manager::PanelSurface).x(), w - saveWidth);
-    QCOMPARE(m_manager->surface(UI_Manager::WorkspaceSurface).width(), w - 360 - (saveWidth - 50));
+    const int palette = m_manager->surface(UI_Manager::PaletteSurface).width();
+    QCOMPARE(m_manager->surface(UI_Manager::WorkspaceSurface).width(),
+             w - palette - (saveWidth - 50));
 
     clickTab(Run);
     QCOMPARE(m_manager->openPanelIndex(), int(Run));
@@ -468,6 +476,42 @@ void TestUiManager::wheelMovesTheStacks()
     m_manager->mouseMoved(600, 300);
     m_manager->wheelTurned(steps);
     QCOMPARE(start->y, 100 + moved);
+}
+
+void TestUiManager::clicksOnTabsAndPanelsKeepTheSelection()
+{
+    makeManager(QSize(1021, 640));
+    Workspace &workspace = m_manager->workspace();
+    StackPtr wait = TestPrograms::make(Block::Call, "void:ждать", "delay(1);");
+    wait->x = 100;
+    wait->y = 100;
+    Block *block = workspace.appendHead(std::move(wait));
+    m_manager->workspaceView().paintWorkspace();
+    // A frame drawn around the block selects it.
+    const QPoint origin = m_manager->workspaceView().gesture().origin();
+    press(origin + QPoint(80, 80));
+    m_manager->mouseMoved(origin.x() + 300, origin.y() + 200);
+    release(origin + QPoint(300, 200));
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+
+    clickTab(SaveLoad);
+    QVERIFY(m_manager->panels()[SaveLoad]->isOpen());
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+    // The open panel's body, where it has no widget.
+    const Surface &strip = m_manager->surface(UI_Manager::PanelSurface);
+    const QPoint body = strip.pos() + QPoint(ScaleFactors::current().T + 10, strip.height() - 10);
+    press(body);
+    release(body);
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+    clickTab(SaveLoad);
+    QVERIFY(!m_manager->panels()[SaveLoad]->isOpen());
+    QCOMPARE(workspace.selectedBlocks(), QList<Block *>{block});
+
+    // A click on the empty workspace beside the strip still ends the selection.
+    const QPoint beside = strip.pos() - QPoint(10, -300);
+    press(beside);
+    release(beside);
+    QVERIFY(workspace.selectedBlocks().isEmpty());
 }
 
 QTEST_MAIN(TestUiManager)

@@ -1,4 +1,6 @@
+#include "base/core/ScaleFactors.h"
 #include "base/library/BlocksLibrary.h"
+#include "gui/blocks/BlockCanvas.h"
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/library/Palette.h"
 #include "support/ScriptedDialogs.h"
@@ -52,6 +54,51 @@ struct Fixture
     Palette strip{library};
 };
 
+// Keeps the pieces of a block's picture.
+class PieceRecorder : public BlockCanvas
+{
+public:
+    std::vector<Piece> pieces;
+
+protected:
+    void add(const Piece &piece) override { pieces.push_back(piece); }
+};
+
+// Where a block, a chain block of a palette entry, is not drawn whole: what reaches
+// beyond the palette's edge or its own shape, covers another of its pieces or the dent of
+// its top notch.
+QString faultOf(const Block &block, int paletteRight)
+{
+    const BlockMetrics &metrics = BlockMetrics::current();
+    if (block.x + block.width > paletteRight)
+        return "reaches beyond the palette";
+    PieceRecorder recorder;
+    recorder.addBlock(&block);
+    const int n = metrics.notchDepth;
+    const QRect dent(QPoint(block.view.topPoint.x() - 2 * n, block.y),
+                     QPoint(block.view.topPoint.x() + 2 * n, block.y + n));
+    int contentsRight = block.x;
+    for (size_t i = 1; i < recorder.pieces.size(); ++i) {
+        const BlockCanvas::Piece &piece = recorder.pieces[i];
+        // The pieces of the values in its slots are checked with those values.
+        if (piece.kind == BlockCanvas::Piece::Shape || piece.kind == BlockCanvas::Piece::Slot) {
+            if (!QRect(block.x, block.y, block.width, block.height).contains(piece.area))
+                return "a slot reaches out of the block";
+            if (block.topSlotVisible && piece.area.intersects(dent))
+                return "a slot covers the top notch";
+        }
+        if (piece.area.top() < block.y || piece.area.bottom() > block.y + block.height)
+            continue; // a piece of a value's own value
+        const QRect &cover = piece.area;
+        if (cover.left() < contentsRight)
+            return "\"" + piece.text + "\" covers the piece before it";
+        if (cover.right() >= block.x + block.width)
+            return "\"" + piece.text + "\" reaches out of the block";
+        contentsRight = cover.right() + 1;
+    }
+    return QString();
+}
+
 bool isCrossRed(const QColor &colour)
 {
     return colour.red() > colour.green() + 50;
@@ -65,6 +112,7 @@ class TestPalette : public QObject
 
 private slots:
     void init();
+    void cleanup();
     void tabsStandInOneColumnFromTheTop();
     void drawingShowsMarkerShadowAndSeparators();
     void entriesStandInOneColumnWithGaps();
@@ -82,6 +130,8 @@ private slots:
     void releaseOnTheCrossDeletesTheVariable();
     void releaseOnTheCrossDeletesTheFunction();
     void redrawRemovesTheCross();
+    void blocksAreDrawnWholeAtEveryScale_data();
+    void blocksAreDrawnWholeAtEveryScale();
 
 private:
     ScriptedDialogs *m_dialogs = nullptr;
@@ -90,6 +140,12 @@ private:
 void TestPalette::init()
 {
     m_dialogs = ScriptedDialogs::install();
+}
+
+void TestPalette::cleanup()
+{
+    ScaleFactors::set(ScaleFactors(1.0, 0));
+    BlockMetrics::compute(1.0);
 }
 
 void TestPalette::tabsStandInOneColumnFromTheTop()
@@ -392,6 +448,42 @@ void TestPalette::redrawRemovesTheCross()
     QCOMPARE(fixture.pixel(360 - 22, a.y + 7), background);
     fixture.palette().hoverAt(101, a.y + 3);
     QVERIFY(isCrossRed(fixture.pixel(360 - 22, a.y + 7)));
+}
+
+void TestPalette::blocksAreDrawnWholeAtEveryScale_data()
+{
+    // The interface scales the preferences take.
+    QTest::addColumn<double>("scale");
+    for (const double scale : {0.5, 0.75, 1.0, 1.25, 1.5, 2.0, 3.0, 4.0})
+        QTest::newRow(QByteArray::number(scale * 100) + " %") << scale;
+}
+
+void TestPalette::blocksAreDrawnWholeAtEveryScale()
+{
+    QFETCH(double, scale);
+    ScaleFactors::set(ScaleFactors(scale, 1920));
+    BlockMetrics::compute(scale);
+    BlocksLibrary library;
+    library.init();
+    Palette palette(library);
+    const int width = palette.fittingWidth(ScaleFactors::current().P);
+    QPixmap canvas(width, 800);
+    QPainter painter(&canvas);
+    QWidget host;
+    palette.show(painter, &host, background);
+    // Left of the shadow at the palette's edge.
+    const int right = width - int(5 * scale);
+    for (int category = 0; category < BlocksLibrary::categoryCount; ++category) {
+        const QPoint tab = palette.tabRect(category).center();
+        palette.pressAt(tab.x(), tab.y());
+        palette.redraw();
+        for (const StackPtr &entry : library.category(category).blocks) {
+            for (const Block *block = entry.get(); block; block = block->next) {
+                const QString fault = faultOf(*block, right);
+                QVERIFY2(fault.isEmpty(), qPrintable(block->signature + ": " + fault));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestPalette)

@@ -15,6 +15,7 @@
 #include "support/SpecialFiles.h"
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -368,7 +369,7 @@ void TestExamples::chosenExampleOpensAsNewProgram()
     QCOMPARE(dialogs().boxes.size(), 1);
     QCOMPARE(SketchWriter::projectText(workspace()), file);
     QVERIFY(!manager().hasProjectPath());
-    QCOMPARE(m_window->windowTitle(), baseTitle);
+    QCOMPARE(shownTitle(*m_window), baseTitle);
     QVERIFY(!workspace().isModified());
     QVERIFY(!workspace().canUndo());
     // Nothing to lose: closing asks nothing, and the example stays as it was.
@@ -384,7 +385,7 @@ void TestExamples::savingAnExampleAsksForANewPath()
     openWindow();
     dialogs().chosen = {0};
     clickExamples();
-    workspace().arrangeHeads();
+    manager().arrange();
     QVERIFY(workspace().isModified());
 
     const QString copy = home().filePath(QStringLiteral("my-blink.zvx"));
@@ -399,7 +400,7 @@ void TestExamples::savingAnExampleAsksForANewPath()
 void TestExamples::unsavedWorkIsSettledFirst()
 {
     openWindow();
-    workspace().arrangeHeads(); // the Start head moves from where it was
+    manager().arrange(); // the Start head moves from where it was
     QVERIFY(workspace().isModified());
     const Block *before = workspace().findStartHead();
     dialogs().answers = {2}; // "Отмена"

@@ -5,6 +5,7 @@
 #include "gui/project/SaveLoadPanel.h"
 #include "support/ScriptedDialogs.h"
 #include "support/WindowTestSession.h"
+#include "support/WindowTitle.h"
 
 #include <QtTest>
 
@@ -33,6 +34,7 @@ private slots:
     void failedSaveIsNotASave();
     void dialogsStartAtTheLastProjectOfThePreviousRun();
     void commandLineProjectOpensAtStart();
+    void titleShowsUnsavedChanges();
 
 private:
     SaveLoadPanel &panel() const { return m_window->uiManager().saveLoadPanel(); }
@@ -65,7 +67,7 @@ void TestSaveLoadPanel::saveAsCancelled()
     QCOMPARE(dialogs().boxes[1].title, QString("Сохранить проект"));
     QCOMPARE(dialogs().boxes[1].text, QString("Файл не выбран!"));
     QCOMPARE(panel().projectPath(), QString());
-    QCOMPARE(m_window->windowTitle(), baseTitle);
+    QCOMPARE(shownTitle(*m_window), baseTitle);
 }
 
 void TestSaveLoadPanel::saveAsAddsTheExtensionButKeepsTheTypedPath()
@@ -76,7 +78,7 @@ void TestSaveLoadPanel::saveAsAddsTheExtensionButKeepsTheTypedPath()
     QVERIFY(QFileInfo::exists(typed + ".zvx"));
     QCOMPARE(panel().projectPath(), typed);
     QCOMPARE(preferences().lastProjectPath, typed);
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + typed + "]");
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + typed + "]");
 }
 
 void TestSaveLoadPanel::firstSaveAsksThenSavesInPlace()
@@ -113,7 +115,7 @@ void TestSaveLoadPanel::openReplacesTheWorkspace()
     QCOMPARE(workspace.heads().size(), size_t(1));
     QCOMPARE(workspace.findStartHead(), nullptr);
     QCOMPARE(panel().projectPath(), home().filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
     QVERIFY(!workspace.isModified());
 }
 
@@ -127,7 +129,7 @@ void TestSaveLoadPanel::failedOpenChangesNothing()
     QCOMPARE(m_window->uiManager().workspace().heads().size(), size_t(1));
     QCOMPARE(panel().projectPath(), home().filePath("wifi.zvx"));
     QCOMPARE(preferences().lastProjectPath, home().filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
     QCOMPARE(dialogs().boxes.size(), 1);
 }
 
@@ -139,7 +141,7 @@ void TestSaveLoadPanel::failedSaveIsNotASave()
     QCOMPARE(panel().projectPath(), QString());
     QCOMPARE(dialogs().boxes.last().title, QString("json file open error"));
     // From the close prompt of a changed program, the window stays open.
-    m_window->uiManager().workspace().arrangeHeads();
+    m_window->uiManager().arrange();
     dialogs().answers = {0};
     dialogs().fileNames = QStringList{home().filePath("folder/prog.zvx")};
     QVERIFY(!m_window->close());
@@ -166,13 +168,39 @@ void TestSaveLoadPanel::commandLineProjectOpensAtStart()
 {
     home().writeFile("wifi.zvx", project);
     m_window = std::make_unique<MainWindow>(home().filePath("wifi.zvx"));
-    QCOMPARE(m_window->windowTitle(), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
     QCOMPARE(m_window->uiManager().workspace().heads().size(), size_t(1));
     QCOMPARE(m_window->uiManager().workspace().findStartHead(), nullptr);
 
     dialogs().boxes.clear();
     QVERIFY(m_window->uiManager().save());
     QVERIFY(dialogs().boxes.isEmpty());
+}
+
+void TestSaveLoadPanel::titleShowsUnsavedChanges()
+{
+    Workspace &workspace = m_window->uiManager().workspace();
+    QCOMPARE(shownTitle(*m_window), baseTitle);
+    workspace.deleteStack(workspace.findStartHead());
+    QCOMPARE(shownTitle(*m_window), baseTitle + "*");
+    // Undone back to the program it started with, nothing is unsaved.
+    QVERIFY(workspace.undo());
+    QCOMPARE(shownTitle(*m_window), baseTitle);
+
+    workspace.deleteStack(workspace.findStartHead());
+    const QString path = home().filePath("prog.zvx");
+    dialogs().fileNames = QStringList{path};
+    QVERIFY(m_window->uiManager().save());
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + path + "]");
+    QVERIFY(workspace.undo());
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + path + "*]");
+    QVERIFY(workspace.redo());
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + path + "]");
+
+    // Another program read from a file starts clean.
+    home().writeFile("wifi.zvx", project);
+    panel().openFile(home().filePath("wifi.zvx"));
+    QCOMPARE(shownTitle(*m_window), baseTitle + " [" + home().filePath("wifi.zvx") + "]");
 }
 
 QTEST_MAIN(TestSaveLoadPanel)

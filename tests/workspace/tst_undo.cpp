@@ -179,7 +179,7 @@ void TestUndo::everyKindOfChangeIsUndoneAndRedone()
         m_window->moveAt(QPoint(300, 500));
         m_window->manager().paste();
     } else if (change == "arrange") {
-        workspace().arrangeHeads();
+        m_window->manager().arrange();
     } else if (change == "variable by the form") {
         chooseCategory(BlocksLibrary::Math);
         m_window->manager().palette().variableForm()->nameField().setText("speed");
@@ -245,7 +245,7 @@ void TestUndo::aNewChangeClearsWhatCouldBeRedone()
     m_window->dragAt(grip(m_value), QPoint(600, 550));
     QVERIFY(workspace().undo());
     QVERIFY(workspace().canRedo());
-    workspace().arrangeHeads();
+    m_window->manager().arrange();
     QVERIFY(!workspace().canRedo());
     QCOMPARE(workspace().history().size(), size_t(2));
 }

@@ -125,7 +125,7 @@ void TestWorkspace::arrangeHeadsLinesThemUp()
     Workspace workspace;
     for (int i = 0; i < 3; ++i)
         workspace.appendHead(statement())->y = 300 + i;
-    workspace.arrangeHeads();
+    workspace.arrangeHeads(1000);
     QList<QPoint> positions;
     for (const StackPtr &head : workspace.heads())
         positions.append(QPoint(head->x, head->y));

@@ -46,6 +46,10 @@ private slots:
     void wheelKeepsTheSpotUnderThePointer_data();
     void wheelKeepsTheSpotUnderThePointer();
     void zoomStaysWithinItsLimits();
+    void zoomGoesByTheKnownSteps_data();
+    void zoomGoesByTheKnownSteps();
+    void keysGoThroughEveryStep();
+    void touchpadZoomsBetweenTheSteps();
     void projectFileDoesNotDependOnTheZoom();
     void zoomIsRemembered();
 
@@ -174,7 +178,7 @@ void TestZoom::wheelKeepsTheSpotUnderThePointer_data()
     QTest::newRow("in") << 1.0;
     QTest::newRow("out") << -1.0;
     QTest::newRow("a touchpad's fraction") << 0.3;
-    QTest::newRow("nearly to the largest") << 7.0;
+    QTest::newRow("to the largest") << 5.0;
 }
 
 void TestZoom::wheelKeepsTheSpotUnderThePointer()
@@ -212,6 +216,66 @@ void TestZoom::zoomStaysWithinItsLimits()
     QCOMPARE(view().zoom(), WorkspaceView::minZoom);
     m_window->manager().resetZoom();
     QCOMPARE(view().zoom(), 1.0);
+}
+
+void TestZoom::zoomGoesByTheKnownSteps_data()
+{
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("steps");
+    QTest::addColumn<double>("to");
+    QTest::newRow("in from 100 %") << 1.0 << 1.0 << 1.1;
+    QTest::newRow("three in from 100 %") << 1.0 << 3.0 << 1.5;
+    QTest::newRow("out from 100 %") << 1.0 << -1.0 << 0.9;
+    QTest::newRow("three out from 100 %") << 1.0 << -3.0 << 0.67;
+    QTest::newRow("in from 67 %") << 0.67 << 1.0 << 0.75;
+    // A zoom of the former steps of a tenth, or one a touchpad left.
+    QTest::newRow("in from between two steps") << 1.21 << 1.0 << 1.25;
+    QTest::newRow("out from between two steps") << 1.21 << -1.0 << 1.1;
+    QTest::newRow("in from just below a step") << 1.496 << 1.0 << 1.75;
+    QTest::newRow("in at the largest") << 2.0 << 1.0 << 2.0;
+    QTest::newRow("out at the smallest") << 0.5 << -1.0 << 0.5;
+    QTest::newRow("far out") << 1.75 << -20.0 << 0.5;
+}
+
+void TestZoom::zoomGoesByTheKnownSteps()
+{
+    QFETCH(double, from);
+    QFETCH(double, steps);
+    QFETCH(double, to);
+    zoomTo(from);
+    m_window->manager().zoomBy(steps);
+    QCOMPARE(view().zoom(), to);
+    // The wheel's whole turns go by the same steps.
+    zoomTo(from);
+    m_window->manager().zoomAt(steps, m_window->onWindow(QPoint(200, 200)));
+    QCOMPARE(view().zoom(), to);
+}
+
+void TestZoom::keysGoThroughEveryStep()
+{
+    zoomTo(WorkspaceView::minZoom);
+    QList<int> percents{qRound(view().zoom() * 100)};
+    for (int i = 0; i < 10; ++i) {
+        m_window->manager().zoomBy(1);
+        percents.append(qRound(view().zoom() * 100));
+    }
+    QCOMPARE(percents, (QList<int>{50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 200}));
+}
+
+void TestZoom::touchpadZoomsBetweenTheSteps()
+{
+    const QPoint pointer = m_window->onWindow(QPoint(200, 200));
+    m_window->manager().zoomAt(0.5, pointer);
+    const double between = view().zoom();
+    QVERIFY(between > 1.02 && between < 1.1);
+    m_window->manager().zoomAt(0.5, pointer);
+    QVERIFY(view().zoom() > between && view().zoom() < 1.25);
+    // From there the keys go on to the next step in their direction.
+    m_window->manager().zoomBy(1);
+    QCOMPARE(view().zoom(), 1.25);
+    m_window->manager().zoomAt(-0.25, pointer);
+    m_window->manager().zoomBy(-1);
+    QCOMPARE(view().zoom(), 1.1);
 }
 
 void TestZoom::projectFileDoesNotDependOnTheZoom()

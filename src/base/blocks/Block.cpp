@@ -269,6 +269,14 @@ Block *Block::lastInChain() const
     return block;
 }
 
+QRect Block::chainArea() const
+{
+    QRect area(x, y, 1, 1);
+    for (const Block *block = this; block; block = block->next)
+        area |= QRect(block->x, block->y, block->width, block->height);
+    return area;
+}
+
 Block *Block::chainBlock()
 {
     Block *block = this;

@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QPoint>
+#include <QRect>
 #include <QSet>
 #include <QSize>
 #include <QString>
@@ -93,6 +94,9 @@ public:
     Block *slot(int index) const;
 
     Block *lastInChain() const;
+    // Where the blocks of the chain from this one lie, as last laid out; this block's
+    // corner at least.
+    QRect chainArea() const;
     // Calls fn for this block and for every value block plugged into it, however deep.
     template<typename Fn>
     void forEachInTree(const Fn &fn)

@@ -1,8 +1,8 @@
 #pragma once
 
 // The sizes of the interface follow from the interface scale s, fixed once at start:
-// S scales the side panels (larger on very wide screens), P is the palette width and T
-// the size of a panel tab.
+// S scales the side panels (larger on very wide screens), P is the palette's least width
+// (it grows where a block would not fit) and T the size of a panel tab.
 struct ScaleFactors
 {
     ScaleFactors(double interfaceScale, int screenWidth);

@@ -1,5 +1,6 @@
 #include "Workspace.h"
 
+#include "StackPlacement.h"
 #include "base/blocks/LineMap.h"
 #include "base/blocks/TypeNames.h"
 #include "base/library/BlocksLibrary.h"
@@ -215,17 +216,48 @@ QList<Block *> Workspace::functionHeaders() const
     return headers;
 }
 
-void Workspace::arrangeHeads()
+void Workspace::arrangeHeads(int rowRight)
 {
     const Batch batch(*this);
     note(Change::Positions);
     beginStep();
-    int i = 0;
+    QList<QSize> sizes;
+    QList<QPoint> offsets;
     for (const StackPtr &head : m_heads) {
-        head->x = 50 + 200 * i++;
-        head->y = 50;
+        const QRect area = head->chainArea();
+        sizes.append(area.size());
+        offsets.append(area.topLeft() - QPoint(head->x, head->y));
+    }
+    const QList<QPoint> corners = StackPlacement::rows(sizes, rowRight);
+    for (size_t i = 0; i < m_heads.size(); ++i) {
+        const QPoint at = corners.at(int(i)) - offsets.at(int(i));
+        m_heads[i]->x = at.x();
+        m_heads[i]->y = at.y();
+        keepWithinReach(m_heads[i].get());
     }
     endStep(Moves::Keep);
+}
+
+void Workspace::moveClearOfOthers(const QList<Block *> &heads)
+{
+    const Batch batch(*this);
+    const QSet<const Block *> moving(heads.begin(), heads.end());
+    QRect wanted;
+    QList<QRect> taken;
+    for (const StackPtr &head : m_heads) {
+        const QRect area = head->chainArea();
+        if (moving.contains(head.get()))
+            wanted |= area;
+        else
+            taken.append(area);
+    }
+    if (wanted.isNull())
+        return;
+    const QPoint delta = StackPlacement::clearSpot(wanted, taken) - wanted.topLeft();
+    if (delta.isNull())
+        return;
+    for (Block *head : heads)
+        moveHead(head, QPoint(head->x, head->y) + delta);
 }
 
 QPoint Workspace::moveHeads(const QPoint &delta)

@@ -98,7 +98,12 @@ public:
     // variables and functions, the selection, the errors and the history.
     void clear();
     void addStartHead();
-    void arrangeHeads();
+    // Lines the stacks up in rows from the workspace's corner, each clear of the one
+    // before, the rows ending before `rowRight`; sizes are those of the last layout.
+    void arrangeHeads(int rowRight);
+    // Moves the stacks headed by `heads` together, by as little as takes them clear of
+    // every other stack (as laid out), as a paste is put down.
+    void moveClearOfOthers(const QList<Block *> &heads);
     // Moves every stack by `delta`, or by less where a stack would go farther than
     // positions may; returns how far they moved.
     QPoint moveHeads(const QPoint &delta);

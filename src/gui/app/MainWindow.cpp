@@ -36,9 +36,10 @@ MainWindow::MainWindow(const QString &projectPath, const QString &appFolder, QWi
     logScreen();
     loadPreferences(primaryAvailableGeometry());
     setupForm();
-    setWindowTitle(m_baseTitle);
+    setProjectTitle(QString());
     m_uiManager = std::make_unique<UI_Manager>(
             size(), centralWidget(), appFolderPath, this, m_screenGeometry);
+    followUnsavedChanges();
     connect(&m_uiManager->saveLoadPanel(),
             &SaveLoadPanel::projectPathChanged,
             this,
@@ -63,8 +64,19 @@ MainWindow::~MainWindow()
 
 void MainWindow::setProjectTitle(const QString &path)
 {
-    setWindowTitle(path.isEmpty() ? m_baseTitle
-                                  : m_baseTitle + QStringLiteral(" [") + path + QLatin1Char(']'));
+    // "[*]" is where Qt shows the asterisk of unsaved changes, after the file's name.
+    setWindowTitle(path.isEmpty()
+                           ? m_baseTitle + QStringLiteral("[*]")
+                           : m_baseTitle + QStringLiteral(" [") + path + QStringLiteral("[*]]"));
+}
+
+void MainWindow::followUnsavedChanges()
+{
+    const Workspace &workspace = m_uiManager->workspace();
+    connect(&workspace, &Workspace::changed, this, [this, &workspace](Workspace::Changes what) {
+        if (what & Workspace::Change::History)
+            setWindowModified(workspace.isModified());
+    });
 }
 
 QString MainWindow::enterApplicationFolder(const QString &projectPath, const QString &appFolder)

@@ -26,7 +26,8 @@ public:
 
     UI_Manager &uiManager() const { return *m_uiManager; }
 
-    // Shows the project path after the base title; an empty path keeps the last one.
+    // Shows the project path after the base title, or the base title alone for an empty
+    // path. Unsaved changes add an asterisk, after the path when there is one.
     void setProjectTitle(const QString &path);
 
     void mouseMoved(int x, int y) override;
@@ -59,6 +60,8 @@ private:
     QString enterApplicationFolder(const QString &projectPath, const QString &appFolder);
     void logScreen();
     void setupForm();
+    // The title's asterisk follows whether the program differs from the one saved.
+    void followUnsavedChanges();
     void createShortcuts();
     void placeWindow();
     void placeByDefault();

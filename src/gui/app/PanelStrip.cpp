@@ -32,6 +32,16 @@ QPoint PanelStrip::onStrip(const QPoint &window) const
     return m_surface ? window - m_surface->pos() : window;
 }
 
+bool PanelStrip::holds(const QPoint &window) const
+{
+    const QPoint local = onStrip(window);
+    if (m_openPanel != -1 && local.x() >= ScaleFactors::current().T && local.x() < m_width)
+        return true;
+    return std::any_of(m_panels.begin(), m_panels.end(), [&local](const auto &panel) {
+        return panel->tabContains(local);
+    });
+}
+
 void PanelStrip::press(const QPoint &window)
 {
     const QPoint local = onStrip(window);

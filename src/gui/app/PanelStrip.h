@@ -35,6 +35,9 @@ public:
     // The width the strip takes from the window: the open panel's, or a tab's.
     int width() const { return m_width; }
 
+    // Whether the point (window coordinates) lies on a tab or on the open panel: what the
+    // strip takes there is not the workspace's.
+    bool holds(const QPoint &window) const;
     // The mouse, in window coordinates; the window is `windowWidth` wide.
     void press(const QPoint &window);
     void move(const QPoint &window, int windowWidth);

@@ -17,6 +17,7 @@
 #include "base/sketch/SketchGenerator.h"
 #include "base/virtualboard/VirtualBoard.h"
 #include "base/workspace/Workspace.h"
+#include "gui/blocks/BlockLayout.h"
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/core/Surface.h"
 #include "gui/core/UI_Panel.h"
@@ -35,6 +36,8 @@
 #include <QDir>
 #include <QMouseEvent>
 #include <QTextEdit>
+
+#include <utility>
 
 namespace {
 
@@ -81,13 +84,14 @@ UI_Manager::UI_Manager(const QSize &windowSize,
     m_boardChoice->setBoard(preferences().lastSelectedBoard);
     m_boardChoice->setProgrammer(preferences().lastSelectedProgrammer);
 
+    m_workspace = std::make_unique<Workspace>();
+    m_liveChecks = std::make_unique<LiveChecks>(*m_workspace, *m_boardChoice);
+    m_palette = std::make_unique<Palette>(m_workspace->library());
+    m_paletteWidth = m_palette->fittingWidth(factors.P);
     createSurfaces(host, renderer);
     relayout(windowSize.width(), windowSize.height());
 
     Surface &overlay = surface(OverlaySurface);
-    m_workspace = std::make_unique<Workspace>();
-    m_liveChecks = std::make_unique<LiveChecks>(*m_workspace, *m_boardChoice);
-    m_palette = std::make_unique<Palette>(m_workspace->library());
     // The palette's pictures reach the screen as it paints them.
     connect(m_palette.get(), &Palette::painted, &surface(PaletteSurface), &Surface::showCanvas);
     m_palette->show(surface(PaletteSurface).painter(), host, preferences().backgroundColor);
@@ -235,7 +239,7 @@ void UI_Manager::connectRunPanel(RunPanel &run)
         preferences().lastSelectedProgrammer = m_boardChoice->programmer();
         preferences().lastSelectedSerialPort = m_boardChoice->port();
     });
-    connect(&run, &RunPanel::arrangeRequested, m_workspace.get(), &Workspace::arrangeHeads);
+    connect(&run, &RunPanel::arrangeRequested, this, &UI_Manager::arrange);
 }
 
 RunPanel::Sketch UI_Manager::sketchForRuns()
@@ -291,17 +295,17 @@ void UI_Manager::relayout(int width, int height)
     m_windowSize = QSize(width, height);
 
     Surface &palette = surface(PaletteSurface);
-    palette.resizeCanvas(QSize(scale.P, height));
+    palette.resizeCanvas(QSize(m_paletteWidth, height));
     palette.move(0, 0);
     Surface &panels = surface(PanelSurface);
     const int stripWidth = m_strip->width();
     panels.resizeCanvasTransparent(QSize(stripWidth, height));
     panels.move(width - stripWidth, 0);
     Surface &workspace = surface(WorkspaceSurface);
-    workspace.resizeCanvas(QSize(width - scale.P - (stripWidth - scale.T), height));
-    workspace.move(scale.P, 0);
+    workspace.resizeCanvas(QSize(width - m_paletteWidth - (stripWidth - scale.T), height));
+    workspace.move(m_paletteWidth, 0);
     Surface &overlay = surface(OverlaySurface);
-    overlay.resizeCanvasTransparent(QSize(workspace.width() + scale.P, height));
+    overlay.resizeCanvasTransparent(QSize(workspace.width() + m_paletteWidth, height));
     overlay.move(0, 0);
     overlay.setMouseTracking(true);
 
@@ -434,6 +438,11 @@ void UI_Manager::mouseMoved(int x, int y)
 void UI_Manager::mousePressed(QMouseEvent *event)
 {
     m_strip->press(event->pos());
+    // A tab lies over the workspace's edge: a click on it, or on the open panel, is no
+    // click on the workspace, and the selection stays for what the panel does with it.
+    m_pressOnStrip = m_strip->holds(event->pos());
+    if (m_pressOnStrip)
+        return;
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mousePress(local.x(), local.y(), event->button());
 }
@@ -441,6 +450,8 @@ void UI_Manager::mousePressed(QMouseEvent *event)
 void UI_Manager::mouseReleased(QMouseEvent *event)
 {
     m_strip->release(event->pos());
+    if (std::exchange(m_pressOnStrip, false))
+        return;
     const QPoint local = onOverlay(event->pos());
     m_workspaceView->mouseRelease(local.x(), local.y());
 }
@@ -487,11 +498,29 @@ void UI_Manager::copy()
 
 void UI_Manager::paste()
 {
-    // What one paste brings is one step.
+    // What one paste brings is one step, shown once where it lands: at the pointer, or
+    // just clear of the stacks there, which it would hide.
+    const Workspace::Batch batch(*m_workspace);
     m_workspace->beginStep();
+    const size_t before = m_workspace->heads().size();
     m_sketchWriter->readProgram(
             *m_workspace, clipboardPath(), m_workspaceView->toWorkspace(onOverlay(m_lastMouse)));
+    QList<Block *> pasted;
+    for (size_t i = before; i < m_workspace->heads().size(); ++i) {
+        Block *head = m_workspace->heads()[i].get();
+        layoutStack(head, head->x, head->y);
+        pasted.append(head);
+    }
+    m_workspace->moveClearOfOthers(pasted);
     m_workspace->endStep();
+}
+
+void UI_Manager::arrange()
+{
+    // The rows fit the workspace as it is with the side panels closed: the button is on
+    // a panel, which is closed to look at the program.
+    const int free = m_windowSize.width() - surface(WorkspaceSurface).x();
+    m_workspace->arrangeHeads(int(free / m_workspaceView->zoom()));
 }
 
 void UI_Manager::undo()

@@ -79,6 +79,8 @@ public:
 
     void copy();
     void paste();
+    // The run panel's "arrange" button: the stacks in rows as wide as the view.
+    void arrange();
     void undo();
     void redo();
     // Delete and Backspace: the selected blocks go.
@@ -142,6 +144,8 @@ private:
 
     QString m_buildFolder;
     QSize m_windowSize;
+    // The least palette width, or more where a block of the library needs it.
+    int m_paletteWidth = 0;
     // Children of the host widget, which owns them; cleared by Qt if the host goes first.
     std::array<QPointer<Surface>, 4> m_surfaces;
     std::unique_ptr<Workspace> m_workspace;
@@ -168,6 +172,8 @@ private:
     DebugControls *m_debugControls = nullptr;
     SerialTerminalPanel *m_terminalPanel = nullptr;
     QPoint m_lastMouse;
+    // The button went down on the panel strip: its release is the strip's too.
+    bool m_pressOnStrip = false;
     // What the shown sketch was generated from: program, variables and board.
     std::optional<std::tuple<quint64, quint64, QString>> m_sketchSource;
     // Which statement wrote each line of the sketch last written for the toolchain: its

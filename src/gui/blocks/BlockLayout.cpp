@@ -28,6 +28,13 @@ QPoint advance(const Block *block)
     return QPoint(dx, block->height);
 }
 
+// The first slot lies under the dent of the top notch, which it would cover.
+bool slotUnderNotch(const Block *block)
+{
+    return block->topSlotVisible && block->argCount() > 0 && !block->labels.isEmpty()
+           && block->labels.first().isEmpty();
+}
+
 // Arguments sit in a row after the label pieces before them, centred vertically.
 void placeContents(Block *block)
 {
@@ -119,9 +126,10 @@ void computeSize(Block *block)
         const QSize extent = argsExtent(block);
         argumentsWidth = extent.width();
         const int base = type == Block::FunctionHeader ? metrics.headHeight : metrics.rowHeight;
-        block->height = extent.height() > base - 2 * metrics.notchDepth
-                                ? extent.height() + 2 * metrics.notchDepth
-                                : base;
+        // The arguments are centred: room above them is room below them.
+        const int margin
+                = metrics.notchDepth + (slotUnderNotch(block) ? metrics.notchClearance : 0);
+        block->height = extent.height() > base - 2 * margin ? extent.height() + 2 * margin : base;
     }
     block->width = block->view.labelsWidth + metrics.sidePadding + argumentsWidth;
 

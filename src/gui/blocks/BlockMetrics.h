@@ -63,6 +63,8 @@ public:
     const int spineWidth;
     const int textLeft;
     const int indent;
+    // How far a slot that stands under the top notch keeps below its dent.
+    const int notchClearance;
     const QSize defaultSlotSize;
 
 private:

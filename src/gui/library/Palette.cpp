@@ -6,6 +6,7 @@
 #include "base/core/ScaleFactors.h"
 #include "base/library/BlocksLibrary.h"
 #include "base/library/FunctionDraft.h"
+#include "gui/blocks/BlockLayout.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -100,6 +101,19 @@ VariableForm *Palette::variableForm() const
 FunctionForm *Palette::functionForm() const
 {
     return m_functionForm;
+}
+
+int Palette::fittingWidth(int least)
+{
+    int right = 0;
+    for (int i = 0; i < BlocksLibrary::categoryCount; ++i) {
+        for (const StackPtr &entry : m_library.category(i).blocks) {
+            layoutStack(entry.get(), m_metrics.baseOrigin.x(), 0);
+            right = std::max(right, entry->chainArea().right() + 1);
+        }
+    }
+    // Room after the widest block, the edge's shadow in it.
+    return std::max(least, right + m_metrics.gap);
 }
 
 void Palette::resize(QPainter &painter)

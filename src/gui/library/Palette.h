@@ -37,6 +37,9 @@ public:
     VariableForm *variableForm() const;
     FunctionForm *functionForm() const;
 
+    // The width that holds every block of every category whole beside the tabs, or
+    // `least` when that is wider. Block sizes are fixed at start, and so is this.
+    int fittingWidth(int least);
     // Adopts a new painter (the surface makes a new one with every new size).
     void resize(QPainter &painter);
     // Paints the whole palette; does nothing before the palette is shown.

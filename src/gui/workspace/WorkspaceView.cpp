@@ -283,7 +283,11 @@ void WorkspaceView::zoomTo(double zoom, const QPoint &anchor)
 
 void WorkspaceView::zoomBy(double steps, const QPoint &anchor)
 {
-    zoomTo(zoom() * std::pow(1.1, steps), anchor);
+    const double whole = std::round(steps);
+    if (steps == whole)
+        zoomTo(ZoomSteps::stepped(zoom(), int(whole)), anchor);
+    else
+        zoomTo(zoom() * std::pow(1.1, steps), anchor);
 }
 
 QPoint WorkspaceView::centre() const

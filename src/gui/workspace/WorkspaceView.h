@@ -2,6 +2,7 @@
 
 #include "Gesture.h"
 #include "SlotEdit.h"
+#include "base/workspace/ZoomSteps.h"
 #include "gui/blocks/BlockPainter.h"
 
 #include <QColor>
@@ -62,13 +63,15 @@ public:
 
     // The zoom of the workspace: surface pixels per unit of block geometry. Positions in
     // the program stay in units, so files and snapping do not depend on it.
-    static constexpr double minZoom = 0.5;
-    static constexpr double maxZoom = 2.0;
+    static constexpr double minZoom = ZoomSteps::smallest;
+    static constexpr double maxZoom = ZoomSteps::largest;
     double zoom() const { return m_gesture.zoom(); }
     // Zooms to `zoom`, held within the limits, keeping the spot of the workspace under
     // `anchor` (overlay coordinates) where it is.
     void zoomTo(double zoom, const QPoint &anchor);
-    // Zooms in (positive) or out by `steps` steps of about a tenth.
+    // Zooms in (positive) or out by `steps` steps: whole steps from one of the known
+    // zooms to the next, a fraction of a step (a touchpad's, a high-resolution wheel's)
+    // smoothly, by as much of about a tenth.
     void zoomBy(double steps, const QPoint &anchor);
     // The middle of the visible workspace, in overlay coordinates.
     QPoint centre() const;

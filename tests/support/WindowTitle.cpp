@@ -1,0 +1,10 @@
+#include "WindowTitle.h"
+
+#include <QWidget>
+#include <QWindow>
+
+QString shownTitle(QWidget &window)
+{
+    window.winId();
+    return window.windowHandle()->title();
+}
