@@ -188,9 +188,12 @@ void TestSerialTerminal::makeWindow(const QStringList &ports)
         return listed;
     });
     m_manager->runPanel().refreshPorts();
-    // The user picks the board, listed first, over whatever the computer offered before.
-    if (!ports.isEmpty())
-        m_manager->runPanel().portSelector().setCurrentIndex(0);
+    // The user picks the board, named first, over whatever the computer offered before; the
+    // list is in the order of the names, which the pseudo-terminals' numbers decide.
+    if (!ports.isEmpty()) {
+        QComboBox &selector = m_manager->runPanel().portSelector();
+        selector.setCurrentIndex(selector.findData(ports.first()));
+    }
 }
 
 void TestSerialTerminal::receive(const QByteArray &bytes)
