@@ -42,10 +42,12 @@ SerialBridge::SerialBridge(Microcontroller &mcu, int lineFd)
     , m_uart(firstUart(mcu.avr()))
 {
     avr_t *avr = mcu.avr();
-    // simavr would echo every line to standard error as well.
+    // simavr would echo every line to standard error as well, and sleep a while in wall time
+    // on every read of the status register while nothing is coming or going: a firmware
+    // that waits on the line, as a bootloader does, would crawl at a hundredth of real time.
     uint32_t flags = 0;
     avr_ioctl(avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
-    flags &= ~uint32_t(AVR_UART_FLAG_STDIO);
+    flags &= ~uint32_t(AVR_UART_FLAG_STDIO | AVR_UART_FLAG_POLL_SLEEP);
     avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
     avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUTPUT), byteSent, this);
     avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUT_XON), receiverReady, this);

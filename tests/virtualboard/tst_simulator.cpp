@@ -140,6 +140,7 @@ private slots:
     void statusRegisterIsReadAsTheFirmwareLeftIt();
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
+    void firmwarePollingTheSerialStatusKeepsRealTime();
     void closedInputEndsTheSimulatorCleanly();
     void commandsLeftAtTheCloseAreNotRun();
     void devicesBeyondWhatTheBoardHoldsAreRefused_data();
@@ -398,6 +399,40 @@ void TestSimulator::badReadsAreRefusedWithoutAnAnswer()
     QVERIFY(!run.events().contains(QStringLiteral("paused")));
     QVERIFY(run.runsFor(100000));
     QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+namespace {
+
+// lds r16, UCSR0A eight times, then rjmp back to the first: a read every 2.25 cycles, as a
+// firmware waiting for a byte to come or to go reads it.
+QVector<quint16> pollSerialStatus()
+{
+    QVector<quint16> words;
+    for (int i = 0; i < 8; ++i)
+        words << 0x9100 << 0x00c0;
+    return words << 0xcfef;
+}
+
+} // namespace
+
+// A firmware that waits on the serial line runs in step with the wall clock like any other.
+// A core that slept even a microsecond on each of these reads would reach less than a seventh
+// of the wall time, however fast the machine.
+void TestSimulator::firmwarePollingTheSerialStatusKeepsRealTime()
+{
+    SimulatorRun run(intelHex(pollSerialStatus()), QStringLiteral("atmega328p"));
+    const QJsonObject first = run.next(QStringLiteral("frame"));
+    QVERIFY(!first.isEmpty());
+    QElapsedTimer wall;
+    wall.start();
+    QJsonObject last = first;
+    while (wall.elapsed() < 1500 && !last.isEmpty())
+        last = run.next(QStringLiteral("frame"));
+    const double simulatedUs = last.value(QLatin1String("time_us")).toDouble()
+                               - first.value(QLatin1String("time_us")).toDouble();
+    const double wallUs = double(wall.nsecsElapsed()) / 1000;
+    QVERIFY2(simulatedUs > wallUs / 2,
+             qPrintable(QStringLiteral("%1 µs simulated in %2 µs").arg(simulatedUs).arg(wallUs)));
 }
 
 // The program kills its simulator, so only a closed input lets the sanitizers see how the
