@@ -104,7 +104,7 @@ bool SimulatedBoard::waitForPeriod(int pin, int periodUs, int timeoutMs)
         const int period = pins.at(pin).toArray().at(PinReading::PeriodField).toInt();
         if (qAbs(period - periodUs) <= periodUs / 100)
             return true;
-        m_process->waitForReadyRead(100);
+        QTest::qWait(50);
     }
     return false;
 }
@@ -114,7 +114,7 @@ bool SimulatedBoard::waitForReceived(int bytes, int timeoutMs)
     QElapsedTimer timer;
     timer.start();
     while (readReports() && m_received < bytes && timer.elapsed() < timeoutMs)
-        m_process->waitForReadyRead(100);
+        QTest::qWait(50);
     return m_received >= bytes;
 }
 

@@ -26,6 +26,7 @@ public:
 
     // Empty when the board did not come up.
     QString port() const;
+    // The waits below let the event loop run, so that an upload goes on meanwhile.
     // Waits until the program on the board pulses `pin` with this period (µs, within a
     // hundredth), as the simulator measures it; false when it does not within the time.
     bool waitForPeriod(int pin, int periodUs, int timeoutMs);
