@@ -2,6 +2,7 @@
 
 #include "base/virtualboard/SimulatorProtocol.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -63,6 +64,7 @@ bool FirmwareFile::read(const std::string &path, uint32_t flashSize)
 {
     m_image.assign(flashSize, 0xff);
     m_base = 0;
+    m_first = flashSize;
     m_line = 0;
     m_ended = false;
     m_refusal = Refusal();
@@ -145,6 +147,8 @@ bool FirmwareFile::readData(uint16_t address, const std::vector<uint8_t> &data)
                       "the record writes beyond the end of the flash ("
                               + std::to_string(m_image.size() / 1024) + " KiB)");
     std::copy(data.begin(), data.end(), m_image.begin() + std::ptrdiff_t(start));
+    if (!data.empty())
+        m_first = std::min(m_first, uint32_t(start));
     return true;
 }
 

@@ -26,6 +26,8 @@ public:
     bool read(const std::string &path, uint32_t flashSize);
     // The whole flash, erased (0xff) where the file writes nothing.
     const std::vector<uint8_t> &image() const { return m_image; }
+    // The lowest address that the file writes; the size of the flash when it writes none.
+    uint32_t firstAddress() const { return m_first; }
     const Refusal &refusal() const { return m_refusal; }
 
 private:
@@ -36,6 +38,7 @@ private:
 
     std::vector<uint8_t> m_image;
     uint32_t m_base = 0;
+    uint32_t m_first = 0;
     int m_line = 0;
     bool m_ended = false;
     Refusal m_refusal;

@@ -1,6 +1,7 @@
 #include "Microcontroller.h"
 
 #include <simavr/avr_ioport.h>
+#include <simavr/sim_regbit.h>
 
 #include <algorithm>
 #include <cstdarg>
@@ -118,9 +119,23 @@ uint8_t Microcontroller::data(uint16_t address) const
     return status;
 }
 
+void Microcontroller::loadBootloader(const std::vector<uint8_t> &image, uint32_t start)
+{
+    const uint32_t end = std::min(uint32_t(image.size()), flashSize());
+    if (start >= end)
+        return;
+    std::copy(image.begin() + start, image.begin() + end, m_avr->flash + start);
+    m_avr->reset_pc = start;
+    m_avr->pc = start;
+}
+
+// simavr clears the reset flags on a reset; bootloaders read them to tell a reset from the
+// button or the serial port (wait for an upload) from a power-on (start the program).
 void Microcontroller::reset()
 {
     avr_reset(m_avr);
+    if (m_avr->reset_flags.extrf.reg)
+        avr_regbit_set(m_avr, m_avr->reset_flags.extrf);
     m_avr->state = cpu_Running;
     lastLogLine().clear();
 }

@@ -30,7 +30,11 @@ public:
     uint32_t flashSize() const { return m_avr->flashend + 1; }
     // Puts an image of the whole flash into it.
     void load(const std::vector<uint8_t> &image);
-    // The reset line: the firmware starts again, the pins are inputs again.
+    // Puts the image's bytes from `start` to the end of the flash over what it holds, and
+    // starts there from now on, as a chip whose fuses say it has a bootloader there does.
+    void loadBootloader(const std::vector<uint8_t> &image, uint32_t start);
+    // The reset line: the firmware starts again, the pins are inputs again, and the
+    // microcontroller's status says that the reset came from outside.
     void reset();
     // Runs instructions until the clock reaches `cycle` or the firmware halts.
     void runUntil(avr_cycle_count_t cycle);

@@ -15,6 +15,8 @@ std::string parseOptions(int argc, char **argv, Options &options)
             options.mcu = value;
         } else if (name == SimulatorOption::firmware) {
             options.firmware = value;
+        } else if (name == SimulatorOption::bootloader) {
+            options.bootloader = value;
         } else if (name == SimulatorOption::serialFd) {
             char *end = nullptr;
             options.serialFd = int(std::strtol(value.c_str(), &end, 10));

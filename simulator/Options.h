@@ -8,6 +8,7 @@ struct Options
     std::string mcu;
     std::string firmware;
     int serialFd = -1;
+    std::string bootloader;
 };
 
 // Reads the command line into `options`; answers what is wrong with it, empty when nothing.

@@ -7,6 +7,7 @@
 #include <simavr/sim_irq.h>
 #include <simavr/sim_regbit.h>
 
+#include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -18,6 +19,39 @@ namespace {
 // A reader that stops reading does not make the simulator hoard its output.
 constexpr size_t outputLimit = 65536;
 constexpr size_t inputLimit = 4096;
+// How far the speeds of the two ends may differ, as a share, for the bytes to arrive whole.
+constexpr double speedTolerance = 0.05;
+
+// The line speed that a termios speed constant stands for; 0 for one not listed.
+uint32_t baudOf(speed_t speed)
+{
+    static const struct
+    {
+        speed_t constant;
+        uint32_t baud;
+    } speeds[] = {{B300, 300},
+                  {B600, 600},
+                  {B1200, 1200},
+                  {B2400, 2400},
+                  {B4800, 4800},
+                  {B9600, 9600},
+                  {B19200, 19200},
+                  {B38400, 38400},
+                  {B57600, 57600},
+                  {B115200, 115200},
+                  {B230400, 230400},
+                  {B460800, 460800},
+                  {B500000, 500000},
+                  {B576000, 576000},
+                  {B921600, 921600},
+                  {B1000000, 1000000},
+                  {B2000000, 2000000}};
+    for (const auto &known : speeds) {
+        if (known.constant == speed)
+            return known.baud;
+    }
+    return 0;
+}
 
 avr_uart_t *firstUart(avr_t *avr)
 {
@@ -42,10 +76,12 @@ SerialBridge::SerialBridge(Microcontroller &mcu, int lineFd)
     , m_uart(firstUart(mcu.avr()))
 {
     avr_t *avr = mcu.avr();
-    // simavr would echo every line to standard error as well.
+    // simavr would echo every line to standard error as well, and sleep a while in wall time
+    // on every read of the status register while nothing is coming or going: a firmware
+    // that waits on the line, as a bootloader does, would crawl at a hundredth of real time.
     uint32_t flags = 0;
     avr_ioctl(avr, AVR_IOCTL_UART_GET_FLAGS('0'), &flags);
-    flags &= ~uint32_t(AVR_UART_FLAG_STDIO);
+    flags &= ~uint32_t(AVR_UART_FLAG_STDIO | AVR_UART_FLAG_POLL_SLEEP);
     avr_ioctl(avr, AVR_IOCTL_UART_SET_FLAGS('0'), &flags);
     avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUTPUT), byteSent, this);
     avr_irq_register_notify(uartIrq(avr, UART_IRQ_OUT_XON), receiverReady, this);
@@ -126,6 +162,7 @@ void SerialBridge::keepPace()
     const uint32_t divisor = avr_regbit_get(avr, m_uart->ubrrl)
                              | uint32_t(avr_regbit_get(avr, m_uart->ubrrh)) << 8;
     const uint32_t cyclesPerBit = (divisor + 1) * (avr_regbit_get(avr, m_uart->u2x) ? 8 : 16);
+    m_uartBaud = double(Microcontroller::frequency) / cyclesPerBit;
     const int data
             = dataBits[avr_regbit_get(avr, m_uart->ucsz) | avr_regbit_get(avr, m_uart->ucsz2) << 2];
     const int parity = (avr->data[m_uart->r_ucsrc] >> 4 & 3) ? 1 : 0;
@@ -143,12 +180,27 @@ void SerialBridge::writeOutput()
     }
 }
 
+// What comes at a speed other than the UART's is noise to it: a pseudo-terminal passes
+// bytes at any speed, a real line does not.
 void SerialBridge::readInput()
 {
     uint8_t buffer[256];
     ssize_t count;
-    while (m_input.size() < inputLimit && (count = ::read(m_fd, buffer, sizeof buffer)) > 0)
-        m_input.insert(m_input.end(), buffer, buffer + count);
+    while (m_input.size() < inputLimit && (count = ::read(m_fd, buffer, sizeof buffer)) > 0) {
+        if (atUartSpeed())
+            m_input.insert(m_input.end(), buffer, buffer + count);
+    }
+}
+
+// The two ends of a pseudo-terminal share their settings: the master sees the speed that
+// the terminal set.
+bool SerialBridge::atUartSpeed() const
+{
+    termios settings{};
+    if (!m_uart || ::tcgetattr(m_fd, &settings) != 0)
+        return true;
+    const double line = baudOf(::cfgetospeed(&settings));
+    return std::abs(line - m_uartBaud) <= speedTolerance * line;
 }
 
 void SerialBridge::feedUart()

@@ -10,7 +10,8 @@ struct avr_uart_t;
 
 // UART 0 on the master side of a pseudo-terminal, whose other side the terminal opens like
 // a port. Like the USB chip of a board, it passes bytes only while someone has the port
-// open; what the firmware sends meanwhile is lost.
+// open; what the firmware sends meanwhile is lost. Like a real line, it passes the
+// terminal's bytes to the firmware only when the port is set to the UART's speed.
 class SerialBridge
 {
 public:
@@ -41,6 +42,7 @@ private:
     void keepPace();
     void writeOutput();
     void readInput();
+    bool atUartSpeed() const;
     void feedUart();
 
     Microcontroller &m_mcu;
@@ -48,6 +50,7 @@ private:
     avr_uart_t *m_uart = nullptr;
     bool m_connected = false;
     bool m_receiverReady = true;
+    double m_uartBaud = 0;
     std::string m_output;
     std::deque<uint8_t> m_input;
     int m_sent = 0;

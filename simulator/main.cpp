@@ -20,11 +20,12 @@ int main(int argc, char **argv)
     if (!problem.empty()) {
         std::fprintf(stderr,
                      "zolvex-simulator: %s\nusage: zolvex-simulator %s atmega328p|atmega2560 %s "
-                     "FILE.hex [%s N]\n",
+                     "FILE.hex [%s N] [%s FILE.hex]\n",
                      problem.c_str(),
                      SimulatorOption::mcu,
                      SimulatorOption::firmware,
-                     SimulatorOption::serialFd);
+                     SimulatorOption::serialFd,
+                     SimulatorOption::bootloader);
         return 2;
     }
     Reporter reporter(stdout);
@@ -40,6 +41,14 @@ int main(int argc, char **argv)
         return 1;
     }
     mcu->load(firmware.image());
+    if (!options.bootloader.empty()) {
+        FirmwareFile bootloader;
+        if (!bootloader.read(options.bootloader, mcu->flashSize())) {
+            reporter.error("the bootloader cannot be used: " + bootloader.refusal().text);
+            return 1;
+        }
+        mcu->loadBootloader(bootloader.image(), bootloader.firstAddress());
+    }
     Simulator simulator(*mcu, options.serialFd, reporter);
     reporter.ready(*map);
     return simulator.run();

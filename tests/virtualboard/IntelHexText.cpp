@@ -15,7 +15,7 @@ QByteArray hexRecord(quint16 address, quint8 type, const QByteArray &data)
     return ':' + bytes.toHex().toUpper();
 }
 
-QByteArray intelHex(const QVector<quint16> &words)
+QByteArray intelHex(const QVector<quint16> &words, quint16 origin)
 {
     QByteArray code;
     for (const quint16 word : words) {
@@ -24,6 +24,6 @@ QByteArray intelHex(const QVector<quint16> &words)
     }
     QByteArray text;
     for (int at = 0; at < code.size(); at += 16)
-        text += hexRecord(quint16(at), 0, code.mid(at, 16)) + '\n';
+        text += hexRecord(quint16(origin + at), 0, code.mid(at, 16)) + '\n';
     return text + hexRecord(0, 1, QByteArray()) + '\n';
 }

@@ -9,6 +9,6 @@
 
 // One record, its checksum computed: ":LLAAAATT<data>CC".
 QByteArray hexRecord(quint16 address, quint8 type, const QByteArray &data);
-// A firmware of these instruction words from address 0, sixteen bytes a record, and its end
-// record; each line ends with a line feed.
-QByteArray intelHex(const QVector<quint16> &words);
+// A firmware of these instruction words from byte address `origin`, sixteen bytes a record,
+// and its end record; each line ends with a line feed.
+QByteArray intelHex(const QVector<quint16> &words, quint16 origin = 0);

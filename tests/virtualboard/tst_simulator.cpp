@@ -59,15 +59,18 @@ const QVector<quint16> fillR0{ldi(16, 0xff), 0x2e00};
 class SimulatorRun
 {
 public:
-    SimulatorRun(const QByteArray &hexText, const QString &mcu)
+    SimulatorRun(const QByteArray &hexText,
+                 const QString &mcu,
+                 const QByteArray &bootloaderText = QByteArray())
     {
-        const QString path = m_folder.filePath(QStringLiteral("firmware.hex"));
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly))
-            file.write(hexText);
-        file.close();
-        m_process.start(QStringLiteral(ZOLVEX_RUN_DIR "/zolvex-simulator"),
-                        {QStringLiteral("--mcu"), mcu, QStringLiteral("--firmware"), path});
+        QStringList arguments{QStringLiteral("--mcu"),
+                              mcu,
+                              QStringLiteral("--firmware"),
+                              written(QStringLiteral("firmware.hex"), hexText)};
+        if (!bootloaderText.isEmpty())
+            arguments << QStringLiteral("--bootloader")
+                      << written(QStringLiteral("bootloader.hex"), bootloaderText);
+        m_process.start(QStringLiteral(ZOLVEX_RUN_DIR "/zolvex-simulator"), arguments);
         m_process.write("run\n");
     }
     ~SimulatorRun()
@@ -113,6 +116,15 @@ public:
     }
 
 private:
+    QString written(const QString &name, const QByteArray &text) const
+    {
+        const QString path = m_folder.filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+        return path;
+    }
+
     QTemporaryDir m_folder;
     QProcess m_process;
     QStringList m_events;
@@ -137,10 +149,12 @@ private slots:
     void firmwareWithinItsFlashRunsOn();
     void stopAddressHoldsTheFirmwareUntilResumed();
     void readsAnswerWithTheDataMemory();
+    void bootloaderStartsAndTellsWhatResetTheBoard();
     void flashReadsAnswerWithTheFirmware();
     void statusRegisterIsReadAsTheFirmwareLeftIt();
     void badReadsAreRefusedWithoutAnAnswer_data();
     void badReadsAreRefusedWithoutAnAnswer();
+    void firmwarePollingTheSerialStatusKeepsRealTime();
     void closedInputEndsTheSimulatorCleanly();
     void commandsLeftAtTheCloseAreNotRun();
     void devicesBeyondWhatTheBoardHoldsAreRefused_data();
@@ -338,6 +352,37 @@ void TestSimulator::readsAnswerWithTheDataMemory()
     QCOMPARE(ranges.at(1).toArray().at(1).toString().mid(2, 2), QStringLiteral("2a"));
 }
 
+// A bootloader that keeps MCUSR (lds r16, 0x54; sts 0x0100, r16) and waits, in the Uno's
+// 512-byte boot section, its waiting rjmp at byte 10; the firmware below it would store
+// 0x2a there instead.
+void TestSimulator::bootloaderStartsAndTellsWhatResetTheBoard()
+{
+    constexpr quint16 bootSection = 0x7e00;
+    const QByteArray bootloader = intelHex(firmware({0x9100, 0x0054, 0x9300, 0x0100}), bootSection);
+    SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"), bootloader);
+    QVERIFY(!run.next(QStringLiteral("ready")).isEmpty());
+    const auto resetFlags = [&run]() {
+        run.process().write("read 1 256 1\n");
+        return run.next(QStringLiteral("memory"))
+                .value(QLatin1String("ranges"))
+                .toArray()
+                .at(0)
+                .toArray()
+                .at(1)
+                .toString();
+    };
+    QVERIFY(run.runsFor(1000));
+    // PORF: the power came on.
+    QCOMPARE(resetFlags(), QStringLiteral("01"));
+    run.process().write("reset\n");
+    QVERIFY(run.runsFor(1000));
+    // EXTRF: the reset line, pulled by the button or the serial port.
+    QCOMPARE(resetFlags(), QStringLiteral("02"));
+    run.process().write("pause\n");
+    QCOMPARE(run.next(QStringLiteral("paused")).value(QLatin1String("pc")).toInt(),
+             bootSection + 10);
+}
+
 void TestSimulator::flashReadsAnswerWithTheFirmware()
 {
     SimulatorRun run(intelHex(storesThenWaits), QStringLiteral("atmega328p"));
@@ -401,6 +446,40 @@ void TestSimulator::badReadsAreRefusedWithoutAnAnswer()
     QVERIFY(!run.events().contains(QStringLiteral("paused")));
     QVERIFY(run.runsFor(100000));
     QCOMPARE(run.process().state(), QProcess::Running);
+}
+
+namespace {
+
+// lds r16, UCSR0A eight times, then rjmp back to the first: a read every 2.25 cycles, as a
+// firmware waiting for a byte to come or to go reads it.
+QVector<quint16> pollSerialStatus()
+{
+    QVector<quint16> words;
+    for (int i = 0; i < 8; ++i)
+        words << 0x9100 << 0x00c0;
+    return words << 0xcfef;
+}
+
+} // namespace
+
+// A firmware that waits on the serial line runs in step with the wall clock like any other.
+// A core that slept even a microsecond on each of these reads would reach less than a seventh
+// of the wall time, however fast the machine.
+void TestSimulator::firmwarePollingTheSerialStatusKeepsRealTime()
+{
+    SimulatorRun run(intelHex(pollSerialStatus()), QStringLiteral("atmega328p"));
+    const QJsonObject first = run.next(QStringLiteral("frame"));
+    QVERIFY(!first.isEmpty());
+    QElapsedTimer wall;
+    wall.start();
+    QJsonObject last = first;
+    while (wall.elapsed() < 1500 && !last.isEmpty())
+        last = run.next(QStringLiteral("frame"));
+    const double simulatedUs = last.value(QLatin1String("time_us")).toDouble()
+                               - first.value(QLatin1String("time_us")).toDouble();
+    const double wallUs = double(wall.nsecsElapsed()) / 1000;
+    QVERIFY2(simulatedUs > wallUs / 2,
+             qPrintable(QStringLiteral("%1 µs simulated in %2 µs").arg(simulatedUs).arg(wallUs)));
 }
 
 // The program kills its simulator, so only a closed input lets the sanitizers see how the

@@ -7,6 +7,7 @@
 
 // The simulator's command line, each option followed by its value:
 //   zolvex-simulator --mcu atmega328p --firmware sketch.ino.hex [--serial-fd 3]
+//                    [--bootloader optiboot_atmega328.hex]
 namespace SimulatorOption {
 // The microcontroller to simulate, as the toolchain names it ("atmega328p").
 constexpr char mcu[] = "--mcu";
@@ -15,6 +16,10 @@ constexpr char firmware[] = "--firmware";
 // The master side of the pseudo-terminal of UART 0, inherited from the program; without it
 // the serial line goes nowhere.
 constexpr char serialFd[] = "--serial-fd";
+// An Intel HEX file put over the firmware at the end of the flash, where the board starts
+// (as a real board's fuses make it): the boot section's bootloader, which takes uploads
+// over the serial line.
+constexpr char bootloader[] = "--bootloader";
 } // namespace SimulatorOption
 
 // What the simulator tells the program on its standard output: one JSON object a line, told
