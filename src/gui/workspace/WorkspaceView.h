@@ -93,6 +93,8 @@ private:
     // head to where the head is now.
     void paintStack(Block *head, QPainter &painter);
     void paintCarried();
+    // The place the carried stack would take if it were dropped now.
+    void paintDropMarker(QPainter &painter);
     void drawRubberBand();
     void clearOverlay();
     // The zoom, when it is not 100 %, in the corner of the canvas.
