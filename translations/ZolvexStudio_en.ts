@@ -1205,4 +1205,18 @@ then log out and log in again.</translation>
         <translation>Pin %1</translation>
     </message>
 </context>
+<context>
+    <name>WorkspaceView</name>
+    <message>
+        <source>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</source>
+        <translation>This block is not connected to Start or to a function, so it does not run.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceNotice</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

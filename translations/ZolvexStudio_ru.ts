@@ -1207,4 +1207,18 @@ sudo usermod -aG %2 %3
         <translation>Вывод %1</translation>
     </message>
 </context>
+<context>
+    <name>WorkspaceView</name>
+    <message>
+        <source>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</source>
+        <translation>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceNotice</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
 </TS>

@@ -72,6 +72,10 @@ void TestTranslations::englishPairs_data()
     pair("SafeFile",
          "Папки %1 нет. Выберите папку, которая есть.",
          "There is no folder %1. Choose a folder that exists.");
+    pair("WorkspaceView",
+         "Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.",
+         "This block is not connected to Start or to a function, so it does not run.");
+    pair("WorkspaceNotice", "Закрыть", "Close");
     pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
     pair("SaveLoadPanel", "Новый", "New");
     pair("SaveLoadPanel", "Новый проект", "New project");

@@ -1,3 +1,4 @@
+#include "base/app/Preferences.h"
 #include "base/workspace/Snapping.h"
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
@@ -8,6 +9,7 @@
 #include "support/WindowDriver.h"
 #include "support/WindowTestSession.h"
 
+#include <QToolButton>
 #include <QtTest>
 
 using namespace TestPrograms;
@@ -34,7 +36,8 @@ bool near(const QColor &a, const QColor &b)
 } // namespace
 
 // Where a carried block goes when it is dropped between places that are all within reach,
-// and the marker that shows that place before the release.
+// the marker that shows that place before the release, and what a stack that runs
+// nowhere looks like and is told.
 class TestDropPlaces : public QObject
 {
     Q_OBJECT
@@ -46,6 +49,10 @@ private slots:
     void dropTakesTheNearestPlace();
     void noMarkerWhereADropOnlyMovesTheStack_data();
     void noMarkerWhereADropOnlyMovesTheStack();
+    void looseStatementsAreDrawnFaded_data();
+    void looseStatementsAreDrawnFaded();
+    void dropJustShortOfAStackIsToldOnce_data();
+    void dropJustShortOfAStackIsToldOnce();
 
 private:
     // Places the program the table names its blocks in.
@@ -220,6 +227,81 @@ void TestDropPlaces::noMarkerWhereADropOnlyMovesTheStack()
     m_window->moveAt(from + moved);
     QVERIFY(!m_window->gesture().dropPlace());
     m_window->releaseAt(from + moved);
+}
+
+void TestDropPlaces::looseStatementsAreDrawnFaded_data()
+{
+    QTest::addColumn<int>("headType");
+    QTest::addColumn<QString>("signature");
+    QTest::addColumn<bool>("faded");
+    QTest::newRow("statements alone") << int(Block::Call) << "void:Включить вывод на экран" << true;
+    QTest::newRow("under Start") << int(Block::StartHead) << "void: Старт      " << false;
+    QTest::newRow("under a function") << int(Block::FunctionHeader) << "void:помахать" << false;
+    QTest::newRow("a value alone") << int(Block::VariableBlock) << "int:x" << false;
+}
+
+void TestDropPlaces::looseStatementsAreDrawnFaded()
+{
+    QFETCH(int, headType);
+    QFETCH(QString, signature);
+    QFETCH(bool, faded);
+    StackPtr head = make(headType, signature, "x");
+    if (headType != Block::VariableBlock)
+        hang(head->lastInChain(), statement());
+    Block *placed = m_window->place(std::move(head), QPoint(100, 100));
+    QCOMPARE(Workspace::isLooseStatements(placed), faded);
+    // Beside the label, where the block shows its colour.
+    const QColor colour = canvasPixel(QPointF(placed->x + 3, placed->y + placed->height / 2));
+    const QColor full(232, 144, 70);
+    const QColor background = preferences().backgroundColor;
+    QCOMPARE(near(colour, full), !faded);
+    if (faded) {
+        QVERIFY(colour.red() < full.red() && colour.red() > background.red());
+        QVERIFY2(near(colour,
+                      QColor::fromRgbF(0.45 * full.redF() + 0.55 * background.redF(),
+                                       0.45 * full.greenF() + 0.55 * background.greenF(),
+                                       0.45 * full.blueF() + 0.55 * background.blueF())),
+                 qPrintable(colour.name()));
+    }
+}
+
+void TestDropPlaces::dropJustShortOfAStackIsToldOnce_data()
+{
+    QTest::addColumn<int>("below");
+    QTest::addColumn<bool>("joins");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("within reach") << 12 << true << false;
+    QTest::newRow("just short") << 26 << false << true;
+    QTest::newRow("well away") << 80 << false << false;
+}
+
+void TestDropPlaces::dropJustShortOfAStackIsToldOnce()
+{
+    QFETCH(int, below);
+    QFETCH(bool, joins);
+    QFETCH(bool, told);
+    m_window->workspace().addStartHead();
+    Block *start = m_window->workspace().findStartHead();
+    m_window->paint();
+    const WorkspaceNotice &notice = m_window->manager().workspaceView().notice();
+    for (int time = 0; time < 2; ++time) {
+        Block *moving = m_window->place(statement(), QPoint(400, 400 + 100 * time));
+        const QPoint goal(start->lastInChain()->x,
+                          start->lastInChain()->y + start->lastInChain()->height + below);
+        const QPoint offset = grip(moving) - QPoint(moving->x, moving->y);
+        m_window->dragAt(grip(moving), goal + offset);
+        QCOMPARE(moving->prev != nullptr, joins);
+        // The first time only: the faded stack says it from then on.
+        QCOMPARE(notice.isVisibleTo(&m_window->host()), told && time == 0);
+        if (notice.isVisibleTo(&m_window->host())) {
+            QCOMPARE(notice.text(),
+                     QString("Этот блок не присоединён к «Старт» или к функции, поэтому он не "
+                             "выполняется."));
+            notice.closeButton()->click();
+        }
+        if (!joins)
+            m_window->dragAt(grip(moving), QPoint(500, 700));
+    }
 }
 
 QTEST_MAIN(TestDropPlaces)

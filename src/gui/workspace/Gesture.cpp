@@ -39,6 +39,7 @@ void Gesture::press(int x, int y, Qt::MouseButton button, bool endsEdit)
         m_workspace.beginStep();
     m_pressButton = button;
     m_pendingSlot = nullptr;
+    m_droppedJustShort = false;
     m_moved = false;
     if (overPalette(x))
         pressOnPalette(x, y);
@@ -204,10 +205,12 @@ void Gesture::release(int x, int y)
     m_pressedOnWorkspace = false;
     m_palette.releaseAt(x, y);
     const bool dropped = m_dragged && m_moved;
-    if (const Snapping::Target place = dropPlace())
+    if (const Snapping::Target place = dropPlace()) {
         join(place);
-    else if (dropped)
+    } else if (dropped) {
+        m_droppedJustShort = justShort();
         dropOntoPalette();
+    }
     m_dragged = nullptr;
     m_dragEnd = nullptr;
     m_attachedDuringDrag = false;
@@ -215,6 +218,16 @@ void Gesture::release(int x, int y)
     // Where a drop left the stacks is part of its step; a pan is no step.
     m_recording = false;
     m_workspace.endStep(dropped ? Workspace::Moves::Keep : Workspace::Moves::Forget);
+}
+
+bool Gesture::justShort() const
+{
+    if (!Workspace::isLooseStatements(m_dragged) || m_dragged->x <= 0)
+        return false;
+    // Half as far again as the reach.
+    Snapping::Reach further = reach();
+    further.radius += further.radius / 2;
+    return bool(Snapping::nearestTarget(m_workspace.heads(), m_dragged, further));
 }
 
 void Gesture::dropOntoPalette()
@@ -257,11 +270,15 @@ Snapping::Target Gesture::dropPlace() const
 {
     if (!m_dragged || m_attachedDuringDrag || !m_moved || !m_laidOut)
         return {};
+    return Snapping::nearestTarget(m_workspace.heads(), m_dragged, reach());
+}
+
+Snapping::Reach Gesture::reach() const
+{
     // Every connector of a block and of its arguments lies within its outline, or at its
     // bottom edge a notch's offset in.
     const BlockMetrics &metrics = BlockMetrics::current();
-    const int margin = metrics.notchX + metrics.indent + metrics.notchDepth;
-    return Snapping::nearestTarget(m_workspace.heads(), m_dragged, {m_snapRadius, margin});
+    return {m_snapRadius, metrics.notchX + metrics.indent + metrics.notchDepth};
 }
 
 void Gesture::join(const Snapping::Target &place)

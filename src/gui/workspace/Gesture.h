@@ -39,6 +39,9 @@ public:
     // reach of where it was last laid out. None while nothing is carried, while the
     // dragged block still sits where it was picked up, or when no place is within reach.
     Snapping::Target dropPlace() const;
+    // The last release dropped a stack of statements that runs nowhere a little beyond
+    // the reach of a place it could have joined: it was most likely meant to join.
+    bool droppedJustShort() const { return m_droppedJustShort; }
     // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
     void detach(Block *block);
 
@@ -76,6 +79,8 @@ private:
     void join(const Snapping::Target &place);
     void joinAbove(Block *block, Block *target);
     void dropOntoPalette();
+    bool justShort() const;
+    Snapping::Reach reach() const;
 
     Workspace &m_workspace;
     Palette &m_palette;
@@ -99,6 +104,7 @@ private:
     // The dragged block has been laid out where it was carried, so its connectors tell
     // where it is.
     bool m_laidOut = true;
+    bool m_droppedJustShort = false;
     // A press began a step of the history that the release ends.
     bool m_recording = false;
 };

@@ -14,11 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 // Pixels per scroll unit.
 constexpr float scrollUnit = 15;
+// Statements that run nowhere are drawn faded, as block editors draw what is not connected.
+constexpr qreal looseOpacity = 0.45;
 
 } // namespace
 
@@ -35,6 +38,7 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     , m_background(background)
     , m_gesture(workspace, palette, origin, snapRadius)
     , m_slotEdit(workspace, host)
+    , m_notice(new WorkspaceNotice(surfaces.overlay))
 {
     // The history is not drawn.
     connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
@@ -74,9 +78,12 @@ void WorkspaceView::paintWorkspace()
     Block *dragged = m_gesture.dragged();
     const Block *carried = m_gesture.attachedDuringDrag() ? nullptr : dragged;
     for (const StackPtr &head : m_workspace.heads()) {
-        if (head.get() != carried)
-            paintStack(head.get(), painter);
+        if (head.get() == carried)
+            continue;
+        painter.setOpacity(Workspace::isLooseStatements(head.get()) ? looseOpacity : 1);
+        paintStack(head.get(), painter);
     }
+    painter.setOpacity(1);
     if (m_decoration)
         m_decoration->paint(painter);
     drawZoom(painter, canvas.canvas().rect());
@@ -220,6 +227,11 @@ void WorkspaceView::mouseRelease(int x, int y)
     if (carried && !m_drawn)
         paintWorkspace();
     clearOverlay();
+    // Told once: after that the faded stacks say it.
+    if (m_gesture.droppedJustShort() && !std::exchange(m_toldNotRunning, true))
+        tell(QCoreApplication::translate("WorkspaceView",
+                                         "Этот блок не присоединён к «Старт» или к функции, "
+                                         "поэтому он не выполняется."));
     if (still && m_decoration && m_decoration->click(m_gesture.pressPoint()))
         return;
     if (Block *slot = m_gesture.takeSlotClick(x, y))
@@ -256,6 +268,12 @@ void WorkspaceView::showMark(const QString &text)
     box.text = text;
     box.font = QFont(QStringLiteral("Courier"), 12);
     Dialogs::instance().message(box);
+}
+
+void WorkspaceView::tell(const QString &text)
+{
+    const Surface &canvas = *m_surfaces.workspace;
+    m_notice->tell(text, QRect(canvas.pos() - m_surfaces.overlay->pos(), canvas.size()));
 }
 
 void WorkspaceView::setDecoration(WorkspaceDecoration *decoration)
