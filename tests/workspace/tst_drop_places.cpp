@@ -60,7 +60,8 @@ private:
     // The connector of the place named `name`.
     QPoint connectorOf(const QString &name) const;
     Snapping::Target placeNamed(const QString &name) const;
-    QColor canvasPixel(const QPointF &local) const;
+    // The colour at a workspace point on one of the surfaces.
+    QColor pixel(UI_Manager::SurfaceIndex surface, const QPointF &local) const;
 
     std::unique_ptr<WindowTestSession> m_session;
     std::unique_ptr<WindowDriver> m_window;
@@ -128,14 +129,14 @@ Snapping::Target TestDropPlaces::placeNamed(const QString &name) const
     return {m_blocks[name], Snapping::Below};
 }
 
-QColor TestDropPlaces::canvasPixel(const QPointF &local) const
+QColor TestDropPlaces::pixel(UI_Manager::SurfaceIndex surface, const QPointF &local) const
 {
     const UI_Manager &manager = m_window->manager();
-    Surface &canvas = manager.surface(UI_Manager::WorkspaceSurface);
+    Surface &shown = manager.surface(surface);
     const QPointF onOverlay = m_window->gesture().toSurface(local);
-    const QPoint offset = canvas.pos() - manager.surface(UI_Manager::OverlaySurface).pos();
-    const QPointF onCanvas = onOverlay - offset;
-    return canvas.canvas().toImage().pixelColor(qFloor(onCanvas.x()), qFloor(onCanvas.y()));
+    const QPointF onSurface
+            = onOverlay - QPointF(shown.pos() - manager.surface(UI_Manager::OverlaySurface).pos());
+    return shown.canvas().toImage().pixelColor(qFloor(onSurface.x()), qFloor(onSurface.y()));
 }
 
 void TestDropPlaces::dropTakesTheNearestPlace_data()
@@ -196,8 +197,9 @@ void TestDropPlaces::dropTakesTheNearestPlace()
     const QPointF onMarker = marker.isFrame() ? QPointF(area.center().x(),
                                                         area.top() + DropMarker::frameWidth / 2.0)
                                               : QRectF(area).center();
-    QVERIFY2(near(canvasPixel(onMarker), DropMarker::colour),
-             qPrintable(canvasPixel(onMarker).name()));
+    // Over the carried block, which may hide the place.
+    const QColor shown = pixel(UI_Manager::OverlaySurface, onMarker);
+    QVERIFY2(near(shown, DropMarker::colour), qPrintable(shown.name()));
 
     m_window->releaseAt(to);
     if (place.mode >= Snapping::FirstSlot)
@@ -251,7 +253,8 @@ void TestDropPlaces::looseStatementsAreDrawnFaded()
     Block *placed = m_window->place(std::move(head), QPoint(100, 100));
     QCOMPARE(Workspace::isLooseStatements(placed), faded);
     // Beside the label, where the block shows its colour.
-    const QColor colour = canvasPixel(QPointF(placed->x + 3, placed->y + placed->height / 2));
+    const QColor colour = pixel(UI_Manager::WorkspaceSurface,
+                                QPointF(placed->x + 3, placed->y + placed->height / 2));
     const QColor full(232, 144, 70);
     const QColor background = preferences().backgroundColor;
     QCOMPARE(near(colour, full), !faded);

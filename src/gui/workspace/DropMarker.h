@@ -8,9 +8,9 @@
 class Block;
 class QPainter;
 
-// What shows, while a stack is carried, the place a drop would take: a bar where the
-// stack would be inserted between two blocks or above a stack, a frame around the slot a
-// value would go into. It is drawn in workspace coordinates, so it follows the zoom; the
+// What shows, while a stack is carried, the place a drop would take: a bar on the seam
+// where the stack would be inserted between two blocks or above a stack, a frame around
+// the slot a value would go into. It is drawn in workspace coordinates, so it follows the zoom; the
 // place comes from whoever carries the stack (the mouse, or the keyboard).
 class DropMarker
 {

@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QtMath>
 
-#include <algorithm>
 #include <utility>
 
 Gesture::Gesture(Workspace &workspace, Palette &palette, const QPoint &origin, int snapRadius)

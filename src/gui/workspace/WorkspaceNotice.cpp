@@ -6,6 +6,8 @@
 #include <QPropertyAnimation>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 // From the workspace's edges, and the widest a notice grows before it wraps.
@@ -28,7 +30,6 @@ WorkspaceNotice::WorkspaceNotice(QWidget *parent)
                                  "#workspaceNotice QToolButton { color: rgb(200, 200, 200);"
                                  " border: none; padding: 0 2px; }"));
     m_label->setWordWrap(true);
-    m_label->setMaximumWidth(widest);
     m_close->setText(QStringLiteral("\u2715"));
     m_close->setToolTip(tr("Закрыть"));
     m_close->setAccessibleName(tr("Закрыть"));
@@ -59,6 +60,9 @@ void WorkspaceNotice::tell(const QString &text, const QRect &area)
     m_fading->stop();
     m_opacity->setOpacity(1);
     m_label->setText(text);
+    // A wrapping label would take the narrowest width it can: a short word stays on one
+    // line, a long one wraps at the widest.
+    m_label->setFixedWidth(std::min(m_label->fontMetrics().horizontalAdvance(text) + 2, widest));
     adjustSize();
     move(area.left() + margin, area.bottom() - margin - height());
     show();

@@ -87,10 +87,8 @@ void WorkspaceView::paintWorkspace()
     if (m_decoration)
         m_decoration->paint(painter);
     drawZoom(painter, canvas.canvas().rect());
-    if (dragged) {
+    if (dragged)
         paintCarried();
-        paintDropMarker(painter);
-    }
     m_layoutRevision = m_workspace.revision();
     // The editor lies over its slot wherever a change or a scroll has put it.
     if (const Block *slot = m_slotEdit.editingSlot())
@@ -147,18 +145,10 @@ void WorkspaceView::paintCarried()
     QPainter &painter = overlay.painter();
     transformFor(painter, QPoint(), overlay.canvas().size());
     paintStack(m_gesture.dragged(), painter);
-}
-
-void WorkspaceView::paintDropMarker(QPainter &painter)
-{
-    // On the canvas, under the carried stack, which has just been laid out where it is.
-    const Snapping::Target place = m_gesture.dropPlace();
-    if (!place)
-        return;
-    transformFor(painter,
-                 m_surfaces.workspace->pos() - m_surfaces.overlay->pos(),
-                 m_surfaces.workspace->canvas().size());
-    DropMarker(place, m_gesture.dragged()).paint(painter);
+    // Over the carried stack, which lies at the place when it is aimed well and would hide
+    // a marker below it; the stack has just been laid out where it is.
+    if (const Snapping::Target place = m_gesture.dropPlace())
+        DropMarker(place, m_gesture.dragged()).paint(painter);
 }
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)

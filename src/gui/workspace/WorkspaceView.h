@@ -98,9 +98,8 @@ private:
     // Lays out and paints one stack; a stack whose layout is still valid only follows its
     // head to where the head is now.
     void paintStack(Block *head, QPainter &painter);
+    // The carried stack, and over it the place it would take if it were dropped now.
     void paintCarried();
-    // The place the carried stack would take if it were dropped now.
-    void paintDropMarker(QPainter &painter);
     void drawRubberBand();
     void clearOverlay();
     // The zoom, when it is not 100 %, in the corner of the canvas.
