@@ -20,8 +20,9 @@ namespace {
 
 // Pixels per scroll unit.
 constexpr float scrollUnit = 15;
-// Statements that run nowhere are drawn faded, as block editors draw what is not connected.
-constexpr qreal looseOpacity = 0.45;
+// How far statements that run nowhere are faded into the background, as block editors
+// draw what is not connected.
+constexpr qreal looseFade = 0.55;
 
 } // namespace
 
@@ -80,10 +81,10 @@ void WorkspaceView::paintWorkspace()
     for (const StackPtr &head : m_workspace.heads()) {
         if (head.get() == carried)
             continue;
-        painter.setOpacity(Workspace::isLooseStatements(head.get()) ? looseOpacity : 1);
+        m_painter.setFade(m_background, Workspace::isLooseStatements(head.get()) ? looseFade : 0);
         paintStack(head.get(), painter);
     }
-    painter.setOpacity(1);
+    m_painter.setFade(m_background, 0);
     if (m_decoration)
         m_decoration->paint(painter);
     drawZoom(painter, canvas.canvas().rect());
