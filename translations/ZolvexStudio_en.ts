@@ -961,6 +961,45 @@ then log out and log in again.</translation>
         <source>Печать…</source>
         <translation>Print…</translation>
     </message>
+    <message>
+        <source>Программа не запущена: сначала исправьте ошибки, отмеченные на блоках красным.</source>
+        <translation>The program was not run: first correct the errors marked in red on the blocks.</translation>
+    </message>
+    <message>
+        <source>Компиляция не удалась: ошибки отмечены на блоках красным.</source>
+        <translation>The compilation failed: the errors are marked in red on the blocks.</translation>
+    </message>
+    <message>
+        <source>Компиляция не удалась.</source>
+        <translation>The compilation failed.</translation>
+    </message>
+    <message>
+        <source>Готово: программа скомпилирована.</source>
+        <translation>Done: the program is compiled.</translation>
+    </message>
+    <message>
+        <source>Загрузка не удалась: ошибки отмечены на блоках красным.</source>
+        <translation>The upload failed: the errors are marked in red on the blocks.</translation>
+    </message>
+    <message>
+        <source>Загрузка не удалась.</source>
+        <translation>The upload failed.</translation>
+    </message>
+    <message>
+        <source>Готово: программа загружена в виртуальную плату.</source>
+        <translation>Done: the program is on the virtual board.</translation>
+    </message>
+    <message>
+        <source>Готово: программа загружена в плату.</source>
+        <translation>Done: the program is on the board.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Готово: программа занимает %1 байт из %2</source>
+        <translation>
+            <numerusform>Done: the program takes %1 byte of %2</numerusform>
+            <numerusform>Done: the program takes %1 bytes of %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>
@@ -1274,6 +1313,20 @@ then log out and log in again.</translation>
     <message>
         <source>Загружена программа без отладки: отладка закончена</source>
         <translation>A program without debugging was uploaded: debugging has ended</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceView</name>
+    <message>
+        <source>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</source>
+        <translation>This block is not connected to Start or to a function, so it does not run.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceNotice</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>

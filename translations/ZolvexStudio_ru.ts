@@ -963,6 +963,46 @@ sudo usermod -aG %2 %3
         <source>Печать…</source>
         <translation>Печать…</translation>
     </message>
+    <message>
+        <source>Программа не запущена: сначала исправьте ошибки, отмеченные на блоках красным.</source>
+        <translation>Программа не запущена: сначала исправьте ошибки, отмеченные на блоках красным.</translation>
+    </message>
+    <message>
+        <source>Компиляция не удалась: ошибки отмечены на блоках красным.</source>
+        <translation>Компиляция не удалась: ошибки отмечены на блоках красным.</translation>
+    </message>
+    <message>
+        <source>Компиляция не удалась.</source>
+        <translation>Компиляция не удалась.</translation>
+    </message>
+    <message>
+        <source>Готово: программа скомпилирована.</source>
+        <translation>Готово: программа скомпилирована.</translation>
+    </message>
+    <message>
+        <source>Загрузка не удалась: ошибки отмечены на блоках красным.</source>
+        <translation>Загрузка не удалась: ошибки отмечены на блоках красным.</translation>
+    </message>
+    <message>
+        <source>Загрузка не удалась.</source>
+        <translation>Загрузка не удалась.</translation>
+    </message>
+    <message>
+        <source>Готово: программа загружена в виртуальную плату.</source>
+        <translation>Готово: программа загружена в виртуальную плату.</translation>
+    </message>
+    <message>
+        <source>Готово: программа загружена в плату.</source>
+        <translation>Готово: программа загружена в плату.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Готово: программа занимает %1 байт из %2</source>
+        <translation>
+            <numerusform>Готово: программа занимает %1 байт из %2</numerusform>
+            <numerusform>Готово: программа занимает %1 байта из %2</numerusform>
+            <numerusform>Готово: программа занимает %1 байт из %2</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>
@@ -1276,6 +1316,20 @@ sudo usermod -aG %2 %3
     <message>
         <source>Загружена программа без отладки: отладка закончена</source>
         <translation>Загружена программа без отладки: отладка закончена</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceView</name>
+    <message>
+        <source>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</source>
+        <translation>Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.</translation>
+    </message>
+</context>
+<context>
+    <name>WorkspaceNotice</name>
+    <message>
+        <source>Закрыть</source>
+        <translation>Закрыть</translation>
     </message>
 </context>
 </TS>

@@ -20,6 +20,7 @@
 #include "support/WindowDriver.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -68,6 +69,7 @@ private slots:
     void checkErrorStopsTheCompileAndIsToldOnAClick();
     void checkWarningIsOutlinedApartAndLetsTheCompileRun();
     void changedProgramPutsTheListOutOfDate();
+    void runWithThePanelClosedIsToldOverTheWorkspace();
 
 private:
     bool click(QPushButton &button, ToolchainRun &run);
@@ -388,6 +390,36 @@ void TestRunFromWindow::changedProgramPutsTheListOutOfDate()
     // Looked at again, the list is not told twice.
     runPanel().updateButtons();
     QCOMPARE(runPanel().errorText().toPlainText(), after);
+}
+
+void TestRunFromWindow::runWithThePanelClosedIsToldOverTheWorkspace()
+{
+    const WorkspaceNotice &notice = manager().workspaceView().notice();
+    // With the panel open, the outcome stands under its buttons only.
+    const int line = lineOf(printBlock());
+    m_toolchain->print(compilerError(log("sketch.ino"), line) + "exit status 1\r\n")
+            .print(finishedMarker)
+            .install(log("compile_log.txt"), 1);
+    QVERIFY(click(runPanel().compileButton(), runPanel().programBuilder().compiler()));
+    QVERIFY(!runPanel().errorText().toPlainText().isEmpty());
+    QVERIFY(!notice.isVisible());
+
+    // Closed, as Ctrl+R compiles: a notice over the workspace says how it ended.
+    clickPanelTab(manager(), RunTab);
+    QVERIFY(!runPanel().isOpen());
+    m_toolchain
+            ->print("Checking size\r\nSketch uses 2446 bytes (7%) of program storage space. "
+                    "Maximum is 32256 bytes.\r\n")
+            .install(log("compile_log.txt"));
+    RunSpy spy(&runPanel().programBuilder().compiler());
+    runPanel().compile();
+    QVERIFY(spy.waitForEnd(20000));
+    QVERIFY(notice.isVisible());
+    QCOMPARE(notice.text(),
+             "Готово: программа занимает 2" + QString(QChar(0x00A0)) + "446 байт из 32"
+                     + QString(QChar(0x00A0)) + "256");
+    const QRect workspace = manager().surface(UI_Manager::WorkspaceSurface).geometry();
+    QVERIFY(workspace.contains(notice.geometry()));
 }
 
 QTEST_MAIN(TestRunFromWindow)

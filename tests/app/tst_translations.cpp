@@ -14,6 +14,8 @@ private slots:
     void englishPairs_data();
     void englishPairs();
     void russianCatalogueKeepsTexts();
+    void bytesTakeTheirPlural_data();
+    void bytesTakeTheirPlural();
 
 private:
     QTranslator m_english;
@@ -72,6 +74,16 @@ void TestTranslations::englishPairs_data()
     pair("SafeFile",
          "Папки %1 нет. Выберите папку, которая есть.",
          "There is no folder %1. Choose a folder that exists.");
+    pair("WorkspaceView",
+         "Этот блок не присоединён к «Старт» или к функции, поэтому он не выполняется.",
+         "This block is not connected to Start or to a function, so it does not run.");
+    pair("WorkspaceNotice", "Закрыть", "Close");
+    pair("SaveLoadPanel",
+         "Готово: программа загружена в плату.",
+         "Done: the program is on the board.");
+    pair("SaveLoadPanel",
+         "Компиляция не удалась: ошибки отмечены на блоках красным.",
+         "The compilation failed: the errors are marked in red on the blocks.");
     pair("SaveLoadPanel", "Сохранить изменения?", "Save changes?");
     pair("SaveLoadPanel", "Новый", "New");
     pair("SaveLoadPanel", "Новый проект", "New project");
@@ -467,6 +479,35 @@ void TestTranslations::russianCatalogueKeepsTexts()
     QCoreApplication::removeTranslator(&russian);
     QCOMPARE(text, QString("Датчики"));
     QCOMPARE(alphabet, QString("абвгдеёжзийклмнопрстуфхцчшщыэюя"));
+}
+
+void TestTranslations::bytesTakeTheirPlural_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString ru = "Готово: программа занимает %1 %2 из %3";
+    for (const auto &[bytes, word] : {std::pair{1, "байт"},
+                                      {2, "байта"},
+                                      {5, "байт"},
+                                      {12, "байт"},
+                                      {21, "байт"},
+                                      {664, "байта"},
+                                      {2446, "байт"}})
+        QTest::addRow("Russian, %d", bytes) << "Russian" << bytes << ru.arg("%1", word, "%2");
+    QTest::newRow("English, 1") << "English" << 1 << "Done: the program takes %1 byte of %2";
+    QTest::newRow("English, 2446") << "English" << 2446 << "Done: the program takes %1 bytes of %2";
+}
+
+void TestTranslations::bytesTakeTheirPlural()
+{
+    QFETCH(QString, language);
+    QFETCH(int, bytes);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(selectTranslation(language)));
+    QTEST(catalogue.translate(
+                  "SaveLoadPanel", "Готово: программа занимает %1 байт из %2", nullptr, bytes),
+          "text");
 }
 
 QTEST_MAIN(TestTranslations)

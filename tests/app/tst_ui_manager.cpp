@@ -392,7 +392,8 @@ void TestUiManager::workspaceIsDrawnAsTheProgramReports()
     const auto pixel = [this](const QPoint &at) {
         return m_manager->surface(UI_Manager::WorkspaceSurface).canvas().toImage().pixelColor(at);
     };
-    StackPtr wait = TestPrograms::make(Block::Call, "void:ждать", "delay(1);");
+    // A function header: it runs, so it is drawn in its full colour.
+    StackPtr wait = TestPrograms::make(Block::FunctionHeader, "void:ждать", "wait()");
     wait->x = 100;
     wait->y = 100;
     Block *block = workspace.appendHead(std::move(wait));

@@ -3,6 +3,7 @@
 #include "RunSpy.h"
 #include "StandInToolchain.h"
 
+#include "base/app/Translations.h"
 #include "base/firmware/BoardChoice.h"
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramBuilder.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -184,6 +186,8 @@ private slots:
     void failedCompileListsAndHandsOnItsErrors();
     void failedUploadListsItsErrors();
     void nextRunHidesTheErrors();
+    void outcomeIsToldUnderTheButtons_data();
+    void outcomeIsToldUnderTheButtons();
     void problemsAreListedAndAnErrorStopsTheRun_data();
     void problemsAreListedAndAnErrorStopsTheRun();
     void warningsStayListedBesideTheCompilersErrors();
@@ -411,6 +415,95 @@ void TestRunPanel::failedUploadListsItsErrors()
     QCOMPARE(panel.errorText().toPlainText(), errorsHeader + undeclaredYShown);
     QVERIFY(panel.errorText().width() > 0);
     QCOMPARE(panel.uploadProgress().value(), 0);
+}
+
+void TestRunPanel::outcomeIsToldUnderTheButtons_data()
+{
+    QTest::addColumn<QString>("run");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("outcome");
+    // Under the buttons, unless the list of errors says it.
+    QTest::addColumn<bool>("shown");
+    const QString gap(QChar(0x00A0));
+    QTest::newRow("clean compile")
+            << "compile"
+            << QByteArray("Checking size\r\nSketch uses 2446 bytes (7%) of program storage space. "
+                          "Maximum is 32256 bytes.\r\n")
+            << 0 << "Готово: программа занимает 2" + gap + "446 байт из 32" + gap + "256" << true;
+    QTest::newRow("captured clean compile")
+            << "compile" << capturedRun("success") << 0
+            << "Готово: программа занимает 664 байта из 32" + gap + "256" << true;
+    QTest::newRow("compile without a size report")
+            << "compile" << QByteArray("Checking size\r\n") << 0
+            << "Готово: программа скомпилирована." << true;
+    QTest::newRow("failed compile")
+            << "compile" << failedBuildOutput() << 1
+            << "Компиляция не удалась: ошибки отмечены на блоках красным." << false;
+    QTest::newRow("failed compile that lists nothing")
+            << "compile" << QByteArray("exit status 2\r\n") << 2 << "Компиляция не удалась."
+            << true;
+    QTest::newRow("upload") << "upload"
+                            << QByteArray(ToolchainContract::Marker::transferStart) + "\r\n"
+                                       + QByteArray(151, '#')
+                            << 0 << "Готово: программа загружена в плату." << true;
+    QTest::newRow("failed upload")
+            << "upload" << failedUploadOutput() << 1
+            << "Загрузка не удалась: ошибки отмечены на блоках красным." << false;
+    QTest::newRow("stopped by the checks")
+            << "none" << QByteArray() << 0
+            << "Программа не запущена: сначала исправьте ошибки, отмеченные на блоках красным."
+            << false;
+}
+
+void TestRunPanel::outcomeIsToldUnderTheButtons()
+{
+    QFETCH(QString, run);
+    QFETCH(QByteArray, output);
+    QFETCH(int, exitCode);
+    QFETCH(QString, outcome);
+    QFETCH(bool, shown);
+    // In the Russian interface, whose catalogue knows the plurals of the bytes.
+    registerTranslationResources();
+    QTranslator russian;
+    QVERIFY(russian.load(":Translations/ZolvexStudio_ru"));
+    QCoreApplication::installTranslator(&russian);
+    makeRig();
+    RunPanel &panel = m_rig->panel;
+    connectBoard();
+    if (run == "upload") {
+        QVERIFY(compileToSizeCheck());
+        panel.updateButtons();
+    }
+    QSignalSpy told(&panel, &RunPanel::outcomeTold);
+    if (run == "none") {
+        m_rig->check = {{"Окошко пустое"}, true};
+        panel.compile();
+    } else {
+        m_rig->toolchain.print(output)
+                .print(finishedMarker)
+                .install(m_rig->log(run == "upload" ? "upload_log.txt" : "compile_log.txt"),
+                         exitCode);
+        QVERIFY(run == "upload" ? upload() : compile());
+    }
+    QCoreApplication::removeTranslator(&russian);
+    if (m_rig->choice.isVirtualBoard())
+        outcome.replace("в плату", "в виртуальную плату");
+
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.at(0).at(0).toString(), outcome);
+    QCOMPARE(panel.outcomeText().text(), shown ? outcome : QString());
+    // Below the buttons, above the list, and whole; no room taken when there is none.
+    const QRect line = panel.outcomeText().geometry();
+    const int below = panel.arrangeButton().geometry().bottom();
+    if (shown) {
+        QVERIFY(line.top() > below);
+        QVERIFY(line.height() >= panel.outcomeText().heightForWidth(line.width()));
+        QVERIFY(panel.errorText().geometry().top() > line.bottom());
+    } else {
+        QVERIFY(line.isEmpty());
+        QCOMPARE(panel.errorText().geometry().top(), below + 11);
+    }
 }
 
 void TestRunPanel::nextRunHidesTheErrors()

@@ -183,9 +183,14 @@ bool TestPictureExport::exported() const
 
 void TestPictureExport::pngAtOneTimesIsTheScreensDrawing()
 {
-    Block *head = m_window->place(stackOf(3), QPoint(60, 40));
-    plug(head->next, 0, variable("int:счётчик"));
-    m_window->place(stackOf(2), QPoint(400, 120));
+    // Stacks that run, which the screen draws unfaded as pictures do.
+    StackPtr start = make(Block::StartHead, "void: Старт      ");
+    hang(start.get(), stackOf(3));
+    plug(start->next->next, 0, variable("int:счётчик"));
+    m_window->place(std::move(start), QPoint(60, 40));
+    StackPtr function = make(Block::FunctionHeader, "void:помахать", "wave()");
+    hang(function.get(), stackOf(2));
+    m_window->place(std::move(function), QPoint(400, 120));
     // Whatever the view's zoom, the picture is drawn at 100 %.
     manager().workspaceView().zoomTo(2, m_window->gesture().origin());
     const ProgramPicture picture(m_window->workspace());

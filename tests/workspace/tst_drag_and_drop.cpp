@@ -445,7 +445,7 @@ void TestDragAndDrop::snappedBlockScrolledFarAwayCanBePulledOut()
     m_window->moveAt(grip(carried) + QPoint(10, 10));
     m_window->moveAt(under);
     m_window->moveAt(under);
-    QVERIFY(m_window->gesture().attachedDuringDrag());
+    QCOMPARE(m_window->gesture().dropPlace().block, anchor);
     for (int i = 0; i < 30; ++i)
         m_window->manager().wheelTurned(100);
     QVERIFY(anchor->y > 46341);

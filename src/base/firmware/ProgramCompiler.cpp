@@ -29,6 +29,7 @@ void ProgramCompiler::start(const QString &buildFolder,
         return;
     m_state = Running;
     m_progress = 0;
+    m_programSize.reset();
     const QStringList arguments = toolchainArguments({QStringLiteral("-f"), sketchPath().trimmed()},
                                                      QStringLiteral("build"));
     startToolchain(arguments);
@@ -61,6 +62,7 @@ void ProgramCompiler::handleOutput(const QByteArray &chunk)
     } else if (chunk.contains(ToolchainContract::Marker::sizeCheck)) {
         m_sizeCheckReached = true;
         m_progress = 100;
+        m_programSize = ProgramSize::find(chunk);
     }
     emit progressUpdated(int(m_progress));
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ProgramSize.h"
 #include "ToolchainRun.h"
+
+#include <optional>
 
 // Compiles the sketch that the run panel has just written: runs the toolchain with the
 // target "build", turns its output into progress and recognises a failed build.
@@ -21,6 +24,8 @@ public:
     // Whether a build reached its size check; the run panel reads and clears it.
     bool sizeCheckReached() const { return m_sizeCheckReached; }
     void clearSizeCheck();
+    // How much of the board the program of the last build takes, when it reported it.
+    std::optional<ProgramSize> programSize() const { return m_programSize; }
 
 protected:
     void handleOutput(const QByteArray &chunk) override;
@@ -33,4 +38,5 @@ private:
     int m_state = Running;
     float m_progress = 0;
     bool m_sizeCheckReached = false;
+    std::optional<ProgramSize> m_programSize;
 };

@@ -70,6 +70,11 @@ namespace Relayed {
 // is 1E 95 0F"; older versions begin both with a capital.
 constexpr char deviceSignature[] = "device signature = 0x";
 constexpr char expectedSignature[] = "expected signature for";
+// arduino-builder's size report, which the script holds back until the build has ended and
+// sends in the size check's chunk: "Sketch uses 2446 bytes (7%) of program storage space.
+// Maximum is 32256 bytes."
+constexpr char programSize[] = "Sketch uses";
+constexpr char programMaximum[] = "Maximum is";
 // The system's reasons for a port that cannot be opened, as avrdude and the script quote
 // them (neither translates them).
 constexpr char noAccess[] = "Permission denied";

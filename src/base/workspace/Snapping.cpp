@@ -1,16 +1,15 @@
 #include "Snapping.h"
 
-#include "base/blocks/Block.h"
 #include "base/blocks/TypeNames.h"
+
+#include <QRect>
+
+#include <algorithm>
+#include <limits>
 
 namespace Snapping {
 
 namespace {
-
-bool near(const QPoint &a, const QPoint &b, int radius)
-{
-    return squaredLength(a - b) < qint64(radius) * radius;
-}
 
 bool slotTakes(const Block *parent, const Block *slot, const Block *dragged)
 {
@@ -21,6 +20,92 @@ bool slotTakes(const Block *parent, const Block *slot, const Block *dragged)
     return parent->objectType != Block::Assignment || slot->argIndex != 0 || dragged->isVariable();
 }
 
+// The nearest place found so far.
+class Search
+{
+public:
+    Search(const Block *dragged, const Reach &reach)
+        : m_dragged(dragged)
+        , m_reach(reach)
+        , m_top(dragged->view.topPoint)
+        , m_bottom(dragged->lastInChain()->view.bottomPoint)
+        , m_best(qint64(reach.radius) * reach.radius)
+        // Only a single block fits a slot; statements and function headers never do.
+        , m_slots(!dragged->next && dragged->returnType != TypeNames::Void
+                  && dragged->objectType != Block::FunctionHeader)
+        , m_stacks(!dragged->isValueKind())
+    {}
+
+    void look(Block *candidate)
+    {
+        if (!within(candidate))
+            return;
+        if (m_slots)
+            lookInSlots(candidate);
+        if (m_stacks && !candidate->inSlot && !candidate->isValueKind())
+            lookAtConnectors(candidate);
+    }
+
+    Target result() const { return m_target; }
+
+private:
+    void offer(Block *block, int mode, const QPoint &a, const QPoint &b)
+    {
+        const qint64 distance = squaredLength(a - b);
+        if (distance < m_best) {
+            m_best = distance;
+            m_target = {block, mode};
+        }
+    }
+
+    // The empty slots of `candidate` and of the values plugged into it, deepest first.
+    void lookInSlots(Block *candidate)
+    {
+        for (int i = 0; i < candidate->argCount(); ++i) {
+            Block *argument = candidate->getArg(i);
+            lookInSlots(argument);
+            if (slotTakes(candidate, argument, m_dragged))
+                offer(candidate, FirstSlot + i, argument->view.topPoint, m_top);
+        }
+    }
+
+    void lookAtConnectors(Block *candidate)
+    {
+        if (m_dragged->topSlotVisible && candidate->bottomSlotVisible)
+            offer(candidate, Below, m_top, candidate->view.bottomPoint);
+        if (!candidate->prev && m_dragged->lastInChain()->bottomSlotVisible
+            && candidate->topSlotVisible)
+            offer(candidate, Above, m_bottom, candidate->view.topPoint);
+    }
+
+    // Whether a connector of the dragged stack can come within reach of `candidate` or of
+    // the arguments inside it.
+    bool within(const Block *candidate) const
+    {
+        const int margin = m_reach.radius + m_reach.margin;
+        // Most candidates of a big program lie far above or below: the rows decide first.
+        const int above = candidate->y - margin;
+        const int below = candidate->y + candidate->height + margin;
+        if (std::max(m_top.y(), m_bottom.y()) < above || std::min(m_top.y(), m_bottom.y()) > below)
+            return false;
+        const QRect area = QRect(candidate->x, candidate->y, candidate->width, candidate->height)
+                                   .adjusted(-margin, -margin, margin, margin);
+        if (area.contains(m_top))
+            return true;
+        // Only the top of a chain takes a stack joined above it.
+        return !candidate->prev && area.contains(m_bottom);
+    }
+
+    const Block *m_dragged;
+    const Reach m_reach;
+    const QPoint m_top;
+    const QPoint m_bottom;
+    qint64 m_best;
+    const bool m_slots;
+    const bool m_stacks;
+    Target m_target;
+};
+
 } // namespace
 
 qint64 squaredLength(const QPoint &d)
@@ -28,32 +113,18 @@ qint64 squaredLength(const QPoint &d)
     return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
 }
 
-Target findSlotTarget(Block *candidate, const Block *dragged, int radius)
+Target nearestTarget(const BlockList &heads, const Block *dragged, const Reach &reach)
 {
-    // Only a single block fits a slot.
-    if (!candidate->hasArgs() || dragged->next)
+    if (dragged->objectType == Block::SlotPlaceholder)
         return {};
-    for (int i = 0; i < candidate->argCount(); ++i) {
-        Block *argument = candidate->getArg(i);
-        if (const Target inner = findSlotTarget(argument, dragged, radius))
-            return inner;
-        if (slotTakes(candidate, argument, dragged)
-            && near(argument->view.topPoint, dragged->view.topPoint, radius))
-            return {candidate, FirstSlot + i};
+    Search search(dragged, reach);
+    for (const StackPtr &head : heads) {
+        if (head.get() == dragged)
+            continue;
+        for (Block *candidate = head.get(); candidate; candidate = candidate->next)
+            search.look(candidate);
     }
-    return {};
-}
-
-Target findStackTarget(Block *candidate, const Block *dragged, int radius)
-{
-    if (dragged->topSlotVisible && candidate->bottomSlotVisible
-        && near(dragged->view.topPoint, candidate->view.bottomPoint, radius))
-        return {candidate, Below};
-    const Block *last = dragged->lastInChain();
-    if (!candidate->prev && last->bottomSlotVisible && candidate->topSlotVisible
-        && near(last->view.bottomPoint, candidate->view.topPoint, radius))
-        return {candidate, Above};
-    return {};
+    return search.result();
 }
 
 } // namespace Snapping

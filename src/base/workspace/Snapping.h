@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/blocks/Block.h"
+
 #include <QPoint>
 #include <QtGlobal>
 
-class Block;
-
-// Where a dragged block may join another block: the tests that the snap search runs for
-// every candidate, in the order it runs them.
+// Where a dragged block may join another block: the places it may take, and the one a
+// drop takes.
 namespace Snapping {
 
 // How the dragged block joins its target.
@@ -19,17 +19,31 @@ struct Target
     int mode = Below;
 
     explicit operator bool() const { return block; }
+    bool operator==(const Target &other) const
+    {
+        return block == other.block && (!block || mode == other.mode);
+    }
+    bool operator!=(const Target &other) const { return !(*this == other); }
 };
 
-// An empty slot of `candidate`, or of the values plugged into it (deepest first, in slot
-// order), that takes `dragged` and lies within `radius` of it.
+// How near connectors must come to join: closer than `radius`. Every connector of a
+// block lies within its outline widened by `margin`, which lets the search pass over
+// blocks that lie farther.
+struct Reach
+{
+    int radius = 0;
+    int margin = 0;
+};
+
 // The squared length of `d`, wide enough for the distance between the farthest positions
 // a stack can have.
 qint64 squaredLength(const QPoint &d);
 
-Target findSlotTarget(Block *candidate, const Block *dragged, int radius);
-// `dragged` under `candidate`, or the chain of `dragged` above `candidate` when that
-// heads its chain, when the connectors lie within `radius`.
-Target findStackTarget(Block *candidate, const Block *dragged, int radius);
+// The place nearest to `dragged` (laid out where it stands, a head) among the stacks of
+// `heads`: under a block, above the top of a stack, or in an empty slot, measured
+// between the connector of `dragged` (or of its last block, above a stack) and the
+// place's. None when no place lies within reach. On a tie the first place of the stacks,
+// top to bottom, wins. Statements and function headers never go into a slot.
+Target nearestTarget(const BlockList &heads, const Block *dragged, const Reach &reach);
 
 } // namespace Snapping

@@ -216,6 +216,12 @@ QList<Block *> Workspace::functionHeaders() const
     return headers;
 }
 
+bool Workspace::isLooseStatements(const Block *head)
+{
+    return head->objectType != Block::StartHead && head->objectType != Block::FunctionHeader
+           && !head->isValueKind();
+}
+
 void Workspace::arrangeHeads(int rowRight)
 {
     const Batch batch(*this);

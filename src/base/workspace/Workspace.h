@@ -80,6 +80,9 @@ public:
     Block *findStartHead() const;
     bool hasHeadWithSignature(const Block *block) const;
     QList<Block *> functionHeaders() const;
+    // Whether the stack headed by `head` is statements that no part of the sketch runs:
+    // not under the Start head nor under a function's header.
+    static bool isLooseStatements(const Block *head);
     // The topmost block under the point, searching the stacks from the last drawn.
     static Block *hitTestList(const BlockList &list, int x, int y);
 

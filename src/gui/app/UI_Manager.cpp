@@ -240,6 +240,11 @@ void UI_Manager::connectRunPanel(RunPanel &run)
         preferences().lastSelectedSerialPort = m_boardChoice->port();
     });
     connect(&run, &RunPanel::arrangeRequested, this, &UI_Manager::arrange);
+    // A run started by its key with the panel closed says how it ended over the workspace.
+    connect(&run, &RunPanel::outcomeTold, this, [this, panel = &run](const QString &outcome) {
+        if (!panel->isOpen())
+            m_workspaceView->tell(outcome);
+    });
 }
 
 RunPanel::Sketch UI_Manager::sketchForRuns()

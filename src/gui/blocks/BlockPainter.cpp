@@ -137,18 +137,40 @@ void BlockPainter::draw(const BlockCanvas::Piece &piece, QPainter &painter)
 
 void BlockPainter::drawSlot(const BlockCanvas::Piece &slot, QPainter &painter)
 {
-    if (m_stamps.draw(painter, slot.text, slot.area) || !m_makesStamps)
-        return;
-    m_stamps.add({slot.text, slot.area.size()});
-    m_stamps.draw(painter, slot.text, slot.area);
+    // A stamp is a picture: only its few pixels are blended.
+    const qreal opacity = painter.opacity();
+    if (m_fade > 0)
+        painter.setOpacity(opacity * (1 - m_fade));
+    if (!m_stamps.draw(painter, slot.text, slot.area) && m_makesStamps) {
+        m_stamps.add({slot.text, slot.area.size()});
+        m_stamps.draw(painter, slot.text, slot.area);
+    }
+    painter.setOpacity(opacity);
+}
+
+void BlockPainter::setFade(const QColor &towards, qreal share)
+{
+    m_fadeTowards = towards;
+    m_fade = share;
+}
+
+QRgb BlockPainter::faded(QRgb colour) const
+{
+    if (m_fade <= 0)
+        return colour;
+    const auto mix = [this](int from, int to) { return qRound(from + (to - from) * m_fade); };
+    return qRgba(mix(qRed(colour), m_fadeTowards.red()),
+                 mix(qGreen(colour), m_fadeTowards.green()),
+                 mix(qBlue(colour), m_fadeTowards.blue()),
+                 qAlpha(colour));
 }
 
 void BlockPainter::drawSpine(const BlockCanvas::Piece &spine, QPainter &painter)
 {
     if (!shown(spine.area.adjusted(-1, -1, 1, 1)))
         return;
-    painter.setBrush(brush(spine.fill));
-    painter.setPen(pen(spine.fill, 1));
+    painter.setBrush(brush(faded(spine.fill)));
+    painter.setPen(pen(faded(spine.fill), 1));
     painter.drawRect(spine.area);
 }
 
@@ -163,8 +185,8 @@ void BlockPainter::drawShape(const BlockCanvas::Piece &shape, QPainter &painter)
     const int tx = shape.topNotch;
     const int bx = shape.bottomNotch;
 
-    painter.setBrush(brush(shape.fill));
-    painter.setPen(pen(shape.outline, shape.outlineWidth));
+    painter.setBrush(brush(faded(shape.fill)));
+    painter.setPen(pen(faded(shape.outline), shape.outlineWidth));
     QPolygon outlinePath;
     outlinePath << QPoint(x, y + h - r) << QPoint(x + r, y + h);
     if (shape.hasBottomNotch) {
@@ -185,7 +207,7 @@ void BlockPainter::drawLabel(const BlockCanvas::Piece &label, QPainter &painter)
 {
     if (!shown(label.area))
         return;
-    painter.setPen(pen(labelColour.rgba(), 1));
+    painter.setPen(pen(faded(labelColour.rgba()), 1));
     // Prepared texts are for bitmaps; printers and files take the text itself.
     if (m_stamps.look() == Slots::Drawn) {
         painter.setFont(fontFor(m_labelFont, m_screenDpi, painter.device()));

@@ -54,6 +54,12 @@ public:
     // as the slot, at the painter's scale.
     QImage slotPicture(const Block *slot);
 
+    // Blocks drawn from now on have their colours taken `share` of the way towards
+    // `towards` (0: as they are): faded into the background, as block editors draw blocks
+    // that do not run. Mixing the colours costs nothing, where the painter's opacity would
+    // blend every pixel.
+    void setFade(const QColor &towards, qreal share);
+
     // The area that can be seen, in the painter's coordinates. Blocks outside it are laid
     // out but not drawn: most of a big program lies off screen. A null area draws
     // everything.
@@ -74,6 +80,8 @@ private:
     // Pens and brushes allocate when made; the few colours in use are made once.
     const QPen &pen(QRgb colour, int width);
     const QBrush &brush(QRgb colour);
+    // `colour` as blocks are drawn now, faded or not.
+    QRgb faded(QRgb colour) const;
     bool shown(const QRect &area) const
     {
         return m_viewport.isNull() || m_viewport.intersects(area);
@@ -87,6 +95,8 @@ private:
     const double m_screenDpi;
     SlotStamps m_stamps;
     QRect m_viewport;
+    QColor m_fadeTowards;
+    qreal m_fade = 0;
     QHash<quint64, QPen> m_pens;
     QHash<QRgb, QBrush> m_brushes;
     QHash<QString, QStaticText> m_labels;

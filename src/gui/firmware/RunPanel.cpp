@@ -6,13 +6,16 @@
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramBuilder.h"
 #include "base/firmware/ProgramCompiler.h"
+#include "base/firmware/ProgramSize.h"
 #include "base/firmware/ProgramUploader.h"
 #include "base/firmware/ToolchainContract.h"
 #include "gui/core/Surface.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDebug>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPortInfo>
@@ -22,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -122,6 +126,10 @@ void RunPanel::createWidgets()
     m_debugSwitch->setToolTip(translate("Загрузить программу на виртуальную плату так, чтобы "
                                         "выполнять её по блокам"));
 
+    auto outcome = std::make_unique<QLabel>();
+    outcome->setWordWrap(true);
+    m_outcome = addWidget(std::move(outcome));
+
     auto errorText = std::make_unique<QTextEdit>();
     errorText->setReadOnly(true);
     errorText->setFont(courierFont(int(10 * ScaleFactors::current().s)));
@@ -192,6 +200,14 @@ void RunPanel::layoutWidgets()
     place(m_arrangeButton, left, 330);
 
     int errorTop = m_arrangeButton->y() + m_arrangeButton->height() + int(10 * scale.S);
+    // Like the error list, the outcome takes no room while there is none.
+    m_outcome->move(left, errorTop);
+    if (m_outcome->text().isEmpty()) {
+        m_outcome->setFixedSize(0, 0);
+    } else {
+        m_outcome->setFixedSize(width, m_outcome->heightForWidth(width));
+        errorTop += m_outcome->height() + int(6 * scale.S);
+    }
     // Like the error list, the controls take no room while they are not needed.
     if (m_debugView) {
         m_debugView->move(left, errorTop);
@@ -251,8 +267,14 @@ void RunPanel::start(Run run)
     // The buttons and the list follow changes made after this run started, whenever the
     // state timer last looked.
     m_checkedSketch = m_sketch.text();
-    if (check.stopsRun)
+    m_outcome->clear();
+    layoutWidgets();
+    if (check.stopsRun) {
+        tellOutcome(translate("Программа не запущена: сначала исправьте ошибки, отмеченные на "
+                              "блоках красным."),
+                    false);
         return;
+    }
     const std::optional<SketchFile> sketch = m_sketch.write();
     if (!sketch)
         return;
@@ -274,7 +296,9 @@ void RunPanel::compileFinished(int errorCode)
     QList<SourceCodeError> &errors = m_builder->compiler().errors();
     m_sketch.explain(errors);
     showErrors(errors);
+    const QString outcome = compileOutcome(errorCode, !errors.isEmpty());
     emit compileFinishedSignal(errorCode, errors);
+    tellOutcome(outcome, errorCode == ToolchainContract::Exit::succeeded);
 }
 
 void RunPanel::uploadFinished(int errorCode)
@@ -284,7 +308,44 @@ void RunPanel::uploadFinished(int errorCode)
     QList<SourceCodeError> &errors = m_uploader.errors();
     m_sketch.explain(errors);
     showErrors(errors);
+    const QString outcome = uploadOutcome(errorCode, !errors.isEmpty());
     emit uploadFinishedSignal(errorCode, errors);
+    tellOutcome(outcome, errorCode == ToolchainContract::Exit::succeeded);
+}
+
+QString RunPanel::compileOutcome(int errorCode, bool errors) const
+{
+    if (errorCode != ToolchainContract::Exit::succeeded) {
+        return errors ? translate("Компиляция не удалась: ошибки отмечены на блоках красным.")
+                      : translate("Компиляция не удалась.");
+    }
+    const std::optional<ProgramSize> size = m_builder->compiler().programSize();
+    if (!size)
+        return translate("Готово: программа скомпилирована.");
+    // The plural of the bytes follows the number.
+    return QCoreApplication::translate("SaveLoadPanel",
+                                       "Готово: программа занимает %1 байт из %2",
+                                       nullptr,
+                                       int(std::min<qint64>(size->used, INT_MAX)))
+            .arg(ProgramSize::grouped(size->used), ProgramSize::grouped(size->maximum));
+}
+
+QString RunPanel::uploadOutcome(int errorCode, bool errors) const
+{
+    if (errorCode != ToolchainContract::Exit::succeeded) {
+        return errors ? translate("Загрузка не удалась: ошибки отмечены на блоках красным.")
+                      : translate("Загрузка не удалась.");
+    }
+    return m_choice.isVirtualBoard() ? translate("Готово: программа загружена в виртуальную плату.")
+                                     : translate("Готово: программа загружена в плату.");
+}
+
+void RunPanel::tellOutcome(const QString &outcome, bool succeeded)
+{
+    // Where the list below tells what went wrong, the panel says it once, in the list.
+    m_outcome->setText(succeeded || !m_errorsShown ? outcome : QString());
+    layoutWidgets();
+    emit outcomeTold(outcome);
 }
 
 // An explained error shows its plain sentence, then the compiler's own text smaller and in

@@ -16,6 +16,7 @@ class ProgramBuilder;
 class ProgramUploader;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTextEdit;
@@ -108,6 +109,9 @@ public:
     QProgressBar &compileProgress() const { return *m_compileProgress; }
     QProgressBar &uploadProgress() const { return *m_uploadProgress; }
     QTextEdit &errorText() const { return *m_errorText; }
+    // What the last run came to, in a sentence under the buttons, unless the list of errors
+    // tells it; empty while a run is under way and before the first.
+    QLabel &outcomeText() const { return *m_outcome; }
 
 signals:
     // The lists are the parsers' own: a listener may take the errors over and empty them.
@@ -120,6 +124,8 @@ signals:
     void choiceUsed();
     // The user asks for the stacks to be lined up.
     void arrangeRequested();
+    // A run ended, or the checks kept it from starting: `outcome` says so in a sentence.
+    void outcomeTold(const QString &outcome);
     // Debugging was switched on or off (ticked, or the port changed).
     void debuggingChanged(bool debugging);
 
@@ -150,6 +156,9 @@ private:
     // Lists the problems the checks found and the compiler's errors, each below its
     // header, and gives the list room when it is not empty.
     void showErrors(const QList<SourceCodeError> &errors);
+    void tellOutcome(const QString &outcome, bool succeeded);
+    QString compileOutcome(int errorCode, bool errors) const;
+    QString uploadOutcome(int errorCode, bool errors) const;
     // The program changed since the list was made: it may tell of blocks that are gone.
     void markListOutOfDate();
     void showChoice();
@@ -185,6 +194,7 @@ private:
     QCheckBox *m_debugSwitch;
     QWidget *m_debugView = nullptr;
     bool m_debugging = false;
+    QLabel *m_outcome;
     QTextEdit *m_errorText;
     bool m_errorsShown = false;
     bool m_portRestored = false;

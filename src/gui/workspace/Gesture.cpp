@@ -11,7 +11,6 @@
 #include <QRect>
 #include <QtMath>
 
-#include <algorithm>
 #include <utility>
 
 Gesture::Gesture(Workspace &workspace, Palette &palette, const QPoint &origin, int snapRadius)
@@ -39,6 +38,7 @@ void Gesture::press(int x, int y, Qt::MouseButton button, bool endsEdit)
         m_workspace.beginStep();
     m_pressButton = button;
     m_pendingSlot = nullptr;
+    m_droppedJustShort = false;
     m_moved = false;
     if (overPalette(x))
         pressOnPalette(x, y);
@@ -150,12 +150,8 @@ void Gesture::move(int x, int y)
 void Gesture::carry(const QPoint &target, const QPoint &delta)
 {
     m_moved = true;
-    // A new copy has no connectors yet: it snaps once it has been laid out where it is.
-    const bool laidOut = std::exchange(m_laidOut, true);
-    if (laidOut && attach(m_dragged)) {
-        m_attachedDuringDrag = true;
-        return;
-    }
+    // A new copy has no connectors until it has been laid out where it is carried.
+    m_laidOut = true;
     m_workspace.moveHead(m_dragged, target);
     if (m_dragged->selected)
         cutBelowSelection();
@@ -208,8 +204,12 @@ void Gesture::release(int x, int y)
     m_pressedOnWorkspace = false;
     m_palette.releaseAt(x, y);
     const bool dropped = m_dragged && m_moved;
-    if (dropped)
+    if (const Snapping::Target place = dropPlace()) {
+        join(place);
+    } else if (dropped) {
+        m_droppedJustShort = justShort();
         dropOntoPalette();
+    }
     m_dragged = nullptr;
     m_dragEnd = nullptr;
     m_attachedDuringDrag = false;
@@ -217,6 +217,16 @@ void Gesture::release(int x, int y)
     // Where a drop left the stacks is part of its step; a pan is no step.
     m_recording = false;
     m_workspace.endStep(dropped ? Workspace::Moves::Keep : Workspace::Moves::Forget);
+}
+
+bool Gesture::justShort() const
+{
+    if (!Workspace::isLooseStatements(m_dragged) || m_dragged->x <= 0)
+        return false;
+    // Half as far again as the reach.
+    Snapping::Reach further = reach();
+    further.radius += further.radius / 2;
+    return bool(Snapping::nearestTarget(m_workspace.heads(), m_dragged, further));
 }
 
 void Gesture::dropOntoPalette()
@@ -255,41 +265,29 @@ void Gesture::forget(const QSet<const Block *> &removed)
         m_pendingSlot = nullptr;
 }
 
-bool Gesture::attach(Block *block)
+Snapping::Target Gesture::dropPlace() const
 {
-    if (block->objectType == Block::SlotPlaceholder)
-        return false;
-    const QPoint top = block->view.topPoint;
-    const QPoint bottom = block->lastInChain()->view.bottomPoint;
-    for (const StackPtr &head : m_workspace.heads()) {
-        if (head.get() == block)
-            continue;
-        for (Block *candidate = head.get(); candidate; candidate = candidate->next) {
-            if (!within(candidate, top, bottom))
-                continue;
-            Snapping::Target target = Snapping::findSlotTarget(candidate, block, m_snapRadius);
-            if (!target && !candidate->inSlot && !candidate->isValueKind() && !block->isValueKind())
-                target = Snapping::findStackTarget(candidate, block, m_snapRadius);
-            if (!target)
-                continue;
-            // Heads change below: nothing of the loop is used after the join.
-            if (target.mode == Snapping::Below) {
-                m_dragEnd = block->lastInChain();
-                m_workspace.joinBelow(block, target.block);
-            } else if (target.mode == Snapping::Above) {
-                joinAbove(block, target.block);
-            } else {
-                // Statements and function headers never go into a slot, nor does the
-                // search go on for them.
-                if (block->returnType == TypeNames::Void
-                    || block->objectType == Block::FunctionHeader)
-                    return false;
-                m_workspace.plug(block, target.block, target.mode - Snapping::FirstSlot);
-            }
-            return true;
-        }
-    }
-    return false;
+    if (!m_dragged || m_attachedDuringDrag || !m_moved || !m_laidOut)
+        return {};
+    return Snapping::nearestTarget(m_workspace.heads(), m_dragged, reach());
+}
+
+Snapping::Reach Gesture::reach() const
+{
+    // Every connector of a block and of its arguments lies within its outline, or at its
+    // bottom edge a notch's offset in.
+    const BlockMetrics &metrics = BlockMetrics::current();
+    return {m_snapRadius, metrics.notchX + metrics.indent + metrics.notchDepth};
+}
+
+void Gesture::join(const Snapping::Target &place)
+{
+    if (place.mode == Snapping::Below)
+        m_workspace.joinBelow(m_dragged, place.block);
+    else if (place.mode == Snapping::Above)
+        joinAbove(m_dragged, place.block);
+    else
+        m_workspace.plug(m_dragged, place.block, place.mode - Snapping::FirstSlot);
 }
 
 void Gesture::joinAbove(Block *block, Block *target)
@@ -300,26 +298,6 @@ void Gesture::joinAbove(Block *block, Block *target)
                          - QPoint(0, BlockMetrics::current().stackGap);
     m_workspace.moveHead(block, QPoint(block->x, block->y) + shift);
     m_workspace.joinAbove(block, target);
-    m_dragEnd = last;
-}
-
-bool Gesture::within(const Block *candidate, const QPoint &top, const QPoint &bottom) const
-{
-    // Every connector of a block and of its arguments lies within its outline, or at its
-    // bottom edge a notch's offset in; nothing further out can come within the radius.
-    const BlockMetrics &metrics = BlockMetrics::current();
-    const int margin = m_snapRadius + metrics.notchX + metrics.indent + metrics.notchDepth;
-    // Most candidates of a big program lie far above or below: the rows decide first.
-    const int above = candidate->y - margin;
-    const int below = candidate->y + candidate->height + margin;
-    if (std::max(top.y(), bottom.y()) < above || std::min(top.y(), bottom.y()) > below)
-        return false;
-    const QRect reach = QRect(candidate->x, candidate->y, candidate->width, candidate->height)
-                                .adjusted(-margin, -margin, margin, margin);
-    if (reach.contains(top))
-        return true;
-    // Only the top of a chain takes a stack joined above it.
-    return !candidate->prev && reach.contains(bottom);
 }
 
 void Gesture::detach(Block *block)

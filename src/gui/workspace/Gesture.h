@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/workspace/Snapping.h"
+
 #include <QPoint>
 #include <QPointF>
 #include <QSet>
@@ -10,11 +12,11 @@ class Workspace;
 
 // What the mouse does to the program between a press and its release: taking a new
 // block from the palette, carrying a block, a compound block with its bodies, a selected
-// run or a whole stack, snapping it to a stack or into a slot while it moves and pulling
-// it loose again, dropping it (onto the palette: deleting it), the rubber band, panning
-// with the right button, and the press on a slot that may become a click on it. The
-// changes go through the workspace's operations; a gesture is one step of the history,
-// recorded at the release.
+// run or a whole stack, pulling it loose from where it was, dropping it at the nearest
+// place within reach (onto the palette: deleting it), the rubber band, panning with the
+// right button, and the press on a slot that may become a click on it. The changes go
+// through the workspace's operations; a gesture is one step of the history, recorded at
+// the release.
 class Gesture
 {
 public:
@@ -33,8 +35,13 @@ public:
     // Blocks that left the program: the gesture lets go of them.
     void forget(const QSet<const Block *> &removed);
 
-    // Joins the dragged block to the first block it comes near; false when none is near.
-    bool attach(Block *block);
+    // Where the carried stack would join if it were dropped now: the nearest place within
+    // reach of where it was last laid out. None while nothing is carried, while the
+    // dragged block still sits where it was picked up, or when no place is within reach.
+    Snapping::Target dropPlace() const;
+    // The last release dropped a stack of statements that runs nowhere a little beyond
+    // the reach of a place it could have joined: it was most likely meant to join.
+    bool droppedJustShort() const { return m_droppedJustShort; }
     // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
     void detach(Block *block);
 
@@ -68,11 +75,12 @@ private:
     void pullAway(const QPoint &target, const QPoint &delta);
     void moveOtherSelected(const QPoint &delta);
     void cutBelowSelection();
+    // Joins the carried stack to `place`.
+    void join(const Snapping::Target &place);
     void joinAbove(Block *block, Block *target);
     void dropOntoPalette();
-    // Whether a carried block whose top and last bottom connector are at `top` and
-    // `bottom` could snap to the chain block `candidate` or into the arguments inside it.
-    bool within(const Block *candidate, const QPoint &top, const QPoint &bottom) const;
+    bool justShort() const;
+    Snapping::Reach reach() const;
 
     Workspace &m_workspace;
     Palette &m_palette;
@@ -93,8 +101,10 @@ private:
     bool m_rubberBand = false;
     // The dragged block moved since the press: only a real drop deletes a stack.
     bool m_moved = false;
-    // The dragged block has been laid out where it is, so its connectors can snap.
+    // The dragged block has been laid out where it was carried, so its connectors tell
+    // where it is.
     bool m_laidOut = true;
+    bool m_droppedJustShort = false;
     // A press began a step of the history that the release ends.
     bool m_recording = false;
 };

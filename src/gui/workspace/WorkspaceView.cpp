@@ -1,5 +1,6 @@
 #include "WorkspaceView.h"
 
+#include "DropMarker.h"
 #include "WorkspaceDecoration.h"
 #include "base/core/Dialogs.h"
 #include "base/workspace/Workspace.h"
@@ -13,11 +14,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
 // Pixels per scroll unit.
 constexpr float scrollUnit = 15;
+// How far statements that run nowhere are faded into the background, as block editors
+// draw what is not connected.
+constexpr qreal looseFade = 0.55;
 
 } // namespace
 
@@ -34,6 +39,7 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     , m_background(background)
     , m_gesture(workspace, palette, origin, snapRadius)
     , m_slotEdit(workspace, host)
+    , m_notice(new WorkspaceNotice(surfaces.overlay))
 {
     // The history is not drawn.
     connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
@@ -73,9 +79,12 @@ void WorkspaceView::paintWorkspace()
     Block *dragged = m_gesture.dragged();
     const Block *carried = m_gesture.attachedDuringDrag() ? nullptr : dragged;
     for (const StackPtr &head : m_workspace.heads()) {
-        if (head.get() != carried)
-            paintStack(head.get(), painter);
+        if (head.get() == carried)
+            continue;
+        m_painter.setFade(m_background, Workspace::isLooseStatements(head.get()) ? looseFade : 0);
+        paintStack(head.get(), painter);
     }
+    m_painter.setFade(m_background, 0);
     if (m_decoration)
         m_decoration->paint(painter);
     drawZoom(painter, canvas.canvas().rect());
@@ -137,6 +146,10 @@ void WorkspaceView::paintCarried()
     QPainter &painter = overlay.painter();
     transformFor(painter, QPoint(), overlay.canvas().size());
     paintStack(m_gesture.dragged(), painter);
+    // Over the carried stack, which lies at the place when it is aimed well and would hide
+    // a marker below it; the stack has just been laid out where it is.
+    if (const Snapping::Target place = m_gesture.dropPlace())
+        DropMarker(place, m_gesture.dragged()).paint(painter);
 }
 
 void WorkspaceView::mousePress(int x, int y, Qt::MouseButton button)
@@ -205,6 +218,11 @@ void WorkspaceView::mouseRelease(int x, int y)
     if (carried && !m_drawn)
         paintWorkspace();
     clearOverlay();
+    // Told once: after that the faded stacks say it.
+    if (m_gesture.droppedJustShort() && !std::exchange(m_toldNotRunning, true))
+        tell(QCoreApplication::translate("WorkspaceView",
+                                         "Этот блок не присоединён к «Старт» или к функции, "
+                                         "поэтому он не выполняется."));
     if (still && m_decoration && m_decoration->click(m_gesture.pressPoint()))
         return;
     if (Block *slot = m_gesture.takeSlotClick(x, y))
@@ -241,6 +259,12 @@ void WorkspaceView::showMark(const QString &text)
     box.text = text;
     box.font = QFont(QStringLiteral("Courier"), 12);
     Dialogs::instance().message(box);
+}
+
+void WorkspaceView::tell(const QString &text)
+{
+    const Surface &canvas = *m_surfaces.workspace;
+    m_notice->tell(text, QRect(canvas.pos() - m_surfaces.overlay->pos(), canvas.size()));
 }
 
 void WorkspaceView::setDecoration(WorkspaceDecoration *decoration)

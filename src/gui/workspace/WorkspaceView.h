@@ -2,14 +2,16 @@
 
 #include "Gesture.h"
 #include "SlotEdit.h"
+#include "WorkspaceNotice.h"
 #include "base/workspace/ZoomSteps.h"
 #include "gui/blocks/BlockPainter.h"
 
 #include <QColor>
 #include <QHash>
-#include <QPoint>
 #include <QObject>
+#include <QPoint>
 #include <QPointF>
+#include <QPointer>
 
 #include <optional>
 
@@ -82,6 +84,10 @@ public:
     // not owned.
     void setDecoration(WorkspaceDecoration *decoration);
 
+    // Tells the student `text` in a notice over the workspace, which goes by itself.
+    void tell(const QString &text);
+    const WorkspaceNotice &notice() const { return *m_notice; }
+
     // Opens the editor over `slot`.
     void startEdit(Block *slot);
     ArgLineEdit *slotEditor() const;
@@ -95,6 +101,7 @@ private:
     // Lays out and paints one stack; a stack whose layout is still valid only follows its
     // head to where the head is now.
     void paintStack(Block *head, QPainter &painter);
+    // The carried stack, and over it the place it would take if it were dropped now.
     void paintCarried();
     void drawRubberBand();
     void clearOverlay();
@@ -130,4 +137,8 @@ private:
     // The program was drawn since this was last cleared.
     bool m_drawn = false;
     WorkspaceDecoration *m_decoration = nullptr;
+    // Owned by the overlay, above which it shows.
+    QPointer<WorkspaceNotice> m_notice;
+    // The student has been told once that a stack dropped near another does not run.
+    bool m_toldNotRunning = false;
 };
