@@ -437,6 +437,14 @@ The bootloader answered neither at 57 600 nor at 115 200 baud: the board may hav
 Check that this board's port is chosen and that the list of boards shows this very board (now “%2”). If all is right, press the board's reset button and upload the program again.</translation>
     </message>
     <message>
+        <source>Загрузка на плату на порту %1 прервалась на середине: плату сбросили или отключили, или в порт пишет другая программа.
+
+Программа на плате могла стереться. Закройте другие программы, которые открывают порт, и загрузите программу снова.</source>
+        <translation>The upload to the board on port %1 broke off half way: the board was reset or unplugged, or another program is writing to the port.
+
+The program on the board may have been erased. Close other programs that open the port and upload the program again.</translation>
+    </message>
+    <message>
         <source>Порт %1 не найден: плата отключена или выбран не тот порт.
 
 Подключите плату, выберите её порт в списке и загрузите программу снова.</source>

@@ -26,6 +26,10 @@ const QString notResponding = QStringLiteral(
         "Плата на порту ttyACM0 не отвечает.\n\nПроверьте, что выбран порт этой платы и что в "
         "списке плат выбрана именно она (сейчас «Arduino Uno»). Если всё верно, нажмите на "
         "плате кнопку сброса и загрузите программу снова.");
+const QString brokenOff = QStringLiteral(
+        "Загрузка на плату на порту ttyACM0 прервалась на середине: плату сбросили или "
+        "отключили, или в порт пишет другая программа.\n\nПрограмма на плате могла стереться. "
+        "Закройте другие программы, которые открывают порт, и загрузите программу снова.");
 const QString groundStation = QStringLiteral(
         "Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation "
         "запущена и попробуйте снова.");
@@ -300,6 +304,9 @@ void TestProgramUploader::failureTable_data()
     QTest::newRow("the toolchain's failure line") << russianFailureLine << true << QString();
     QTest::newRow("programmer not responding")
             << QByteArray("avrdude error: programmer is not responding") << true << notResponding;
+    QTest::newRow("out of sync half way")
+            << QByteArray("avrdude error: programmer is out of sync\r\n") + russianFailureLine
+            << true << brokenOff;
     QTest::newRow("ESP upload failure")
             << QByteArray("espcomm_upload_mem failed") << true << notResponding;
     QTest::newRow("ground station -1") << QByteArray("mavespota error:-1") << true << groundStation;

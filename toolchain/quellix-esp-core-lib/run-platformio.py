@@ -96,6 +96,11 @@ PROGRESS_SYMBOLS = 151
 NOT_RESPONDING_IN_7_1 = "timeout communicating with programmer"
 UNANSWERED = re.compile(re.escape(NOT_RESPONDING.encode()) + b"|"
                         + re.escape(NOT_RESPONDING_IN_7_1.encode()))
+# What avrdude says when the board answers with something other than its protocol: it was
+# reset or unplugged during the upload, or another program writes on the line. avrdude
+# then goes on, command after failing command, for minutes, and no upload comes of it.
+OUT_OF_SYNC = b"programmer is out of sync"
+OUT_OF_SYNC_STATUS = 1
 NANO_BOOTLOADER_SPEEDS = ("57600", "115200")
 PROGRESS_SYMBOLS_AFTER_FULL_REBUILD = 504
 # avrdude draws a writing and a verifying bar of 50 "#" each.
@@ -506,7 +511,7 @@ class TransferOutput:
         line, self.line = self.line.rstrip(b"\r"), b""
         lines = translated(line)
         self.held.extend(lines)
-        if self.live or len(lines) > 1 or NOT_RESPONDING.encode() in line:
+        if self.live or len(lines) > 1 or NOT_RESPONDING.encode() in line or OUT_OF_SYNC in line:
             self.show_held()
 
     def emit_symbols(self, count):
@@ -701,13 +706,17 @@ def run_avrdude(command, transfer, give_up_unanswered=False):
     with start(command) as process:
         seen = b""
         while data := os.read(process.stdout.fileno(), 4096):
-            if give_up_unanswered:
-                seen = seen[-200:] + data  # a phrase may be split between two reads
+            seen = seen[-200:] + data  # a phrase may be split between two reads
             if give_up_unanswered and UNANSWERED.search(seen):
                 process.kill()
                 process.wait()
                 return None
             transfer.feed(data)
+            if OUT_OF_SYNC in seen:
+                process.kill()
+                process.wait()
+                transfer.finish(OUT_OF_SYNC_STATUS)
+                return OUT_OF_SYNC_STATUS
         status = process.wait()
     transfer.finish(status)
     return status

@@ -323,6 +323,21 @@ class TransferOutputTest(unittest.TestCase):
         self.assertEqual(self.feed(transcript, 8, status=1), transcript[:-1] + b"\r\n")
 
 
+class RunAvrdudeTest(unittest.TestCase):
+    def test_an_avrdude_out_of_sync_is_ended_and_its_words_shown(self):
+        # As avrdude 7.1 goes on after a reset in the middle of an upload: every command
+        # fails, for minutes.
+        endless = ("import sys\nwhile True:\n"
+                   "    sys.stdout.write('avrdude error: programmer is out of sync\\n')\n"
+                   "    sys.stdout.flush()\n")
+        stdout = io.TextIOWrapper(io.BytesIO())
+        with contextlib.redirect_stdout(stdout):
+            status = script.run_avrdude([sys.executable, "-c", endless],
+                                        script.TransferOutput(script.PROGRESS_SYMBOLS))
+        self.assertNotEqual(status, 0)
+        self.assertIn(b"programmer is out of sync\r\n", stdout.buffer.getvalue())
+
+
 class BuildTest(ToolchainTestCase):
     def test_sketches_build_for_every_avr_board(self):
         for board, template in [(board, template) for board in AVR_BOARDS

@@ -127,6 +127,8 @@ QString ProgramUploader::failureMessage(const QByteArray &chunk)
         fail(UploadFailure::noAnswer(port(), boardIndex()));
         endProcessTree();
     }
+    if (chunk.contains(Relayed::outOfSync))
+        fail(UploadFailure::brokenOff(port()));
     if (chunk.contains(QByteArray(Relayed::groundStation) + "-1")
         || chunk.contains(QByteArray(Relayed::groundStation) + "-2"))
         fail(tr("Произошла ошибка при загрузке прошивки. Убедитесь что программа "

@@ -70,6 +70,9 @@ namespace Relayed {
 // is 1E 95 0F"; older versions begin both with a capital.
 constexpr char deviceSignature[] = "device signature = 0x";
 constexpr char expectedSignature[] = "expected signature for";
+// avrdude got something other than its protocol in the middle of an upload (the board was
+// reset or unplugged, or another program writes on the port); the script ends it there.
+constexpr char outOfSync[] = "programmer is out of sync";
 // arduino-builder's size report, which the script holds back until the build has ended and
 // sends in the size check's chunk: "Sketch uses 2446 bytes (7%) of program storage space.
 // Maximum is 32256 bytes."

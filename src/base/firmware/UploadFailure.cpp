@@ -96,6 +96,15 @@ QString UploadFailure::noAnswer(const QString &port, int boardIndex)
     return text;
 }
 
+QString UploadFailure::brokenOff(const QString &port)
+{
+    return translate("Загрузка на плату на порту %1 прервалась на середине: плату сбросили или "
+                     "отключили, или в порт пишет другая программа.\n\nПрограмма на плате "
+                     "могла стереться. Закройте другие программы, которые открывают порт, и "
+                     "загрузите программу снова.")
+            .arg(port);
+}
+
 QString UploadFailure::otherChip(const QString &signature, int boardIndex)
 {
     const QString board = boardNames().value(boardIndex);
