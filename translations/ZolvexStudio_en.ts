@@ -957,6 +957,14 @@ then log out and log in again.</translation>
         <source>Печать…</source>
         <translation>Print…</translation>
     </message>
+    <message>
+        <source>Язык интерфейса:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>
@@ -1242,6 +1250,17 @@ then log out and log in again.</translation>
     <message>
         <source>Вывод %1</source>
         <translation>Pin %1</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>The program will be in the new language the next time you start it.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
     </message>
 </context>
 </TS>

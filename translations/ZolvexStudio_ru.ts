@@ -959,6 +959,14 @@ sudo usermod -aG %2 %3
         <source>Печать…</source>
         <translation>Печать…</translation>
     </message>
+    <message>
+        <source>Язык интерфейса:</source>
+        <translation>Язык интерфейса:</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Язык интерфейса</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>
@@ -1244,6 +1252,17 @@ sudo usermod -aG %2 %3
     <message>
         <source>Вывод %1</source>
         <translation>Вывод %1</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>Язык интерфейса сменится при следующем запуске программы.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Язык интерфейса</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,11 @@ private slots:
     void initTestCase();
     void languageChoosesCatalogue_data();
     void languageChoosesCatalogue();
+    void unknownLanguageIsToldAndGivesEnglish_data();
+    void unknownLanguageIsToldAndGivesEnglish();
+    void languagesAreNamedInThemselves();
+    void qtTextsAndFormatsFollowTheLanguage_data();
+    void qtTextsAndFormatsFollowTheLanguage();
     void bothCataloguesAreBuiltIn();
     void englishPairs_data();
     void englishPairs();
@@ -44,6 +49,74 @@ void TestTranslations::languageChoosesCatalogue()
     QFETCH(QString, language);
     QFETCH(QString, resource);
     QCOMPARE(selectTranslation(language), resource);
+}
+
+void TestTranslations::unknownLanguageIsToldAndGivesEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("other case") << "russian";
+    QTest::newRow("empty") << "";
+    QTest::newRow("native name") << "Русский";
+    QTest::newRow("code") << "ru";
+}
+
+void TestTranslations::unknownLanguageIsToldAndGivesEnglish()
+{
+    QFETCH(QString, language);
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QString("Unknown interface language \"%1\" in the language "
+                                            "file; the interface is in English")
+                                            .arg(language)));
+    QCOMPARE(interfaceLanguage(language).name, QString("English"));
+    QCOMPARE(interfaceLanguage(language).catalogue, QString(":Translations/ZolvexStudio_en"));
+}
+
+void TestTranslations::languagesAreNamedInThemselves()
+{
+    QStringList names;
+    for (const InterfaceLanguage &language : interfaceLanguages()) {
+        names.append(language.nativeName);
+        QCOMPARE(interfaceLanguage(language.name).name, language.name);
+        QVERIFY(QFile::exists(language.catalogue + ".qm"));
+    }
+    QCOMPARE(names, QStringList({"Русский", "English"}));
+}
+
+void TestTranslations::qtTextsAndFormatsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("Russian") << "Russian"
+                             << "Перейти к:"
+                             << "Отмена"
+                             << "04.01.2027" << QString("1\u00a0234,5");
+    QTest::newRow("English") << "English"
+                             << "Look in:"
+                             << "Cancel"
+                             << "04/01/2027"
+                             << "1,234.5";
+}
+
+void TestTranslations::qtTextsAndFormatsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, lookIn);
+    QFETCH(QString, cancel);
+    QFETCH(QString, date);
+    QFETCH(QString, number);
+    const QLocale before;
+    {
+        const InstalledLanguage installed(interfaceLanguage(language));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QLocale().toString(QDate(2027, 1, 4), QLocale::ShortFormat), date);
+        QCOMPARE(QLocale().toString(1234.5), number);
+    }
+    QLocale::setDefault(before);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
 }
 
 void TestTranslations::bothCataloguesAreBuiltIn()

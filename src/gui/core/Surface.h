@@ -12,6 +12,9 @@ class RendererInterface;
 // main-window coordinates. Presses, releases and wheel turns pass on to the window.
 class Surface : public QLabel
 {
+    // Known by its own class, apart from the panels' text labels.
+    Q_OBJECT
+
 public:
     Surface(const QSize &size, RendererInterface *renderer, QWidget *parent);
     ~Surface() override;
