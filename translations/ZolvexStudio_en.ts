@@ -31,94 +31,6 @@
         <translation>My blocks</translation>
     </message>
     <message>
-        <source>void: Старт      </source>
-        <translation>void: Start      </translation>
-    </message>
-    <message>
-        <source>void:Если %bool то:</source>
-        <translation>void:If %bool else:</translation>
-    </message>
-    <message>
-        <source>void:Пока верно %bool выполнять:</source>
-        <translation>void:While %bool do:</translation>
-    </message>
-    <message>
-        <source>bool:%bool и %bool</source>
-        <translation>bool:%bool and %bool</translation>
-    </message>
-    <message>
-        <source>bool:%bool или %bool</source>
-        <translation>bool:%bool or %bool</translation>
-    </message>
-    <message>
-        <source>bool: истина </source>
-        <translation>bool: true </translation>
-    </message>
-    <message>
-        <source>bool: ложь </source>
-        <translation>bool: false </translation>
-    </message>
-    <message>
-        <source>void: прервать цикл </source>
-        <translation>void: break the cycle </translation>
-    </message>
-    <message>
-        <source>void: остановить все </source>
-        <translation>void: stop all </translation>
-    </message>
-    <message>
-        <source>a: вернуть %a</source>
-        <translation>a: return %a</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n секунд</source>
-        <translation>void: Delay %n seconds</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n микросекунд</source>
-        <translation>void: Delay %n microseconds</translation>
-    </message>
-    <message>
-        <source>n:модуль %n</source>
-        <translation>n:module %n</translation>
-    </message>
-    <message>
-        <source>n:кв. корень %n</source>
-        <translation>n:square root %n</translation>
-    </message>
-    <message>
-        <source>n:%n в степени %n</source>
-        <translation>n:%n in degree %n</translation>
-    </message>
-    <message>
-        <source>n:синус %n</source>
-        <translation>n: sin %n</translation>
-    </message>
-    <message>
-        <source>n:косинус %n</source>
-        <translation>n:cosine %n</translation>
-    </message>
-    <message>
-        <source>n:тангенс %n</source>
-        <translation>n:tangent %n</translation>
-    </message>
-    <message>
-        <source>n:арксинус %n</source>
-        <translation>n:arcsin %n</translation>
-    </message>
-    <message>
-        <source>n:арккосинус %n</source>
-        <translation>n:arccos %n</translation>
-    </message>
-    <message>
-        <source>n:арктангенс %n %n</source>
-        <translation>n:arctan %n %n</translation>
-    </message>
-    <message>
-        <source>float:Пи</source>
-        <translation>float:PI</translation>
-    </message>
-    <message>
         <source>Некорректное имя переменной. Имя не должно: 
 1) быть пустым 
 2) содержать символы (кроме нижнего подчеркивания: _) 
@@ -153,6 +65,262 @@
     <message>
         <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
         <translation>Error while creating the function. The function with such signature (name and arguments) already exists!</translation>
+    </message>
+    <message>
+        <source>Движение</source>
+        <translation>Motion</translation>
+    </message>
+    <message>
+        <source>Серво %1 на угол %2</source>
+        <translation>Turn servo %1 to %2 degrees</translation>
+    </message>
+    <message>
+        <source>Мотор %1 со скоростью %2</source>
+        <translation>Run motor %1 at speed %2</translation>
+    </message>
+    <message>
+        <source>Шаговый %1 повернуть на %2 со скоростью %3</source>
+        <translation>Turn stepper %1 by %2 steps at speed %3</translation>
+    </message>
+    <message>
+        <source>Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6</source>
+        <translation>Turn steppers %1 %2 by %3 %4 steps at speeds %5 %6</translation>
+    </message>
+    <message>
+        <source>Считать расстояние %1</source>
+        <translation>Distance from sonar %1</translation>
+    </message>
+    <message>
+        <source>Считать цвет %1</source>
+        <translation>Read color %1</translation>
+    </message>
+    <message>
+        <source>Считать свет %1</source>
+        <translation>Read light %1</translation>
+    </message>
+    <message>
+        <source>Правый стик: X</source>
+        <translation>Right stick: X</translation>
+    </message>
+    <message>
+        <source>Правый стик: Y</source>
+        <translation>Right stick: Y</translation>
+    </message>
+    <message>
+        <source>Левый стик: X</source>
+        <translation>Left stick: X</translation>
+    </message>
+    <message>
+        <source>Левый стик: Y</source>
+        <translation>Left stick: Y</translation>
+    </message>
+    <message>
+        <source> Старт      </source>
+        <translation> Start      </translation>
+    </message>
+    <message>
+        <source>Если %1 то:</source>
+        <translation>If %1 then</translation>
+    </message>
+    <message>
+        <source>Пока верно %1 выполнять:</source>
+        <translation>Repeat while %1</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>  %1 &lt; %2  </source>
+        <translation>  %1 &lt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &lt;= %2  </source>
+        <translation>  %1 &lt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt; %2  </source>
+        <translation>  %1 &gt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt;= %2  </source>
+        <translation>  %1 &gt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 = %2  </source>
+        <translation>  %1 = %2  </translation>
+    </message>
+    <message>
+        <source> истина </source>
+        <translation> true </translation>
+    </message>
+    <message>
+        <source> ложь </source>
+        <translation> false </translation>
+    </message>
+    <message>
+        <source> прервать цикл </source>
+        <translation> break out of the loop </translation>
+    </message>
+    <message>
+        <source> остановить все </source>
+        <translation> stop everything </translation>
+    </message>
+    <message>
+        <source> вернуть %1</source>
+        <translation> return %1</translation>
+    </message>
+    <message>
+        <source>Подождать %1 секунд</source>
+        <translation>Wait %1 seconds</translation>
+    </message>
+    <message>
+        <source>Подождать %1 микросекунд</source>
+        <translation>Wait %1 microseconds</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как выход</source>
+        <translation>Set pin %1 as output</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как вход</source>
+        <translation>Set pin %1 as input</translation>
+    </message>
+    <message>
+        <source>Подать напряжение на пин %1</source>
+        <translation>Turn on pin %1</translation>
+    </message>
+    <message>
+        <source>Снять напряжение с пина %1</source>
+        <translation>Turn off pin %1</translation>
+    </message>
+    <message>
+        <source>Считать с цифрового пина %1</source>
+        <translation>Read digital pin %1</translation>
+    </message>
+    <message>
+        <source>Считать с аналогового пина %1</source>
+        <translation>Read analog pin %1</translation>
+    </message>
+    <message>
+        <source>Включить вывод на экран</source>
+        <translation>Turn on printing to the screen</translation>
+    </message>
+    <message>
+        <source>Настроить серво %1 на пин %2</source>
+        <translation>Set up servo %1 on pin %2</translation>
+    </message>
+    <message>
+        <source>Настроить мотор %1 на пины %2 %3</source>
+        <translation>Set up motor %1 on pins %2 %3</translation>
+    </message>
+    <message>
+        <source>Настроить шаговик %1 на пины %2 %3 %4 %5</source>
+        <translation>Set up stepper %1 on pins %2 %3 %4 %5</translation>
+    </message>
+    <message>
+        <source>Настроить сонар %1 на пины %2 %3</source>
+        <translation>Set up sonar %1 on pins %2 %3</translation>
+    </message>
+    <message>
+        <source>Напечатать %1</source>
+        <translation>Print %1</translation>
+    </message>
+    <message>
+        <source>Количество принятых символов</source>
+        <translation>Number of characters received</translation>
+    </message>
+    <message>
+        <source>Прочитать символ</source>
+        <translation>Read a character</translation>
+    </message>
+    <message>
+        <source>Метка %1</source>
+        <translation>Label %1</translation>
+    </message>
+    <message>
+        <source>Перейти к метке %1</source>
+        <translation>Go to label %1</translation>
+    </message>
+    <message>
+        <source>Включить Wi-Fi</source>
+        <translation>Turn on Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Напечатать в приложение %1</source>
+        <translation>Print to the app %1</translation>
+    </message>
+    <message>
+        <source>%1  +  %2</source>
+        <translation>%1  +  %2</translation>
+    </message>
+    <message>
+        <source>%1  -  %2</source>
+        <translation>%1  -  %2</translation>
+    </message>
+    <message>
+        <source>%1  *  %2</source>
+        <translation>%1  *  %2</translation>
+    </message>
+    <message>
+        <source>%1  /  %2</source>
+        <translation>%1  /  %2</translation>
+    </message>
+    <message>
+        <source>-  %1</source>
+        <translation>-  %1</translation>
+    </message>
+    <message>
+        <source>%1  =  %2</source>
+        <translation>%1  =  %2</translation>
+    </message>
+    <message>
+        <source>модуль %1</source>
+        <translation>absolute value of %1</translation>
+    </message>
+    <message>
+        <source>кв. корень %1</source>
+        <translation>square root of %1</translation>
+    </message>
+    <message>
+        <source>%1 в степени %2</source>
+        <translation>%1 to the power of %2</translation>
+    </message>
+    <message>
+        <source>синус %1</source>
+        <translation>sine of %1</translation>
+    </message>
+    <message>
+        <source>косинус %1</source>
+        <translation>cosine of %1</translation>
+    </message>
+    <message>
+        <source>тангенс %1</source>
+        <translation>tangent of %1</translation>
+    </message>
+    <message>
+        <source>арксинус %1</source>
+        <translation>arcsine of %1</translation>
+    </message>
+    <message>
+        <source>арккосинус %1</source>
+        <translation>arccosine of %1</translation>
+    </message>
+    <message>
+        <source>арктангенс %1 %2</source>
+        <translation>arctangent of %1 / %2</translation>
+    </message>
+    <message>
+        <source>Пи</source>
+        <translation>pi</translation>
+    </message>
+    <message>
+        <source>иначе:</source>
+        <translation>else</translation>
     </message>
 </context>
 <context>
@@ -538,10 +706,6 @@ Close it and upload the program again.</translation>
 </context>
 <context>
     <name>QCoreApplication</name>
-    <message>
-        <source>void:иначе:</source>
-        <translation>void:other:</translation>
-    </message>
     <message>
         <source>Некорректное имя идентификатора. Имя не должно: 
 1) содержать символы (кроме нижнего подчеркивания: _) 

@@ -350,7 +350,6 @@ void TestTranslations::englishPairs_data()
     pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
     pair("QMessageBox", "Не удается записать файл %1", "Cannot write the file %1");
     pair("QMessageBox", "Не удается записать в папку %1", "Cannot write into the folder %1");
-    pair("QCoreApplication", "void:иначе:", "void:other:");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "
          "подчеркивания: _) \n2) начинаться с цифры \n",
@@ -367,33 +366,82 @@ void TestTranslations::englishPairs_data()
     pair("BlocksLibrary",
          "Ошибка при создании функции. Такое имя уже есть!",
          "Error while creating the function. Such name already exists!");
+    // Every built-in block's words, and the names of the categories.
+    pair("BlocksLibrary", "Движение", "Motion");
+    pair("BlocksLibrary", "Серво %1 на угол %2", "Turn servo %1 to %2 degrees");
+    pair("BlocksLibrary", "Мотор %1 со скоростью %2", "Run motor %1 at speed %2");
+    pair("BlocksLibrary",
+         "Шаговый %1 повернуть на %2 со скоростью %3",
+         "Turn stepper %1 by %2 steps at speed %3");
+    pair("BlocksLibrary",
+         "Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6",
+         "Turn steppers %1 %2 by %3 %4 steps at speeds %5 %6");
+    pair("BlocksLibrary", "Считать расстояние %1", "Distance from sonar %1");
+    pair("BlocksLibrary", "Считать цвет %1", "Read color %1");
+    pair("BlocksLibrary", "Считать свет %1", "Read light %1");
+    pair("BlocksLibrary", "Правый стик: X", "Right stick: X");
+    pair("BlocksLibrary", "Правый стик: Y", "Right stick: Y");
+    pair("BlocksLibrary", "Левый стик: X", "Left stick: X");
+    pair("BlocksLibrary", "Левый стик: Y", "Left stick: Y");
+    pair("BlocksLibrary", " Старт      ", " Start      ");
+    pair("BlocksLibrary", "Если %1 то:", "If %1 then");
+    pair("BlocksLibrary", "Пока верно %1 выполнять:", "Repeat while %1");
+    pair("BlocksLibrary", "%1 и %2", "%1 and %2");
+    pair("BlocksLibrary", "%1 или %2", "%1 or %2");
+    pair("BlocksLibrary", "  %1 < %2  ", "  %1 < %2  ");
+    pair("BlocksLibrary", "  %1 <= %2  ", "  %1 <= %2  ");
+    pair("BlocksLibrary", "  %1 > %2  ", "  %1 > %2  ");
+    pair("BlocksLibrary", "  %1 >= %2  ", "  %1 >= %2  ");
+    pair("BlocksLibrary", "  %1 = %2  ", "  %1 = %2  ");
+    pair("BlocksLibrary", " истина ", " true ");
+    pair("BlocksLibrary", " ложь ", " false ");
+    pair("BlocksLibrary", " прервать цикл ", " break out of the loop ");
+    pair("BlocksLibrary", " остановить все ", " stop everything ");
+    pair("BlocksLibrary", " вернуть %1", " return %1");
+    pair("BlocksLibrary", "Подождать %1 секунд", "Wait %1 seconds");
+    pair("BlocksLibrary", "Подождать %1 микросекунд", "Wait %1 microseconds");
+    pair("BlocksLibrary", "Настроить пин %1 как выход", "Set pin %1 as output");
+    pair("BlocksLibrary", "Настроить пин %1 как вход", "Set pin %1 as input");
+    pair("BlocksLibrary", "Подать напряжение на пин %1", "Turn on pin %1");
+    pair("BlocksLibrary", "Снять напряжение с пина %1", "Turn off pin %1");
+    pair("BlocksLibrary", "Считать с цифрового пина %1", "Read digital pin %1");
+    pair("BlocksLibrary", "Считать с аналогового пина %1", "Read analog pin %1");
+    pair("BlocksLibrary", "Включить вывод на экран", "Turn on printing to the screen");
+    pair("BlocksLibrary", "Настроить серво %1 на пин %2", "Set up servo %1 on pin %2");
+    pair("BlocksLibrary", "Настроить мотор %1 на пины %2 %3", "Set up motor %1 on pins %2 %3");
+    pair("BlocksLibrary",
+         "Настроить шаговик %1 на пины %2 %3 %4 %5",
+         "Set up stepper %1 on pins %2 %3 %4 %5");
+    pair("BlocksLibrary", "Настроить сонар %1 на пины %2 %3", "Set up sonar %1 on pins %2 %3");
+    pair("BlocksLibrary", "Напечатать %1", "Print %1");
+    pair("BlocksLibrary", "Количество принятых символов", "Number of characters received");
+    pair("BlocksLibrary", "Прочитать символ", "Read a character");
+    pair("BlocksLibrary", "Метка %1", "Label %1");
+    pair("BlocksLibrary", "Перейти к метке %1", "Go to label %1");
+    pair("BlocksLibrary", "Включить Wi-Fi", "Turn on Wi-Fi");
+    pair("BlocksLibrary", "Напечатать в приложение %1", "Print to the app %1");
+    pair("BlocksLibrary", "%1  +  %2", "%1  +  %2");
+    pair("BlocksLibrary", "%1  -  %2", "%1  -  %2");
+    pair("BlocksLibrary", "%1  *  %2", "%1  *  %2");
+    pair("BlocksLibrary", "%1  /  %2", "%1  /  %2");
+    pair("BlocksLibrary", "-  %1", "-  %1");
+    pair("BlocksLibrary", "%1  =  %2", "%1  =  %2");
+    pair("BlocksLibrary", "модуль %1", "absolute value of %1");
+    pair("BlocksLibrary", "кв. корень %1", "square root of %1");
+    pair("BlocksLibrary", "%1 в степени %2", "%1 to the power of %2");
+    pair("BlocksLibrary", "синус %1", "sine of %1");
+    pair("BlocksLibrary", "косинус %1", "cosine of %1");
+    pair("BlocksLibrary", "тангенс %1", "tangent of %1");
+    pair("BlocksLibrary", "арксинус %1", "arcsine of %1");
+    pair("BlocksLibrary", "арккосинус %1", "arccosine of %1");
+    pair("BlocksLibrary", "арктангенс %1 %2", "arctangent of %1 / %2");
+    pair("BlocksLibrary", "Пи", "pi");
+    pair("BlocksLibrary", "иначе:", "else");
     pair("BlocksLibrary", "Датчики", "Sensors");
     pair("BlocksLibrary", "Условия", "Conditions");
     pair("BlocksLibrary", "Управление", "Controls");
     pair("BlocksLibrary", "Математика", "Math");
     pair("BlocksLibrary", "Мои блоки", "My blocks");
-    pair("BlocksLibrary", "void: Старт      ", "void: Start      ");
-    pair("BlocksLibrary", "void:Если %bool то:", "void:If %bool else:");
-    pair("BlocksLibrary", "void:Пока верно %bool выполнять:", "void:While %bool do:");
-    pair("BlocksLibrary", "bool:%bool и %bool", "bool:%bool and %bool");
-    pair("BlocksLibrary", "bool:%bool или %bool", "bool:%bool or %bool");
-    pair("BlocksLibrary", "bool: истина ", "bool: true ");
-    pair("BlocksLibrary", "bool: ложь ", "bool: false ");
-    pair("BlocksLibrary", "void: прервать цикл ", "void: break the cycle ");
-    pair("BlocksLibrary", "void: остановить все ", "void: stop all ");
-    pair("BlocksLibrary", "a: вернуть %a", "a: return %a");
-    pair("BlocksLibrary", "void:Подождать %n секунд", "void: Delay %n seconds");
-    pair("BlocksLibrary", "void:Подождать %n микросекунд", "void: Delay %n microseconds");
-    pair("BlocksLibrary", "n:модуль %n", "n:module %n");
-    pair("BlocksLibrary", "n:кв. корень %n", "n:square root %n");
-    pair("BlocksLibrary", "n:%n в степени %n", "n:%n in degree %n");
-    pair("BlocksLibrary", "n:синус %n", "n: sin %n");
-    pair("BlocksLibrary", "n:косинус %n", "n:cosine %n");
-    pair("BlocksLibrary", "n:тангенс %n", "n:tangent %n");
-    pair("BlocksLibrary", "n:арксинус %n", "n:arcsin %n");
-    pair("BlocksLibrary", "n:арккосинус %n", "n:arccos %n");
-    pair("BlocksLibrary", "n:арктангенс %n %n", "n:arctan %n %n");
-    pair("BlocksLibrary", "float:Пи", "float:PI");
     pair("BlocksLibrary",
          "Ошибка при создании переменной. Такое имя уже есть!",
          "Error while creating variable. Such name already exists!");

@@ -1,10 +1,10 @@
 #include "base/app/Translations.h"
 #include "base/blocks/BlockText.h"
+#include "base/blocks/Catalogue.h"
 #include "base/blocks/TypeNames.h"
 #include "base/checks/BlockRoles.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/library/BlocksLibrary.h"
-#include "base/library/Catalogue.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
 #include "support/FaultyPrograms.h"
@@ -39,8 +39,9 @@ QStringList said(const QList<Expected> &expected, bool english)
 {
     QStringList lines;
     for (const Expected &problem : expected)
-        lines.append(
-                said(problem.kind, problem.block, english ? problem.english : problem.russian));
+        lines.append(said(problem.kind,
+                          problem.blockIn(english),
+                          english ? problem.english : problem.russian));
     return lines;
 }
 
@@ -153,10 +154,11 @@ void TestProgramChecks::findsTheMistakes()
         const QString path = m_environment->filePath("faulty.zvx");
         const SketchWriter files(m_environment->path(), "sketch");
         QVERIFY(files.saveProject(*workspace, path));
+        // Read as the English interface reads it: the blocks show their English words.
+        speak(english);
         workspace = std::make_unique<Workspace>();
         QVERIFY(files.loadProject(*workspace, path));
     }
-    speak(english);
     QCOMPARE(said(ProgramCheck::run(*workspace)), said(faulty.problems, english));
 }
 
@@ -229,8 +231,8 @@ void TestProgramChecks::describeNamesTheBlockAndTheMessage_data()
                              << "«Серво zzz на угол 90»: Нет серво с именем zzz: добавьте блок "
                                 "«Настроить серво zzz на пин □» из «Управление»";
     QTest::newRow("English") << true
-                             << "“Серво zzz на угол 90”: There is no servo called zzz: add the "
-                                "block “Настроить серво zzz на пин □” from “Controls”";
+                             << "“Turn servo zzz to 90 degrees”: There is no servo called zzz: "
+                                "add the block “Set up servo zzz on pin □” from “Controls”";
 }
 
 void TestProgramChecks::describeNamesTheBlockAndTheMessage()
@@ -472,7 +474,7 @@ void TestProgramChecks::suggestedBlocksStandInTheirCategories()
                 const StackPtr block(new Block(entry.objectType,
                                                0,
                                                0,
-                                               Catalogue::signature(entry),
+                                               QString::fromUtf8(entry.signature),
                                                entry.codeTemplate,
                                                QColor()));
                 // A filled slot shows what the student is to type.

@@ -573,7 +573,7 @@ void TestZvx2ino::checkTellsEachProblemOnALine()
         const bool error = problem.kind == Problem::Kind::Error;
         errors |= error;
         const QString line
-                = english ? QStringLiteral("“%1”: %2").arg(problem.block, problem.english)
+                = english ? QStringLiteral("“%1”: %2").arg(problem.blockIn(true), problem.english)
                           : QStringLiteral("«%1»: %2").arg(problem.block, problem.russian);
         expected += (error ? "error: " : "warning: ") + line.toUtf8() + "\n";
     }
