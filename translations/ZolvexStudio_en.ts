@@ -36,35 +36,35 @@
 2) содержать символы (кроме нижнего подчеркивания: _) 
 3) начинаться с цифры 
 </source>
-        <translation>Invalid variable name. Name must:
-1) be not empty 
-2) not contains any special symbols (exept the lower underscope: _) 
-3) not start with a number 
+        <translation>This name cannot be a variable&apos;s name. A name must:
+1) not be empty
+2) have no signs other than letters, digits and _
+3) not begin with a digit
 </translation>
     </message>
     <message>
         <source>Ошибка при создании переменной. Такое имя уже есть!</source>
-        <translation>Error while creating variable. Such name already exists!</translation>
+        <translation>The variable cannot be made: this name is already taken!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Такое имя уже есть!</source>
-        <translation>Error while creating the function. Such name already exists!</translation>
+        <translation>The function cannot be made: this name is already taken!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имена параметров не должны совпадать!</source>
-        <translation>Error while creating the function. Parameter names must not be the same!</translation>
+        <translation>The function cannot be made: two parameters have the same name!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или начинаться с цифры!</source>
-        <translation>Error while creating the function. The function name can't be empty, contains special symbols or starts with a digit!</translation>
+        <translation>The function cannot be made: its name must not be empty, have signs other than letters, digits and _, or begin with a digit!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или начинаться с цифры!</source>
-        <translation>Error while creating the function. Parameter name can't be empty, contains special symbols or starts with a digit!</translation>
+        <translation>The function cannot be made: a parameter&apos;s name must not be empty, have signs other than letters, digits and _, or begin with a digit!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
-        <translation>Error while creating the function. The function with such signature (name and arguments) already exists!</translation>
+        <translation>The function cannot be made: there is already a function with this name and these parameters!</translation>
     </message>
     <message>
         <source>Движение</source>
@@ -458,7 +458,7 @@
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
-        <translation>Are you want to exit the program?</translation>
+        <translation>Do you want to quit the program?</translation>
     </message>
 </context>
 <context>
@@ -634,11 +634,11 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Программатор не может найти файл прошивки</source>
-        <translation>The programmer can't find the firmware file</translation>
+        <translation>The programmer cannot find the firmware file</translation>
     </message>
     <message>
         <source>Не удается подключиться к плате</source>
-        <translation>It is not possible to connect to the board</translation>
+        <translation>Cannot connect to the board</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке вашей программы в плату</source>
@@ -646,19 +646,19 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</source>
-        <translation>An error occurred while loading the firmware. Make sure the QuellixGroundStation program is running and try again.</translation>
+        <translation>Something went wrong while uploading the firmware. Make sure QuellixGroundStation is running and try again.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети Quellix и отображается в QuellixGroundStation.</source>
-        <translation>An error occurred while loading the firmware. Make sure the computer connect to the Quellix Wi-Fi network and display in the QuellixGroundStation.</translation>
+        <translation>Something went wrong while uploading the firmware. Make sure the computer is connected to the Quellix Wi-Fi network and is shown in QuellixGroundStation.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите питание Quellix.</source>
-        <translation>An error occurred while loading the firmware. Quellix has disconnected from QuellixGroundStation during firmware. Reconnect it or restart Quellix power.</translation>
+        <translation>Something went wrong while uploading the firmware: Quellix lost its connection to QuellixGroundStation. Connect it again, or switch Quellix off and on.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
-        <translation>An error occurred while loading the firmware. Try again.</translation>
+        <translation>Something went wrong while uploading the firmware. Try again.</translation>
     </message>
     <message>
         <source>Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат.</source>
@@ -669,23 +669,23 @@ Close it and upload the program again.</translation>
     <name>QComboBox</name>
     <message>
         <source>Целое число</source>
-        <translation>Integer</translation>
+        <translation>Whole number</translation>
     </message>
     <message>
         <source>Дробное число</source>
-        <translation>Floating point</translation>
+        <translation>Decimal number</translation>
     </message>
     <message>
         <source>Строка</source>
-        <translation>String</translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Символ</source>
-        <translation>Symbol</translation>
+        <translation>Character</translation>
     </message>
     <message>
         <source>Логическое значение</source>
-        <translation>Boolean</translation>
+        <translation>True or false</translation>
     </message>
     <message>
         <source>Ничего</source>
@@ -693,15 +693,15 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Целое </source>
-        <translation>Integer </translation>
+        <translation>Whole number </translation>
     </message>
     <message>
         <source>Дробное</source>
-        <translation>Fractional</translation>
+        <translation>Decimal</translation>
     </message>
     <message>
         <source>Логическое</source>
-        <translation>Boolean</translation>
+        <translation>True or false</translation>
     </message>
 </context>
 <context>
@@ -711,9 +711,9 @@ Close it and upload the program again.</translation>
 1) содержать символы (кроме нижнего подчеркивания: _) 
 2) начинаться с цифры 
 </source>
-        <translation>Invalid identifier name. The name should not: 
-1) contains special symbols (except underscore: _) 
-2) starts with a number 
+        <translation>This cannot be a name. A name must:
+1) have no signs other than letters, digits and _
+2) not begin with a digit
 </translation>
     </message>
 </context>
@@ -721,7 +721,7 @@ Close it and upload the program again.</translation>
     <name>QLabel</name>
     <message>
         <source>Имя функции:</source>
-        <translation>Func name:</translation>
+        <translation>Function name:</translation>
     </message>
     <message>
         <source>Возвращаемое значение:</source>
@@ -732,11 +732,11 @@ Close it and upload the program again.</translation>
     <name>QLineEdit</name>
     <message>
         <source>введите имя</source>
-        <translation>Enter name</translation>
+        <translation>type a name</translation>
     </message>
     <message>
         <source>имя параметра</source>
-        <translation>Parameter name</translation>
+        <translation>parameter name</translation>
     </message>
 </context>
 <context>
@@ -769,7 +769,7 @@ The compiler's message:
     </message>
     <message>
         <source>Файл не выбран!</source>
-        <translation>The file does not select!</translation>
+        <translation>No file was chosen!</translation>
     </message>
     <message>
         <source>Загрузка невозможна</source>
@@ -799,7 +799,7 @@ The compiler's message:
     </message>
     <message>
         <source>Требуется число</source>
-        <translation>Number required</translation>
+        <translation>A number is needed</translation>
     </message>
     <message>
         <source>В это окошко нужно вписать число</source>
@@ -809,7 +809,7 @@ The compiler's message:
         <source>Ошибка в программе:
 
 </source>
-        <translation>Error:
+        <translation>Mistake in the program:
 
 </translation>
     </message>
@@ -838,7 +838,7 @@ The compiler's message:
     </message>
     <message>
         <source>+  Добавить параметр</source>
-        <translation>Add option</translation>
+        <translation>+  Add parameter</translation>
     </message>
     <message>
         <source>Создать функцию</source>
@@ -987,7 +987,7 @@ Save the project so as not to lose your changes.</translation>
     </message>
     <message>
         <source>Выберите файл...</source>
-        <translation>Choose file...</translation>
+        <translation>Choose a file...</translation>
     </message>
     <message>
         <source>Сохранить как...</source>
@@ -996,23 +996,25 @@ Save the project so as not to lose your changes.</translation>
     <message>
         <source>Компиляция 
  программы</source>
-        <translation>Compile program</translation>
+        <translation>Compile 
+ program</translation>
     </message>
     <message>
         <source>Загрузить 
  программу</source>
-        <translation>Flash 
+        <translation>Upload 
  program</translation>
     </message>
     <message>
         <source>Упорядочить 
  блоки</source>
-        <translation>Organize blocks</translation>
+        <translation>Arrange 
+ blocks</translation>
     </message>
     <message>
         <source>Ошибки в программе:
 </source>
-        <translation>Program error:
+        <translation>Mistakes in the program:
 </translation>
     </message>
     <message>
@@ -1021,11 +1023,11 @@ Save the project so as not to lose your changes.</translation>
     </message>
     <message>
         <source>Сначала выберите номер порта</source>
-        <translation>First select the port number</translation>
+        <translation>First choose the port</translation>
     </message>
     <message>
         <source>Чтобы открыть порт, выберите номер порта во вкладке запуска</source>
-        <translation>To open a port, select the port number in the launch tab</translation>
+        <translation>To open a port, choose it in the run tab</translation>
     </message>
     <message>
         <source>Связь с платой потеряна: порт %1 закрыт.

@@ -136,7 +136,6 @@ void TestTranslations::englishPairs_data()
         QTest::addRow("%s: %s", context, english)
                 << context << QString::fromUtf8(source) << english;
     };
-    pair("MainWindow", "Хотите выйти из программы?", "Are you want to exit the program?");
     pair("PictureLimits",
          "На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните "
          "картинку в PDF и напечатайте файл или выделите меньше стопок.",
@@ -163,16 +162,10 @@ void TestTranslations::englishPairs_data()
     pair("QMessageBox", "Отмена", "Cancel");
     pair("QMessageBox", "Открыть проект", "Open project");
     pair("QMessageBox", "Сохранить проект", "Save project");
-    pair("QMessageBox", "Файл не выбран!", "The file does not select!");
     pair("SaveLoadPanel", "Сохранить", "Save");
     pair("SaveLoadPanel", "Сохранить как", "Save as");
     pair("SaveLoadPanel", "Открыть", "Open");
-    pair("SaveLoadPanel", "Выберите файл...", "Choose file...");
     pair("SaveLoadPanel", "Сохранить как...", "Save as...");
-    pair("SaveLoadPanel", "Компиляция \n программы", "Compile program");
-    pair("SaveLoadPanel", "Загрузить \n программу", "Flash \n program");
-    pair("SaveLoadPanel", "Упорядочить \n блоки", "Organize blocks");
-    pair("SaveLoadPanel", "Ошибки в программе:\n", "Program error:\n");
     pair("SaveLoadPanel", "Отладка", "Debug");
     pair("DebugControls", "Шаг", "Step");
     pair("DebugControls", "Продолжить", "Continue");
@@ -181,10 +174,6 @@ void TestTranslations::englishPairs_data()
     pair("DebugControls", "Скорость: блок за %1 с", "Speed: a block every %1 s");
     pair("BlockDebugger", "Вывод %1", "Pin %1");
     pair("SaveLoadPanel", "Отправить", "Send");
-    pair("SaveLoadPanel", "Сначала выберите номер порта", "First select the port number");
-    pair("SaveLoadPanel",
-         "Чтобы открыть порт, выберите номер порта во вкладке запуска",
-         "To open a port, select the port number in the launch tab");
     pair("SaveLoadPanel",
          "Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, закройте и снова "
          "откройте вкладку терминала.",
@@ -236,15 +225,6 @@ void TestTranslations::englishPairs_data()
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader",
-         "Программатор не может найти файл прошивки",
-         "The programmer can't find the firmware file");
-    pair("ProgramUploader",
-         "Не удается подключиться к плате",
-         "It is not possible to connect to the board");
-    pair("ProgramUploader",
-         "Произошла ошибка при загрузке вашей программы в плату",
-         "An error occurred when uploading your program to the board");
-    pair("ProgramUploader",
          "Плата на порту %1 не отвечает.\n\nПроверьте, что выбран порт этой платы и что в списке "
          "плат выбрана именно она (сейчас «%2»). Если всё верно, нажмите на плате кнопку сброса "
          "и загрузите программу снова.",
@@ -259,9 +239,6 @@ void TestTranslations::englishPairs_data()
     pair("CompilerMessages",
          "В блоке не хватает значения. Заполните все пустые окошки блока",
          "A value is missing in the block. Fill in every empty box of the block");
-    pair("ProgramUploader",
-         "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
-         "An error occurred while loading the firmware. Try again.");
     pair("RecoveryCopy", "Восстановление работы", "Restore work");
     pair("RecoveryCopy", "Восстановить", "Restore");
     pair("RecoveryCopy", "Не восстанавливать", "Discard");
@@ -345,27 +322,94 @@ void TestTranslations::englishPairs_data()
          "Не удалось открыть проект\n%1\n\n%2",
          "Could not open the project\n%1\n\n%2");
     pair("QMessageBox", "Это не файл проекта.", "This is not a project file.");
-    pair("QMessageBox", "Требуется число", "Number required");
     pair("QMessageBox", "В это окошко нужно вписать число", "This box needs a number");
-    pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
     pair("QMessageBox", "Не удается записать файл %1", "Cannot write the file %1");
     pair("QMessageBox", "Не удается записать в папку %1", "Cannot write into the folder %1");
+    // Messages and form texts as a native speaker writes them.
+    pair("BlocksLibrary",
+         "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать символы "
+         "(кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n",
+         "This name cannot be a variable's name. A name must:\n1) not be empty\n2) have no signs "
+         "other than letters, digits and _\n3) not begin with a digit\n");
+    pair("BlocksLibrary",
+         "Ошибка при создании переменной. Такое имя уже есть!",
+         "The variable cannot be made: this name is already taken!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Такое имя уже есть!",
+         "The function cannot be made: this name is already taken!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имена параметров не должны совпадать!",
+         "The function cannot be made: two parameters have the same name!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или "
+         "начинаться с цифры!",
+         "The function cannot be made: its name must not be empty, have signs other than letters, "
+         "digits and _, or begin with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или "
+         "начинаться с цифры!",
+         "The function cannot be made: a parameter's name must not be empty, have signs other than "
+         "letters, digits and _, or begin with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!",
+         "The function cannot be made: there is already a function with this name and these "
+         "parameters!");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "
          "подчеркивания: _) \n2) начинаться с цифры \n",
-         "Invalid identifier name. The name should not: \n1) contains special symbols (except "
-         "underscore: _) "
-         "\n2) starts with a number \n");
-    pair("BlocksLibrary",
-         "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать символы "
-         "(кроме "
-         "нижнего подчеркивания: _) \n3) начинаться с цифры \n",
-         "Invalid variable name. Name must:\n1) be not empty \n2) not contains any special symbols "
-         "(exept "
-         "the lower underscope: _) \n3) not start with a number \n");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Такое имя уже есть!",
-         "Error while creating the function. Such name already exists!");
+         "This cannot be a name. A name must:\n1) have no signs other than letters, digits and "
+         "_\n2) not begin with a digit\n");
+    pair("MainWindow", "Хотите выйти из программы?", "Do you want to quit the program?");
+    pair("QLabel", "Имя функции:", "Function name:");
+    pair("QPushButton", "+  Добавить параметр", "+  Add parameter");
+    pair("QMessageBox", "Файл не выбран!", "No file was chosen!");
+    pair("QComboBox", "Дробное число", "Decimal number");
+    pair("QComboBox", "Дробное", "Decimal");
+    pair("QComboBox", "Символ", "Character");
+    pair("QComboBox", "Целое число", "Whole number");
+    pair("QComboBox", "Целое ", "Whole number ");
+    pair("QComboBox", "Логическое значение", "True or false");
+    pair("QComboBox", "Логическое", "True or false");
+    pair("QComboBox", "Строка", "Text");
+    pair("QLineEdit", "введите имя", "type a name");
+    pair("QLineEdit", "имя параметра", "parameter name");
+    pair("SaveLoadPanel", "Загрузить \n программу", "Upload \n program");
+    pair("SaveLoadPanel", "Компиляция \n программы", "Compile \n program");
+    pair("SaveLoadPanel", "Упорядочить \n блоки", "Arrange \n blocks");
+    pair("SaveLoadPanel", "Ошибки в программе:\n", "Mistakes in the program:\n");
+    pair("SaveLoadPanel", "Выберите файл...", "Choose a file...");
+    pair("SaveLoadPanel", "Сначала выберите номер порта", "First choose the port");
+    pair("SaveLoadPanel",
+         "Чтобы открыть порт, выберите номер порта во вкладке запуска",
+         "To open a port, choose it in the run tab");
+    pair("QMessageBox", "Ошибка в программе:\n\n", "Mistake in the program:\n\n");
+    pair("QMessageBox", "Требуется число", "A number is needed");
+    pair("ProgramUploader",
+         "Программатор не может найти файл прошивки",
+         "The programmer cannot find the firmware file");
+    pair("ProgramUploader", "Не удается подключиться к плате", "Cannot connect to the board");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети "
+         "Quellix и отображается в QuellixGroundStation.",
+         "Something went wrong while uploading the firmware. Make sure the computer is connected "
+         "to the Quellix Wi-Fi network and is shown in QuellixGroundStation.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во "
+         "время прошивки. Подключите его снова или перезагрузите питание Quellix.",
+         "Something went wrong while uploading the firmware: Quellix lost its connection to "
+         "QuellixGroundStation. Connect it again, or switch Quellix off and on.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation "
+         "запущена и попробуйте снова.",
+         "Something went wrong while uploading the firmware. Make sure QuellixGroundStation is "
+         "running and try again.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
+         "Something went wrong while uploading the firmware. Try again.");
+    pair("QComboBox", "Ничего", "Nothing");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке вашей программы в плату",
+         "An error occurred when uploading your program to the board");
     // Every built-in block's words, and the names of the categories.
     pair("BlocksLibrary", "Движение", "Motion");
     pair("BlocksLibrary", "Серво %1 на угол %2", "Turn servo %1 to %2 degrees");
@@ -442,31 +486,6 @@ void TestTranslations::englishPairs_data()
     pair("BlocksLibrary", "Управление", "Controls");
     pair("BlocksLibrary", "Математика", "Math");
     pair("BlocksLibrary", "Мои блоки", "My blocks");
-    pair("BlocksLibrary",
-         "Ошибка при создании переменной. Такое имя уже есть!",
-         "Error while creating variable. Such name already exists!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имена параметров не должны совпадать!",
-         "Error while creating the function. Parameter names must not be the same!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или "
-         "начинаться "
-         "с цифры!",
-         "Error while creating the function. The function name can't be empty, contains special "
-         "symbols or "
-         "starts with a digit!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или "
-         "начинаться "
-         "с цифры!",
-         "Error while creating the function. Parameter name can't be empty, contains special "
-         "symbols or "
-         "starts with a digit!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!",
-         "Error while creating the function. The function with such signature (name and arguments) "
-         "already "
-         "exists!");
     pair("SaveLoadPanel", "Проверка программы:\n", "Program check:\n");
     pair("QMessageBox", "Внимание:\n\n", "Warning:\n\n");
     pair("ProgramCheck", "серво", "servo");
@@ -551,21 +570,9 @@ void TestTranslations::englishPairs_data()
     pair("ProgramCheck",
          "На плате %1 нет пина «%2». Впишите номер пина числом от 0 до %3",
          "The %1 has no pin “%2”. Type the pin's number, from 0 to %3");
-    pair("QComboBox", "Целое число", "Integer");
-    pair("QComboBox", "Дробное число", "Floating point");
-    pair("QComboBox", "Строка", "String");
-    pair("QComboBox", "Символ", "Symbol");
-    pair("QComboBox", "Логическое значение", "Boolean");
     pair("QComboBox", "Ничего", "Nothing");
-    pair("QComboBox", "Целое ", "Integer ");
-    pair("QComboBox", "Дробное", "Fractional");
-    pair("QComboBox", "Логическое", "Boolean");
-    pair("QLineEdit", "введите имя", "Enter name");
-    pair("QLineEdit", "имя параметра", "Parameter name");
-    pair("QLabel", "Имя функции:", "Func name:");
     pair("QLabel", "Возвращаемое значение:", "Return value:");
     pair("QPushButton", "Цвет", "Color");
-    pair("QPushButton", "+  Добавить параметр", "Add option");
     pair("QPushButton", "Создать функцию", "Create function");
 }
 

@@ -11,7 +11,6 @@ namespace LanguageChoice {
 
 namespace {
 
-const char context[] = "LanguageChoice";
 const char notice[] = QT_TRANSLATE_NOOP("LanguageChoice",
                                         "Язык интерфейса сменится при следующем запуске "
                                         "программы.");
@@ -22,7 +21,7 @@ QString restartNotice(const QString &catalogue)
 {
     QTranslator translator;
     translator.load(catalogue);
-    const QString translated = translator.translate(context, notice);
+    const QString translated = translator.translate("LanguageChoice", notice);
     return translated.isEmpty() ? QString::fromUtf8(notice) : translated;
 }
 
@@ -33,9 +32,9 @@ bool choose(const QString &languageName, QWidget *parent)
     // Back to the language in use: the next start shows what this one shows.
     if (languageName == preferences().uiLanguage)
         return true;
-    const QString inUse = QCoreApplication::translate(context, notice);
+    const QString inUse = QCoreApplication::translate("LanguageChoice", notice);
     const QString chosen = restartNotice(interfaceLanguage(languageName).catalogue);
-    Dialogs::instance().message({QCoreApplication::translate(context, "Язык интерфейса"),
+    Dialogs::instance().message({QCoreApplication::translate("LanguageChoice", "Язык интерфейса"),
                                  inUse == chosen ? inUse : inUse + QStringLiteral("\n\n") + chosen,
                                  Dialogs::Icon::Information,
                                  parent});
