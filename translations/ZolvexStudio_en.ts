@@ -1131,6 +1131,10 @@ then log out and log in again.</translation>
         <source>Язык интерфейса</source>
         <translation>Interface language</translation>
     </message>
+    <message>
+        <source>Проекты Zolvex Studio (*.%1)</source>
+        <translation>Zolvex Studio projects (*.%1)</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>

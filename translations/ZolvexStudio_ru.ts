@@ -1131,6 +1131,10 @@ sudo usermod -aG %2 %3
         <source>Язык интерфейса</source>
         <translation>Язык интерфейса</translation>
     </message>
+    <message>
+        <source>Проекты Zolvex Studio (*.%1)</source>
+        <translation>Проекты Zolvex Studio (*.%1)</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>

@@ -18,8 +18,7 @@ namespace {
 
 QString projectFilter()
 {
-    return QStringLiteral("Zolvex Studio Projects (*.") + AppConstants::projectExtension
-           + QLatin1Char(')');
+    return SaveLoadPanel::tr("Проекты Zolvex Studio (*.%1)").arg(AppConstants::projectExtension);
 }
 
 void reportNoFile(const QString &title)
