@@ -7,6 +7,7 @@
 #include "base/library/BlocksLibrary.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
+#include "support/EnglishInterface.h"
 #include "support/FaultyPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
@@ -66,7 +67,6 @@ class TestProgramChecks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void findsTheMistakes_data();
@@ -92,18 +92,9 @@ private slots:
     void suggestedBlocksStandInTheirCategories();
 
 private:
-    void speak(bool english);
-
     std::unique_ptr<TestEnvironment> m_environment;
-    QTranslator m_english;
-    bool m_speaksEnglish = false;
+    EnglishInterface m_interface;
 };
-
-void TestProgramChecks::initTestCase()
-{
-    registerTranslationResources();
-    QVERIFY(m_english.load(":Translations/ZolvexStudio_en"));
-}
 
 void TestProgramChecks::init()
 {
@@ -113,19 +104,8 @@ void TestProgramChecks::init()
 
 void TestProgramChecks::cleanup()
 {
-    speak(false);
+    m_interface.speak(false);
     m_environment.reset();
-}
-
-void TestProgramChecks::speak(bool english)
-{
-    if (english == m_speaksEnglish)
-        return;
-    if (english)
-        QCoreApplication::installTranslator(&m_english);
-    else
-        QCoreApplication::removeTranslator(&m_english);
-    m_speaksEnglish = english;
 }
 
 void TestProgramChecks::findsTheMistakes_data()
@@ -155,7 +135,7 @@ void TestProgramChecks::findsTheMistakes()
         const SketchWriter files(m_environment->path(), "sketch");
         QVERIFY(files.saveProject(*workspace, path));
         // Read as the English interface reads it: the blocks show their English words.
-        speak(english);
+        m_interface.speak(english);
         workspace = std::make_unique<Workspace>();
         QVERIFY(files.loadProject(*workspace, path));
     }
@@ -239,7 +219,7 @@ void TestProgramChecks::describeNamesTheBlockAndTheMessage()
 {
     QFETCH(bool, english);
     QFETCH(QString, line);
-    speak(english);
+    m_interface.speak(english);
     Workspace workspace;
     StudentProgram(workspace).put("%s.write(%d)", {"zzz", "90"});
     const QList<Problem> problems = ProgramCheck::run(workspace);
@@ -447,7 +427,7 @@ void TestProgramChecks::suggestedBlocksStandInTheirCategories_data()
 void TestProgramChecks::suggestedBlocksStandInTheirCategories()
 {
     QFETCH(bool, english);
-    speak(english);
+    m_interface.speak(english);
     const QRegularExpression named(english ? "“([^”]+)” from “([^”]+)”" : "«([^»]+)» из «([^»]+)»");
     QSet<QString> suggested;
     for (const FaultyPrograms::Program &program : FaultyPrograms::programs()) {

@@ -7,6 +7,7 @@
 #include "base/project/SketchWriter.h"
 #include "base/sketch/SketchGenerator.h"
 #include "base/workspace/Workspace.h"
+#include "support/EnglishInterface.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
 #include "support/TestEnvironment.h"
@@ -129,7 +130,6 @@ class TestProjectLanguages : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void projectOpensInTheOtherLanguage_data();
@@ -143,20 +143,12 @@ private slots:
     void translationWithWrongSlotsShowsTheSourceWords();
 
 private:
-    void speak(bool english);
     QByteArray made(bool english, QString *sketch = nullptr);
     void load(Workspace &workspace, const QByteArray &file);
 
     std::unique_ptr<TestEnvironment> m_environment;
-    QTranslator m_english;
-    bool m_speaksEnglish = false;
+    EnglishInterface m_interface;
 };
-
-void TestProjectLanguages::initTestCase()
-{
-    registerTranslationResources();
-    QVERIFY(m_english.load(":Translations/ZolvexStudio_en"));
-}
 
 void TestProjectLanguages::init()
 {
@@ -166,25 +158,14 @@ void TestProjectLanguages::init()
 
 void TestProjectLanguages::cleanup()
 {
-    speak(false);
+    m_interface.speak(false);
     m_environment.reset();
-}
-
-void TestProjectLanguages::speak(bool english)
-{
-    if (english == m_speaksEnglish)
-        return;
-    if (english)
-        QCoreApplication::installTranslator(&m_english);
-    else
-        QCoreApplication::removeTranslator(&m_english);
-    m_speaksEnglish = english;
 }
 
 // The file of the program with every block, made in one language.
 QByteArray TestProjectLanguages::made(bool english, QString *sketch)
 {
-    speak(english);
+    m_interface.speak(english);
     Workspace workspace;
     buildEveryBlock(workspace);
     if (sketch)
@@ -215,7 +196,7 @@ void TestProjectLanguages::projectOpensInTheOtherLanguage()
     QString sketch;
     const QByteArray file = made(madeInEnglish, &sketch);
 
-    speak(!madeInEnglish);
+    m_interface.speak(!madeInEnglish);
     Workspace workspace;
     load(workspace, file);
     QStringList builtIn;
@@ -328,7 +309,7 @@ void TestProjectLanguages::englishSignaturesOfEarlierVersionsRead()
     QCOMPARE(russian.signature, signature);
     QCOMPARE(russian.codeCall, codeCall);
     QVERIFY(Catalogue::find(objectType, signature, codeCall));
-    speak(true);
+    m_interface.speak(true);
     Block inEnglish;
     inEnglish.readJson(object);
     QCOMPARE(shownText(inEnglish), english);
@@ -337,7 +318,7 @@ void TestProjectLanguages::englishSignaturesOfEarlierVersionsRead()
 
 void TestProjectLanguages::functionNamedLikeABuiltInBlockKeepsItsName()
 {
-    speak(true);
+    m_interface.speak(true);
     Workspace workspace;
     StudentProgram student(workspace);
     student.function("float:Пи", "Pi()");
