@@ -402,6 +402,10 @@ QColor colour(Shade shade, const QColor &categoryColour)
 
 const Entry *find(int objectType, const QString &signature, const QString &codeTemplate)
 {
+    // What the user names and the slots are never built-in blocks.
+    if (objectType == T::SlotPlaceholder || objectType == T::VariableBlock
+        || objectType == T::ObjectVariable || objectType == T::FunctionHeader)
+        return nullptr;
     // The template tells a built-in block from a function of the user that has its words
     // (a function called Пи returning a float has the signature of the block Пи).
     const QString wanted = currentTemplate(codeTemplate);
@@ -430,20 +434,26 @@ const Wording *wording(const Entry &entry, int slotCount)
 {
     if (!entry.label)
         return nullptr;
-    // Parsed once per text: blocks of one kind in one language share their words.
-    static QHash<QString, std::optional<Wording>> wordings;
+    // Parsed once per text: blocks of one kind in one language share their words. A big
+    // program holds thousands of each kind, so each entry remembers its last words.
+    struct Words
+    {
+        QString shown;
+        std::optional<Wording> wording;
+    };
+    static QHash<const Entry *, Words> remembered;
     const QString shown = QCoreApplication::translate("BlocksLibrary", entry.label);
-    auto found = wordings.constFind(shown);
-    if (found == wordings.constEnd()) {
-        std::optional<Wording> parsed = Wording::parse(shown, slotCount);
-        if (!parsed) {
+    Words &words = remembered[&entry];
+    if (words.shown.isNull() || words.shown != shown) {
+        words.shown = shown;
+        words.wording = Wording::parse(shown, slotCount);
+        if (!words.wording) {
             qDebug() << "EXCEPTION: the label" << shown << "does not show the" << slotCount
                      << "slots of" << QString::fromUtf8(entry.signature);
-            parsed = Wording::parse(QString::fromUtf8(entry.label), slotCount);
+            words.wording = Wording::parse(QString::fromUtf8(entry.label), slotCount);
         }
-        found = wordings.insert(shown, parsed);
     }
-    return found->has_value() ? &found->value() : nullptr;
+    return words.wording ? &*words.wording : nullptr;
 }
 
 const QSet<QString> &sketchIdentifiers()
