@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QFileInfo>
-#include <QTranslator>
 
 #include <cstdio>
 
@@ -46,11 +45,10 @@ int main(int argc, char *argv[])
 
     const QString language = readUiLanguage();
     qDebug() << "System language name: " << language;
-    const QString catalogue = selectTranslation(language);
-    qDebug() << "Selected translation: " << catalogue;
-    QTranslator translator;
-    translator.load(catalogue);
-    app.installTranslator(&translator);
+    const InterfaceLanguage &chosen = interfaceLanguage(language);
+    qDebug() << "Selected translation: " << selectTranslation(language);
+    const InstalledLanguage installed(chosen);
+    preferences().uiLanguage = chosen.name;
 
     // The window makes the program's folder the current one before it opens the
     // project, so a path given relative to where the user started it is resolved now.

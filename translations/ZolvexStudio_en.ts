@@ -31,128 +31,296 @@
         <translation>My blocks</translation>
     </message>
     <message>
-        <source>void: Старт      </source>
-        <translation>void: Start      </translation>
-    </message>
-    <message>
-        <source>void:Если %bool то:</source>
-        <translation>void:If %bool else:</translation>
-    </message>
-    <message>
-        <source>void:Пока верно %bool выполнять:</source>
-        <translation>void:While %bool do:</translation>
-    </message>
-    <message>
-        <source>bool:%bool и %bool</source>
-        <translation>bool:%bool and %bool</translation>
-    </message>
-    <message>
-        <source>bool:%bool или %bool</source>
-        <translation>bool:%bool or %bool</translation>
-    </message>
-    <message>
-        <source>bool: истина </source>
-        <translation>bool: true </translation>
-    </message>
-    <message>
-        <source>bool: ложь </source>
-        <translation>bool: false </translation>
-    </message>
-    <message>
-        <source>void: прервать цикл </source>
-        <translation>void: break the cycle </translation>
-    </message>
-    <message>
-        <source>void: остановить все </source>
-        <translation>void: stop all </translation>
-    </message>
-    <message>
-        <source>a: вернуть %a</source>
-        <translation>a: return %a</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n секунд</source>
-        <translation>void: Delay %n seconds</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n микросекунд</source>
-        <translation>void: Delay %n microseconds</translation>
-    </message>
-    <message>
-        <source>n:модуль %n</source>
-        <translation>n:module %n</translation>
-    </message>
-    <message>
-        <source>n:кв. корень %n</source>
-        <translation>n:square root %n</translation>
-    </message>
-    <message>
-        <source>n:%n в степени %n</source>
-        <translation>n:%n in degree %n</translation>
-    </message>
-    <message>
-        <source>n:синус %n</source>
-        <translation>n: sin %n</translation>
-    </message>
-    <message>
-        <source>n:косинус %n</source>
-        <translation>n:cosine %n</translation>
-    </message>
-    <message>
-        <source>n:тангенс %n</source>
-        <translation>n:tangent %n</translation>
-    </message>
-    <message>
-        <source>n:арксинус %n</source>
-        <translation>n:arcsin %n</translation>
-    </message>
-    <message>
-        <source>n:арккосинус %n</source>
-        <translation>n:arccos %n</translation>
-    </message>
-    <message>
-        <source>n:арктангенс %n %n</source>
-        <translation>n:arctan %n %n</translation>
-    </message>
-    <message>
-        <source>float:Пи</source>
-        <translation>float:PI</translation>
-    </message>
-    <message>
         <source>Некорректное имя переменной. Имя не должно: 
 1) быть пустым 
 2) содержать символы (кроме нижнего подчеркивания: _) 
 3) начинаться с цифры 
 </source>
-        <translation>Invalid variable name. Name must:
-1) be not empty 
-2) not contains any special symbols (exept the lower underscope: _) 
-3) not start with a number 
+        <translation>This name cannot be a variable&apos;s name. A name must:
+1) not be empty
+2) have no signs other than letters, digits and _
+3) not begin with a digit
 </translation>
     </message>
     <message>
         <source>Ошибка при создании переменной. Такое имя уже есть!</source>
-        <translation>Error while creating variable. Such name already exists!</translation>
+        <translation>The variable cannot be made: this name is already taken!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Такое имя уже есть!</source>
-        <translation>Error while creating the function. Such name already exists!</translation>
+        <translation>The function cannot be made: this name is already taken!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имена параметров не должны совпадать!</source>
-        <translation>Error while creating the function. Parameter names must not be the same!</translation>
+        <translation>The function cannot be made: two parameters have the same name!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или начинаться с цифры!</source>
-        <translation>Error while creating the function. The function name can't be empty, contains special symbols or starts with a digit!</translation>
+        <translation>The function cannot be made: its name must not be empty, have signs other than letters, digits and _, or begin with a digit!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или начинаться с цифры!</source>
-        <translation>Error while creating the function. Parameter name can't be empty, contains special symbols or starts with a digit!</translation>
+        <translation>The function cannot be made: a parameter&apos;s name must not be empty, have signs other than letters, digits and _, or begin with a digit!</translation>
     </message>
     <message>
         <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
-        <translation>Error while creating the function. The function with such signature (name and arguments) already exists!</translation>
+        <translation>The function cannot be made: there is already a function with this name and these parameters!</translation>
+    </message>
+    <message>
+        <source>Движение</source>
+        <translation>Motion</translation>
+    </message>
+    <message>
+        <source>Серво %1 на угол %2</source>
+        <translation>Turn servo %1 to %2 degrees</translation>
+    </message>
+    <message>
+        <source>Мотор %1 со скоростью %2</source>
+        <translation>Run motor %1 at speed %2</translation>
+    </message>
+    <message>
+        <source>Шаговый %1 повернуть на %2 со скоростью %3</source>
+        <translation>Turn stepper %1 by %2 steps at speed %3</translation>
+    </message>
+    <message>
+        <source>Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6</source>
+        <translation>Turn steppers %1 %2 by %3 %4 steps at speeds %5 %6</translation>
+    </message>
+    <message>
+        <source>Считать расстояние %1</source>
+        <translation>Distance from sonar %1</translation>
+    </message>
+    <message>
+        <source>Считать цвет %1</source>
+        <translation>Read color %1</translation>
+    </message>
+    <message>
+        <source>Считать свет %1</source>
+        <translation>Read light %1</translation>
+    </message>
+    <message>
+        <source>Правый стик: X</source>
+        <translation>Right stick: X</translation>
+    </message>
+    <message>
+        <source>Правый стик: Y</source>
+        <translation>Right stick: Y</translation>
+    </message>
+    <message>
+        <source>Левый стик: X</source>
+        <translation>Left stick: X</translation>
+    </message>
+    <message>
+        <source>Левый стик: Y</source>
+        <translation>Left stick: Y</translation>
+    </message>
+    <message>
+        <source> Старт      </source>
+        <translation> Start      </translation>
+    </message>
+    <message>
+        <source>Если %1 то:</source>
+        <translation>If %1 then</translation>
+    </message>
+    <message>
+        <source>Пока верно %1 выполнять:</source>
+        <translation>Repeat while %1</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 or %2</translation>
+    </message>
+    <message>
+        <source>  %1 &lt; %2  </source>
+        <translation>  %1 &lt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &lt;= %2  </source>
+        <translation>  %1 &lt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt; %2  </source>
+        <translation>  %1 &gt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt;= %2  </source>
+        <translation>  %1 &gt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 = %2  </source>
+        <translation>  %1 = %2  </translation>
+    </message>
+    <message>
+        <source> истина </source>
+        <translation> true </translation>
+    </message>
+    <message>
+        <source> ложь </source>
+        <translation> false </translation>
+    </message>
+    <message>
+        <source> прервать цикл </source>
+        <translation> break out of the loop </translation>
+    </message>
+    <message>
+        <source> остановить все </source>
+        <translation> stop everything </translation>
+    </message>
+    <message>
+        <source> вернуть %1</source>
+        <translation> return %1</translation>
+    </message>
+    <message>
+        <source>Подождать %1 секунд</source>
+        <translation>Wait %1 seconds</translation>
+    </message>
+    <message>
+        <source>Подождать %1 микросекунд</source>
+        <translation>Wait %1 microseconds</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как выход</source>
+        <translation>Set pin %1 as output</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как вход</source>
+        <translation>Set pin %1 as input</translation>
+    </message>
+    <message>
+        <source>Подать напряжение на пин %1</source>
+        <translation>Turn on pin %1</translation>
+    </message>
+    <message>
+        <source>Снять напряжение с пина %1</source>
+        <translation>Turn off pin %1</translation>
+    </message>
+    <message>
+        <source>Считать с цифрового пина %1</source>
+        <translation>Read digital pin %1</translation>
+    </message>
+    <message>
+        <source>Считать с аналогового пина %1</source>
+        <translation>Read analog pin %1</translation>
+    </message>
+    <message>
+        <source>Включить вывод на экран</source>
+        <translation>Turn on printing to the screen</translation>
+    </message>
+    <message>
+        <source>Настроить серво %1 на пин %2</source>
+        <translation>Set up servo %1 on pin %2</translation>
+    </message>
+    <message>
+        <source>Настроить мотор %1 на пины %2 %3</source>
+        <translation>Set up motor %1 on pins %2 %3</translation>
+    </message>
+    <message>
+        <source>Настроить шаговик %1 на пины %2 %3 %4 %5</source>
+        <translation>Set up stepper %1 on pins %2 %3 %4 %5</translation>
+    </message>
+    <message>
+        <source>Настроить сонар %1 на пины %2 %3</source>
+        <translation>Set up sonar %1 on pins %2 %3</translation>
+    </message>
+    <message>
+        <source>Напечатать %1</source>
+        <translation>Print %1</translation>
+    </message>
+    <message>
+        <source>Количество принятых символов</source>
+        <translation>Number of characters received</translation>
+    </message>
+    <message>
+        <source>Прочитать символ</source>
+        <translation>Read a character</translation>
+    </message>
+    <message>
+        <source>Метка %1</source>
+        <translation>Label %1</translation>
+    </message>
+    <message>
+        <source>Перейти к метке %1</source>
+        <translation>Go to label %1</translation>
+    </message>
+    <message>
+        <source>Включить Wi-Fi</source>
+        <translation>Turn on Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Напечатать в приложение %1</source>
+        <translation>Print to the app %1</translation>
+    </message>
+    <message>
+        <source>%1  +  %2</source>
+        <translation>%1  +  %2</translation>
+    </message>
+    <message>
+        <source>%1  -  %2</source>
+        <translation>%1  -  %2</translation>
+    </message>
+    <message>
+        <source>%1  *  %2</source>
+        <translation>%1  *  %2</translation>
+    </message>
+    <message>
+        <source>%1  /  %2</source>
+        <translation>%1  /  %2</translation>
+    </message>
+    <message>
+        <source>-  %1</source>
+        <translation>-  %1</translation>
+    </message>
+    <message>
+        <source>%1  =  %2</source>
+        <translation>%1  =  %2</translation>
+    </message>
+    <message>
+        <source>модуль %1</source>
+        <translation>absolute value of %1</translation>
+    </message>
+    <message>
+        <source>кв. корень %1</source>
+        <translation>square root of %1</translation>
+    </message>
+    <message>
+        <source>%1 в степени %2</source>
+        <translation>%1 to the power of %2</translation>
+    </message>
+    <message>
+        <source>синус %1</source>
+        <translation>sine of %1</translation>
+    </message>
+    <message>
+        <source>косинус %1</source>
+        <translation>cosine of %1</translation>
+    </message>
+    <message>
+        <source>тангенс %1</source>
+        <translation>tangent of %1</translation>
+    </message>
+    <message>
+        <source>арксинус %1</source>
+        <translation>arcsine of %1</translation>
+    </message>
+    <message>
+        <source>арккосинус %1</source>
+        <translation>arccosine of %1</translation>
+    </message>
+    <message>
+        <source>арктангенс %1 %2</source>
+        <translation>arctangent of %1 / %2</translation>
+    </message>
+    <message>
+        <source>Пи</source>
+        <translation>pi</translation>
+    </message>
+    <message>
+        <source>иначе:</source>
+        <translation>else</translation>
     </message>
 </context>
 <context>
@@ -294,7 +462,7 @@
     <name>MainWindow</name>
     <message>
         <source>Хотите выйти из программы?</source>
-        <translation>Are you want to exit the program?</translation>
+        <translation>Do you want to quit the program?</translation>
     </message>
 </context>
 <context>
@@ -478,11 +646,11 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Программатор не может найти файл прошивки</source>
-        <translation>The programmer can't find the firmware file</translation>
+        <translation>The programmer cannot find the firmware file</translation>
     </message>
     <message>
         <source>Не удается подключиться к плате</source>
-        <translation>It is not possible to connect to the board</translation>
+        <translation>Cannot connect to the board</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке вашей программы в плату</source>
@@ -490,19 +658,19 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation запущена и попробуйте снова.</source>
-        <translation>An error occurred while loading the firmware. Make sure the QuellixGroundStation program is running and try again.</translation>
+        <translation>Something went wrong while uploading the firmware. Make sure QuellixGroundStation is running and try again.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети Quellix и отображается в QuellixGroundStation.</source>
-        <translation>An error occurred while loading the firmware. Make sure the computer connect to the Quellix Wi-Fi network and display in the QuellixGroundStation.</translation>
+        <translation>Something went wrong while uploading the firmware. Make sure the computer is connected to the Quellix Wi-Fi network and is shown in QuellixGroundStation.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во время прошивки. Подключите его снова или перезагрузите питание Quellix.</source>
-        <translation>An error occurred while loading the firmware. Quellix has disconnected from QuellixGroundStation during firmware. Reconnect it or restart Quellix power.</translation>
+        <translation>Something went wrong while uploading the firmware: Quellix lost its connection to QuellixGroundStation. Connect it again, or switch Quellix off and on.</translation>
     </message>
     <message>
         <source>Произошла ошибка при загрузке прошивки. Попробуйте еще раз.</source>
-        <translation>An error occurred while loading the firmware. Try again.</translation>
+        <translation>Something went wrong while uploading the firmware. Try again.</translation>
     </message>
     <message>
         <source>Виртуальная плата умеет быть только платой Arduino Uno, Arduino Nano 328, Arduino Mini 328P или Arduino Mega 2560. Выберите одну из них в списке плат.</source>
@@ -513,23 +681,23 @@ Close it and upload the program again.</translation>
     <name>QComboBox</name>
     <message>
         <source>Целое число</source>
-        <translation>Integer</translation>
+        <translation>Whole number</translation>
     </message>
     <message>
         <source>Дробное число</source>
-        <translation>Floating point</translation>
+        <translation>Decimal number</translation>
     </message>
     <message>
         <source>Строка</source>
-        <translation>String</translation>
+        <translation>Text</translation>
     </message>
     <message>
         <source>Символ</source>
-        <translation>Symbol</translation>
+        <translation>Character</translation>
     </message>
     <message>
         <source>Логическое значение</source>
-        <translation>Boolean</translation>
+        <translation>True or false</translation>
     </message>
     <message>
         <source>Ничего</source>
@@ -537,31 +705,27 @@ Close it and upload the program again.</translation>
     </message>
     <message>
         <source>Целое </source>
-        <translation>Integer </translation>
+        <translation>Whole number </translation>
     </message>
     <message>
         <source>Дробное</source>
-        <translation>Fractional</translation>
+        <translation>Decimal</translation>
     </message>
     <message>
         <source>Логическое</source>
-        <translation>Boolean</translation>
+        <translation>True or false</translation>
     </message>
 </context>
 <context>
     <name>QCoreApplication</name>
     <message>
-        <source>void:иначе:</source>
-        <translation>void:other:</translation>
-    </message>
-    <message>
         <source>Некорректное имя идентификатора. Имя не должно: 
 1) содержать символы (кроме нижнего подчеркивания: _) 
 2) начинаться с цифры 
 </source>
-        <translation>Invalid identifier name. The name should not: 
-1) contains special symbols (except underscore: _) 
-2) starts with a number 
+        <translation>This cannot be a name. A name must:
+1) have no signs other than letters, digits and _
+2) not begin with a digit
 </translation>
     </message>
 </context>
@@ -569,7 +733,7 @@ Close it and upload the program again.</translation>
     <name>QLabel</name>
     <message>
         <source>Имя функции:</source>
-        <translation>Func name:</translation>
+        <translation>Function name:</translation>
     </message>
     <message>
         <source>Возвращаемое значение:</source>
@@ -580,11 +744,11 @@ Close it and upload the program again.</translation>
     <name>QLineEdit</name>
     <message>
         <source>введите имя</source>
-        <translation>Enter name</translation>
+        <translation>type a name</translation>
     </message>
     <message>
         <source>имя параметра</source>
-        <translation>Parameter name</translation>
+        <translation>parameter name</translation>
     </message>
 </context>
 <context>
@@ -617,7 +781,7 @@ The compiler's message:
     </message>
     <message>
         <source>Файл не выбран!</source>
-        <translation>The file does not select!</translation>
+        <translation>No file was chosen!</translation>
     </message>
     <message>
         <source>Загрузка невозможна</source>
@@ -647,7 +811,7 @@ The compiler's message:
     </message>
     <message>
         <source>Требуется число</source>
-        <translation>Number required</translation>
+        <translation>A number is needed</translation>
     </message>
     <message>
         <source>В это окошко нужно вписать число</source>
@@ -657,7 +821,7 @@ The compiler's message:
         <source>Ошибка в программе:
 
 </source>
-        <translation>Error:
+        <translation>Mistake in the program:
 
 </translation>
     </message>
@@ -686,7 +850,7 @@ The compiler's message:
     </message>
     <message>
         <source>+  Добавить параметр</source>
-        <translation>Add option</translation>
+        <translation>+  Add parameter</translation>
     </message>
     <message>
         <source>Создать функцию</source>
@@ -835,7 +999,7 @@ Save the project so as not to lose your changes.</translation>
     </message>
     <message>
         <source>Выберите файл...</source>
-        <translation>Choose file...</translation>
+        <translation>Choose a file...</translation>
     </message>
     <message>
         <source>Сохранить как...</source>
@@ -844,23 +1008,25 @@ Save the project so as not to lose your changes.</translation>
     <message>
         <source>Компиляция 
  программы</source>
-        <translation>Compile program</translation>
+        <translation>Compile 
+ program</translation>
     </message>
     <message>
         <source>Загрузить 
  программу</source>
-        <translation>Flash 
+        <translation>Upload 
  program</translation>
     </message>
     <message>
         <source>Упорядочить 
  блоки</source>
-        <translation>Organize blocks</translation>
+        <translation>Arrange 
+ blocks</translation>
     </message>
     <message>
         <source>Ошибки в программе:
 </source>
-        <translation>Program error:
+        <translation>Mistakes in the program:
 </translation>
     </message>
     <message>
@@ -869,11 +1035,11 @@ Save the project so as not to lose your changes.</translation>
     </message>
     <message>
         <source>Сначала выберите номер порта</source>
-        <translation>First select the port number</translation>
+        <translation>First choose the port</translation>
     </message>
     <message>
         <source>Чтобы открыть порт, выберите номер порта во вкладке запуска</source>
-        <translation>To open a port, select the port number in the launch tab</translation>
+        <translation>To open a port, choose it in the run tab</translation>
     </message>
     <message>
         <source>Связь с платой потеряна: порт %1 закрыт.
@@ -1007,6 +1173,18 @@ then log out and log in again.</translation>
             <numerusform>Done: the program takes %1 byte of %2</numerusform>
             <numerusform>Done: the program takes %1 bytes of %2</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Язык интерфейса:</source>
+        <translation>Language:</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
+    </message>
+    <message>
+        <source>Проекты Zolvex Studio (*.%1)</source>
+        <translation>Zolvex Studio projects (*.%1)</translation>
     </message>
 </context>
 <context>
@@ -1335,6 +1513,17 @@ then log out and log in again.</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>The program will be in the new language the next time you start it.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Interface language</translation>
     </message>
 </context>
 </TS>

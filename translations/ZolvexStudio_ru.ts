@@ -31,94 +31,6 @@
         <translation>Мои блоки</translation>
     </message>
     <message>
-        <source>void: Старт      </source>
-        <translation>void: Старт      </translation>
-    </message>
-    <message>
-        <source>void:Если %bool то:</source>
-        <translation>void:Если %bool то:</translation>
-    </message>
-    <message>
-        <source>void:Пока верно %bool выполнять:</source>
-        <translation>void:Пока верно %bool выполнять:</translation>
-    </message>
-    <message>
-        <source>bool:%bool и %bool</source>
-        <translation>bool:%bool и %bool</translation>
-    </message>
-    <message>
-        <source>bool:%bool или %bool</source>
-        <translation>bool:%bool или %bool</translation>
-    </message>
-    <message>
-        <source>bool: истина </source>
-        <translation>bool: истина </translation>
-    </message>
-    <message>
-        <source>bool: ложь </source>
-        <translation>bool: ложь </translation>
-    </message>
-    <message>
-        <source>void: прервать цикл </source>
-        <translation>void: прервать цикл </translation>
-    </message>
-    <message>
-        <source>void: остановить все </source>
-        <translation>void: остановить все </translation>
-    </message>
-    <message>
-        <source>a: вернуть %a</source>
-        <translation>a: вернуть %a</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n секунд</source>
-        <translation>void:Подождать %n секунд</translation>
-    </message>
-    <message>
-        <source>void:Подождать %n микросекунд</source>
-        <translation>void:Подождать %n микросекунд</translation>
-    </message>
-    <message>
-        <source>n:модуль %n</source>
-        <translation>n:модуль %n</translation>
-    </message>
-    <message>
-        <source>n:кв. корень %n</source>
-        <translation>n:кв. корень %n</translation>
-    </message>
-    <message>
-        <source>n:%n в степени %n</source>
-        <translation>n:%n в степени %n</translation>
-    </message>
-    <message>
-        <source>n:синус %n</source>
-        <translation>n:синус %n</translation>
-    </message>
-    <message>
-        <source>n:косинус %n</source>
-        <translation>n:косинус %n</translation>
-    </message>
-    <message>
-        <source>n:тангенс %n</source>
-        <translation>n:тангенс %n</translation>
-    </message>
-    <message>
-        <source>n:арксинус %n</source>
-        <translation>n:арксинус %n</translation>
-    </message>
-    <message>
-        <source>n:арккосинус %n</source>
-        <translation>n:арккосинус %n</translation>
-    </message>
-    <message>
-        <source>n:арктангенс %n %n</source>
-        <translation>n:арктангенс %n %n</translation>
-    </message>
-    <message>
-        <source>float:Пи</source>
-        <translation>float:Пи</translation>
-    </message>
-    <message>
         <source>Некорректное имя переменной. Имя не должно: 
 1) быть пустым 
 2) содержать символы (кроме нижнего подчеркивания: _) 
@@ -153,6 +65,262 @@
     <message>
         <source>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</source>
         <translation>Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!</translation>
+    </message>
+    <message>
+        <source>Движение</source>
+        <translation>Движение</translation>
+    </message>
+    <message>
+        <source>Серво %1 на угол %2</source>
+        <translation>Серво %1 на угол %2</translation>
+    </message>
+    <message>
+        <source>Мотор %1 со скоростью %2</source>
+        <translation>Мотор %1 со скоростью %2</translation>
+    </message>
+    <message>
+        <source>Шаговый %1 повернуть на %2 со скоростью %3</source>
+        <translation>Шаговый %1 повернуть на %2 со скоростью %3</translation>
+    </message>
+    <message>
+        <source>Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6</source>
+        <translation>Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6</translation>
+    </message>
+    <message>
+        <source>Считать расстояние %1</source>
+        <translation>Считать расстояние %1</translation>
+    </message>
+    <message>
+        <source>Считать цвет %1</source>
+        <translation>Считать цвет %1</translation>
+    </message>
+    <message>
+        <source>Считать свет %1</source>
+        <translation>Считать свет %1</translation>
+    </message>
+    <message>
+        <source>Правый стик: X</source>
+        <translation>Правый стик: X</translation>
+    </message>
+    <message>
+        <source>Правый стик: Y</source>
+        <translation>Правый стик: Y</translation>
+    </message>
+    <message>
+        <source>Левый стик: X</source>
+        <translation>Левый стик: X</translation>
+    </message>
+    <message>
+        <source>Левый стик: Y</source>
+        <translation>Левый стик: Y</translation>
+    </message>
+    <message>
+        <source> Старт      </source>
+        <translation> Старт      </translation>
+    </message>
+    <message>
+        <source>Если %1 то:</source>
+        <translation>Если %1 то:</translation>
+    </message>
+    <message>
+        <source>Пока верно %1 выполнять:</source>
+        <translation>Пока верно %1 выполнять:</translation>
+    </message>
+    <message>
+        <source>%1 и %2</source>
+        <translation>%1 и %2</translation>
+    </message>
+    <message>
+        <source>%1 или %2</source>
+        <translation>%1 или %2</translation>
+    </message>
+    <message>
+        <source>  %1 &lt; %2  </source>
+        <translation>  %1 &lt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &lt;= %2  </source>
+        <translation>  %1 &lt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt; %2  </source>
+        <translation>  %1 &gt; %2  </translation>
+    </message>
+    <message>
+        <source>  %1 &gt;= %2  </source>
+        <translation>  %1 &gt;= %2  </translation>
+    </message>
+    <message>
+        <source>  %1 = %2  </source>
+        <translation>  %1 = %2  </translation>
+    </message>
+    <message>
+        <source> истина </source>
+        <translation> истина </translation>
+    </message>
+    <message>
+        <source> ложь </source>
+        <translation> ложь </translation>
+    </message>
+    <message>
+        <source> прервать цикл </source>
+        <translation> прервать цикл </translation>
+    </message>
+    <message>
+        <source> остановить все </source>
+        <translation> остановить все </translation>
+    </message>
+    <message>
+        <source> вернуть %1</source>
+        <translation> вернуть %1</translation>
+    </message>
+    <message>
+        <source>Подождать %1 секунд</source>
+        <translation>Подождать %1 секунд</translation>
+    </message>
+    <message>
+        <source>Подождать %1 микросекунд</source>
+        <translation>Подождать %1 микросекунд</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как выход</source>
+        <translation>Настроить пин %1 как выход</translation>
+    </message>
+    <message>
+        <source>Настроить пин %1 как вход</source>
+        <translation>Настроить пин %1 как вход</translation>
+    </message>
+    <message>
+        <source>Подать напряжение на пин %1</source>
+        <translation>Подать напряжение на пин %1</translation>
+    </message>
+    <message>
+        <source>Снять напряжение с пина %1</source>
+        <translation>Снять напряжение с пина %1</translation>
+    </message>
+    <message>
+        <source>Считать с цифрового пина %1</source>
+        <translation>Считать с цифрового пина %1</translation>
+    </message>
+    <message>
+        <source>Считать с аналогового пина %1</source>
+        <translation>Считать с аналогового пина %1</translation>
+    </message>
+    <message>
+        <source>Включить вывод на экран</source>
+        <translation>Включить вывод на экран</translation>
+    </message>
+    <message>
+        <source>Настроить серво %1 на пин %2</source>
+        <translation>Настроить серво %1 на пин %2</translation>
+    </message>
+    <message>
+        <source>Настроить мотор %1 на пины %2 %3</source>
+        <translation>Настроить мотор %1 на пины %2 %3</translation>
+    </message>
+    <message>
+        <source>Настроить шаговик %1 на пины %2 %3 %4 %5</source>
+        <translation>Настроить шаговик %1 на пины %2 %3 %4 %5</translation>
+    </message>
+    <message>
+        <source>Настроить сонар %1 на пины %2 %3</source>
+        <translation>Настроить сонар %1 на пины %2 %3</translation>
+    </message>
+    <message>
+        <source>Напечатать %1</source>
+        <translation>Напечатать %1</translation>
+    </message>
+    <message>
+        <source>Количество принятых символов</source>
+        <translation>Количество принятых символов</translation>
+    </message>
+    <message>
+        <source>Прочитать символ</source>
+        <translation>Прочитать символ</translation>
+    </message>
+    <message>
+        <source>Метка %1</source>
+        <translation>Метка %1</translation>
+    </message>
+    <message>
+        <source>Перейти к метке %1</source>
+        <translation>Перейти к метке %1</translation>
+    </message>
+    <message>
+        <source>Включить Wi-Fi</source>
+        <translation>Включить Wi-Fi</translation>
+    </message>
+    <message>
+        <source>Напечатать в приложение %1</source>
+        <translation>Напечатать в приложение %1</translation>
+    </message>
+    <message>
+        <source>%1  +  %2</source>
+        <translation>%1  +  %2</translation>
+    </message>
+    <message>
+        <source>%1  -  %2</source>
+        <translation>%1  -  %2</translation>
+    </message>
+    <message>
+        <source>%1  *  %2</source>
+        <translation>%1  *  %2</translation>
+    </message>
+    <message>
+        <source>%1  /  %2</source>
+        <translation>%1  /  %2</translation>
+    </message>
+    <message>
+        <source>-  %1</source>
+        <translation>-  %1</translation>
+    </message>
+    <message>
+        <source>%1  =  %2</source>
+        <translation>%1  =  %2</translation>
+    </message>
+    <message>
+        <source>модуль %1</source>
+        <translation>модуль %1</translation>
+    </message>
+    <message>
+        <source>кв. корень %1</source>
+        <translation>кв. корень %1</translation>
+    </message>
+    <message>
+        <source>%1 в степени %2</source>
+        <translation>%1 в степени %2</translation>
+    </message>
+    <message>
+        <source>синус %1</source>
+        <translation>синус %1</translation>
+    </message>
+    <message>
+        <source>косинус %1</source>
+        <translation>косинус %1</translation>
+    </message>
+    <message>
+        <source>тангенс %1</source>
+        <translation>тангенс %1</translation>
+    </message>
+    <message>
+        <source>арксинус %1</source>
+        <translation>арксинус %1</translation>
+    </message>
+    <message>
+        <source>арккосинус %1</source>
+        <translation>арккосинус %1</translation>
+    </message>
+    <message>
+        <source>арктангенс %1 %2</source>
+        <translation>арктангенс %1 %2</translation>
+    </message>
+    <message>
+        <source>Пи</source>
+        <translation>Пи</translation>
+    </message>
+    <message>
+        <source>иначе:</source>
+        <translation>иначе:</translation>
     </message>
 </context>
 <context>
@@ -550,10 +718,6 @@
 </context>
 <context>
     <name>QCoreApplication</name>
-    <message>
-        <source>void:иначе:</source>
-        <translation>void:иначе:</translation>
-    </message>
     <message>
         <source>Некорректное имя идентификатора. Имя не должно: 
 1) содержать символы (кроме нижнего подчеркивания: _) 
@@ -1011,6 +1175,18 @@ sudo usermod -aG %2 %3
             <numerusform>Готово: программа занимает %1 байт из %2</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Язык интерфейса:</source>
+        <translation>Язык интерфейса:</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Язык интерфейса</translation>
+    </message>
+    <message>
+        <source>Проекты Zolvex Studio (*.%1)</source>
+        <translation>Проекты Zolvex Studio (*.%1)</translation>
+    </message>
 </context>
 <context>
     <name>VirtualBoard</name>
@@ -1338,6 +1514,17 @@ sudo usermod -aG %2 %3
     <message>
         <source>Закрыть</source>
         <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageChoice</name>
+    <message>
+        <source>Язык интерфейса сменится при следующем запуске программы.</source>
+        <translation>Язык интерфейса сменится при следующем запуске программы.</translation>
+    </message>
+    <message>
+        <source>Язык интерфейса</source>
+        <translation>Язык интерфейса</translation>
     </message>
 </context>
 </TS>

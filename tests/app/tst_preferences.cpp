@@ -1,4 +1,6 @@
+#include "base/app/LanguageChoice.h"
 #include "base/app/Preferences.h"
+#include "base/app/Translations.h"
 #include "support/FileSizeLimit.h"
 #include "support/ScriptedDialogs.h"
 #include "support/SpecialFiles.h"
@@ -39,6 +41,10 @@ private slots:
     void perUserFolderWithoutHome();
     void languageFile_data();
     void languageFile();
+    void languageChoiceIsWrittenAndReadBack_data();
+    void languageChoiceIsWrittenAndReadBack();
+    void choosingALanguageTellsWhenItApplies_data();
+    void choosingALanguageTellsWhenItApplies();
     void specialFilesReadAsMissing_data();
     void specialFilesReadAsMissing();
     void unreadableFileIsKeptBesideIt_data();
@@ -147,6 +153,59 @@ void TestPreferences::languageFile()
     QFETCH(QString, language);
     m_home->writeFile("ZolvexStudio/lang.json", content);
     QCOMPARE(readUiLanguage(), language);
+}
+
+void TestPreferences::languageChoiceIsWrittenAndReadBack_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("no file") << QByteArray() << "English";
+    QTest::newRow("other language") << QByteArray(R"({"ui_lang": "English"})") << "Russian";
+    QTest::newRow("wrong key kept") << QByteArray(R"({"language": "Russian"})") << "English";
+    QTest::newRow("broken json") << QByteArray("{\"ui_lang\": ") << "Russian";
+}
+
+void TestPreferences::languageChoiceIsWrittenAndReadBack()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, language);
+    const QString path = m_home->path() + "/ZolvexStudio/lang.json";
+    if (!before.isNull())
+        m_home->writeFile("ZolvexStudio/lang.json", before);
+    QVERIFY(writeUiLanguage(language));
+    QCOMPARE(readUiLanguage(), language);
+    // Whatever else a hand-written file held stays.
+    const QJsonObject previous = QJsonDocument::fromJson(before).object();
+    for (auto it = previous.begin(); it != previous.end(); ++it) {
+        if (it.key() != "ui_lang")
+            QCOMPARE(readJson(path).value(it.key()), it.value());
+    }
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+void TestPreferences::choosingALanguageTellsWhenItApplies_data()
+{
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("told");
+    const QString russian = "Язык интерфейса сменится при следующем запуске программы.";
+    const QString english = "The program will be in the new language the next time you start it.";
+    QTest::newRow("to English") << "Russian"
+                                << "English" << russian + "\n\n" + english;
+    QTest::newRow("back to Russian") << "Russian"
+                                     << "Russian" << QString();
+}
+
+void TestPreferences::choosingALanguageTellsWhenItApplies()
+{
+    QFETCH(QString, inUse);
+    QFETCH(QString, chosen);
+    QFETCH(QString, told);
+    registerTranslationResources();
+    preferences().uiLanguage = inUse;
+    QVERIFY(LanguageChoice::choose(chosen, nullptr));
+    QCOMPARE(readUiLanguage(), chosen);
+    QCOMPARE(m_dialogs->texts(), told.isEmpty() ? QStringList() : QStringList(told));
 }
 
 void TestPreferences::specialFilesReadAsMissing_data()

@@ -10,6 +10,11 @@ private slots:
     void initTestCase();
     void languageChoosesCatalogue_data();
     void languageChoosesCatalogue();
+    void unknownLanguageIsToldAndGivesEnglish_data();
+    void unknownLanguageIsToldAndGivesEnglish();
+    void languagesAreNamedInThemselves();
+    void qtTextsAndFormatsFollowTheLanguage_data();
+    void qtTextsAndFormatsFollowTheLanguage();
     void bothCataloguesAreBuiltIn();
     void englishPairs_data();
     void englishPairs();
@@ -48,6 +53,74 @@ void TestTranslations::languageChoosesCatalogue()
     QCOMPARE(selectTranslation(language), resource);
 }
 
+void TestTranslations::unknownLanguageIsToldAndGivesEnglish_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("other case") << "russian";
+    QTest::newRow("empty") << "";
+    QTest::newRow("native name") << "Русский";
+    QTest::newRow("code") << "ru";
+}
+
+void TestTranslations::unknownLanguageIsToldAndGivesEnglish()
+{
+    QFETCH(QString, language);
+    QTest::ignoreMessage(QtDebugMsg,
+                         qPrintable(QString("Unknown interface language \"%1\" in the language "
+                                            "file; the interface is in English")
+                                            .arg(language)));
+    QCOMPARE(interfaceLanguage(language).name, QString("English"));
+    QCOMPARE(interfaceLanguage(language).catalogue, QString(":Translations/ZolvexStudio_en"));
+}
+
+void TestTranslations::languagesAreNamedInThemselves()
+{
+    QStringList names;
+    for (const InterfaceLanguage &language : interfaceLanguages()) {
+        names.append(language.nativeName);
+        QCOMPARE(interfaceLanguage(language.name).name, language.name);
+        QVERIFY(QFile::exists(language.catalogue + ".qm"));
+    }
+    QCOMPARE(names, QStringList({"Русский", "English"}));
+}
+
+void TestTranslations::qtTextsAndFormatsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("lookIn");
+    QTest::addColumn<QString>("cancel");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("Russian") << "Russian"
+                             << "Перейти к:"
+                             << "Отмена"
+                             << "04.01.2027" << QString("1\u00a0234,5");
+    QTest::newRow("English") << "English"
+                             << "Look in:"
+                             << "Cancel"
+                             << "04/01/2027"
+                             << "1,234.5";
+}
+
+void TestTranslations::qtTextsAndFormatsFollowTheLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, lookIn);
+    QFETCH(QString, cancel);
+    QFETCH(QString, date);
+    QFETCH(QString, number);
+    const QLocale before;
+    {
+        const InstalledLanguage installed(interfaceLanguage(language));
+        QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), lookIn);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), cancel);
+        QCOMPARE(QLocale().toString(QDate(2027, 1, 4), QLocale::ShortFormat), date);
+        QCOMPARE(QLocale().toString(1234.5), number);
+    }
+    QLocale::setDefault(before);
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QString("Look in:"));
+}
+
 void TestTranslations::bothCataloguesAreBuiltIn()
 {
     QTranslator russian;
@@ -65,7 +138,6 @@ void TestTranslations::englishPairs_data()
         QTest::addRow("%s: %s", context, english)
                 << context << QString::fromUtf8(source) << english;
     };
-    pair("MainWindow", "Хотите выйти из программы?", "Are you want to exit the program?");
     pair("PictureLimits",
          "На печать ушло бы страниц: %L1, а отсюда можно напечатать не больше %L2. Сохраните "
          "картинку в PDF и напечатайте файл или выделите меньше стопок.",
@@ -102,16 +174,10 @@ void TestTranslations::englishPairs_data()
     pair("QMessageBox", "Отмена", "Cancel");
     pair("QMessageBox", "Открыть проект", "Open project");
     pair("QMessageBox", "Сохранить проект", "Save project");
-    pair("QMessageBox", "Файл не выбран!", "The file does not select!");
     pair("SaveLoadPanel", "Сохранить", "Save");
     pair("SaveLoadPanel", "Сохранить как", "Save as");
     pair("SaveLoadPanel", "Открыть", "Open");
-    pair("SaveLoadPanel", "Выберите файл...", "Choose file...");
     pair("SaveLoadPanel", "Сохранить как...", "Save as...");
-    pair("SaveLoadPanel", "Компиляция \n программы", "Compile program");
-    pair("SaveLoadPanel", "Загрузить \n программу", "Flash \n program");
-    pair("SaveLoadPanel", "Упорядочить \n блоки", "Organize blocks");
-    pair("SaveLoadPanel", "Ошибки в программе:\n", "Program error:\n");
     pair("SaveLoadPanel", "Отладка", "Debug");
     pair("DebugControls", "Шаг", "Step");
     pair("DebugControls", "Продолжить", "Continue");
@@ -120,10 +186,6 @@ void TestTranslations::englishPairs_data()
     pair("DebugControls", "Скорость: блок за %1 с", "Speed: a block every %1 s");
     pair("BlockDebugger", "Вывод %1", "Pin %1");
     pair("SaveLoadPanel", "Отправить", "Send");
-    pair("SaveLoadPanel", "Сначала выберите номер порта", "First select the port number");
-    pair("SaveLoadPanel",
-         "Чтобы открыть порт, выберите номер порта во вкладке запуска",
-         "To open a port, select the port number in the launch tab");
     pair("SaveLoadPanel",
          "Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, закройте и снова "
          "откройте вкладку терминала.",
@@ -175,15 +237,6 @@ void TestTranslations::englishPairs_data()
     pair("ProgramCompiler", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader", "Не удается открыть файл лога: ", "Cannot open the log file: ");
     pair("ProgramUploader",
-         "Программатор не может найти файл прошивки",
-         "The programmer can't find the firmware file");
-    pair("ProgramUploader",
-         "Не удается подключиться к плате",
-         "It is not possible to connect to the board");
-    pair("ProgramUploader",
-         "Произошла ошибка при загрузке вашей программы в плату",
-         "An error occurred when uploading your program to the board");
-    pair("ProgramUploader",
          "Плата на порту %1 не отвечает.\n\nПроверьте, что выбран порт этой платы и что в списке "
          "плат выбрана именно она (сейчас «%2»). Если всё верно, нажмите на плате кнопку сброса "
          "и загрузите программу снова.",
@@ -198,9 +251,6 @@ void TestTranslations::englishPairs_data()
     pair("CompilerMessages",
          "В блоке не хватает значения. Заполните все пустые окошки блока",
          "A value is missing in the block. Fill in every empty box of the block");
-    pair("ProgramUploader",
-         "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
-         "An error occurred while loading the firmware. Try again.");
     pair("RecoveryCopy", "Восстановление работы", "Restore work");
     pair("RecoveryCopy", "Восстановить", "Restore");
     pair("RecoveryCopy", "Не восстанавливать", "Discard");
@@ -284,80 +334,170 @@ void TestTranslations::englishPairs_data()
          "Не удалось открыть проект\n%1\n\n%2",
          "Could not open the project\n%1\n\n%2");
     pair("QMessageBox", "Это не файл проекта.", "This is not a project file.");
-    pair("QMessageBox", "Требуется число", "Number required");
     pair("QMessageBox", "В это окошко нужно вписать число", "This box needs a number");
-    pair("QMessageBox", "Ошибка в программе:\n\n", "Error:\n\n");
     pair("QMessageBox", "Не удается записать файл %1", "Cannot write the file %1");
     pair("QMessageBox", "Не удается записать в папку %1", "Cannot write into the folder %1");
-    pair("QCoreApplication", "void:иначе:", "void:other:");
+    // Messages and form texts as a native speaker writes them.
+    pair("BlocksLibrary",
+         "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать символы "
+         "(кроме нижнего подчеркивания: _) \n3) начинаться с цифры \n",
+         "This name cannot be a variable's name. A name must:\n1) not be empty\n2) have no signs "
+         "other than letters, digits and _\n3) not begin with a digit\n");
+    pair("BlocksLibrary",
+         "Ошибка при создании переменной. Такое имя уже есть!",
+         "The variable cannot be made: this name is already taken!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Такое имя уже есть!",
+         "The function cannot be made: this name is already taken!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имена параметров не должны совпадать!",
+         "The function cannot be made: two parameters have the same name!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или "
+         "начинаться с цифры!",
+         "The function cannot be made: its name must not be empty, have signs other than letters, "
+         "digits and _, or begin with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или "
+         "начинаться с цифры!",
+         "The function cannot be made: a parameter's name must not be empty, have signs other than "
+         "letters, digits and _, or begin with a digit!");
+    pair("BlocksLibrary",
+         "Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!",
+         "The function cannot be made: there is already a function with this name and these "
+         "parameters!");
     pair("QCoreApplication",
          "Некорректное имя идентификатора. Имя не должно: \n1) содержать символы (кроме нижнего "
          "подчеркивания: _) \n2) начинаться с цифры \n",
-         "Invalid identifier name. The name should not: \n1) contains special symbols (except "
-         "underscore: _) "
-         "\n2) starts with a number \n");
+         "This cannot be a name. A name must:\n1) have no signs other than letters, digits and "
+         "_\n2) not begin with a digit\n");
+    pair("MainWindow", "Хотите выйти из программы?", "Do you want to quit the program?");
+    pair("QLabel", "Имя функции:", "Function name:");
+    pair("QPushButton", "+  Добавить параметр", "+  Add parameter");
+    pair("QMessageBox", "Файл не выбран!", "No file was chosen!");
+    pair("QComboBox", "Дробное число", "Decimal number");
+    pair("QComboBox", "Дробное", "Decimal");
+    pair("QComboBox", "Символ", "Character");
+    pair("QComboBox", "Целое число", "Whole number");
+    pair("QComboBox", "Целое ", "Whole number ");
+    pair("QComboBox", "Логическое значение", "True or false");
+    pair("QComboBox", "Логическое", "True or false");
+    pair("QComboBox", "Строка", "Text");
+    pair("QLineEdit", "введите имя", "type a name");
+    pair("QLineEdit", "имя параметра", "parameter name");
+    pair("SaveLoadPanel", "Загрузить \n программу", "Upload \n program");
+    pair("SaveLoadPanel", "Компиляция \n программы", "Compile \n program");
+    pair("SaveLoadPanel", "Упорядочить \n блоки", "Arrange \n blocks");
+    pair("SaveLoadPanel", "Ошибки в программе:\n", "Mistakes in the program:\n");
+    pair("SaveLoadPanel", "Выберите файл...", "Choose a file...");
+    pair("SaveLoadPanel", "Сначала выберите номер порта", "First choose the port");
+    pair("SaveLoadPanel",
+         "Чтобы открыть порт, выберите номер порта во вкладке запуска",
+         "To open a port, choose it in the run tab");
+    pair("QMessageBox", "Ошибка в программе:\n\n", "Mistake in the program:\n\n");
+    pair("QMessageBox", "Требуется число", "A number is needed");
+    pair("ProgramUploader",
+         "Программатор не может найти файл прошивки",
+         "The programmer cannot find the firmware file");
+    pair("ProgramUploader", "Не удается подключиться к плате", "Cannot connect to the board");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Убедитесь что компьютер подключен к Wi-Fi сети "
+         "Quellix и отображается в QuellixGroundStation.",
+         "Something went wrong while uploading the firmware. Make sure the computer is connected "
+         "to the Quellix Wi-Fi network and is shown in QuellixGroundStation.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Quellix отключился от QuellixGroundStation во "
+         "время прошивки. Подключите его снова или перезагрузите питание Quellix.",
+         "Something went wrong while uploading the firmware: Quellix lost its connection to "
+         "QuellixGroundStation. Connect it again, or switch Quellix off and on.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Убедитесь что программа QuellixGroundStation "
+         "запущена и попробуйте снова.",
+         "Something went wrong while uploading the firmware. Make sure QuellixGroundStation is "
+         "running and try again.");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке прошивки. Попробуйте еще раз.",
+         "Something went wrong while uploading the firmware. Try again.");
+    pair("QComboBox", "Ничего", "Nothing");
+    pair("ProgramUploader",
+         "Произошла ошибка при загрузке вашей программы в плату",
+         "An error occurred when uploading your program to the board");
+    // Every built-in block's words, and the names of the categories.
+    pair("BlocksLibrary", "Движение", "Motion");
+    pair("BlocksLibrary", "Серво %1 на угол %2", "Turn servo %1 to %2 degrees");
+    pair("BlocksLibrary", "Мотор %1 со скоростью %2", "Run motor %1 at speed %2");
     pair("BlocksLibrary",
-         "Некорректное имя переменной. Имя не должно: \n1) быть пустым \n2) содержать символы "
-         "(кроме "
-         "нижнего подчеркивания: _) \n3) начинаться с цифры \n",
-         "Invalid variable name. Name must:\n1) be not empty \n2) not contains any special symbols "
-         "(exept "
-         "the lower underscope: _) \n3) not start with a number \n");
+         "Шаговый %1 повернуть на %2 со скоростью %3",
+         "Turn stepper %1 by %2 steps at speed %3");
     pair("BlocksLibrary",
-         "Ошибка при создании функции. Такое имя уже есть!",
-         "Error while creating the function. Such name already exists!");
+         "Шаговики %1 %2 повернуть на %3 %4 со скоростью %5 %6",
+         "Turn steppers %1 %2 by %3 %4 steps at speeds %5 %6");
+    pair("BlocksLibrary", "Считать расстояние %1", "Distance from sonar %1");
+    pair("BlocksLibrary", "Считать цвет %1", "Read color %1");
+    pair("BlocksLibrary", "Считать свет %1", "Read light %1");
+    pair("BlocksLibrary", "Правый стик: X", "Right stick: X");
+    pair("BlocksLibrary", "Правый стик: Y", "Right stick: Y");
+    pair("BlocksLibrary", "Левый стик: X", "Left stick: X");
+    pair("BlocksLibrary", "Левый стик: Y", "Left stick: Y");
+    pair("BlocksLibrary", " Старт      ", " Start      ");
+    pair("BlocksLibrary", "Если %1 то:", "If %1 then");
+    pair("BlocksLibrary", "Пока верно %1 выполнять:", "Repeat while %1");
+    pair("BlocksLibrary", "%1 и %2", "%1 and %2");
+    pair("BlocksLibrary", "%1 или %2", "%1 or %2");
+    pair("BlocksLibrary", "  %1 < %2  ", "  %1 < %2  ");
+    pair("BlocksLibrary", "  %1 <= %2  ", "  %1 <= %2  ");
+    pair("BlocksLibrary", "  %1 > %2  ", "  %1 > %2  ");
+    pair("BlocksLibrary", "  %1 >= %2  ", "  %1 >= %2  ");
+    pair("BlocksLibrary", "  %1 = %2  ", "  %1 = %2  ");
+    pair("BlocksLibrary", " истина ", " true ");
+    pair("BlocksLibrary", " ложь ", " false ");
+    pair("BlocksLibrary", " прервать цикл ", " break out of the loop ");
+    pair("BlocksLibrary", " остановить все ", " stop everything ");
+    pair("BlocksLibrary", " вернуть %1", " return %1");
+    pair("BlocksLibrary", "Подождать %1 секунд", "Wait %1 seconds");
+    pair("BlocksLibrary", "Подождать %1 микросекунд", "Wait %1 microseconds");
+    pair("BlocksLibrary", "Настроить пин %1 как выход", "Set pin %1 as output");
+    pair("BlocksLibrary", "Настроить пин %1 как вход", "Set pin %1 as input");
+    pair("BlocksLibrary", "Подать напряжение на пин %1", "Turn on pin %1");
+    pair("BlocksLibrary", "Снять напряжение с пина %1", "Turn off pin %1");
+    pair("BlocksLibrary", "Считать с цифрового пина %1", "Read digital pin %1");
+    pair("BlocksLibrary", "Считать с аналогового пина %1", "Read analog pin %1");
+    pair("BlocksLibrary", "Включить вывод на экран", "Turn on printing to the screen");
+    pair("BlocksLibrary", "Настроить серво %1 на пин %2", "Set up servo %1 on pin %2");
+    pair("BlocksLibrary", "Настроить мотор %1 на пины %2 %3", "Set up motor %1 on pins %2 %3");
+    pair("BlocksLibrary",
+         "Настроить шаговик %1 на пины %2 %3 %4 %5",
+         "Set up stepper %1 on pins %2 %3 %4 %5");
+    pair("BlocksLibrary", "Настроить сонар %1 на пины %2 %3", "Set up sonar %1 on pins %2 %3");
+    pair("BlocksLibrary", "Напечатать %1", "Print %1");
+    pair("BlocksLibrary", "Количество принятых символов", "Number of characters received");
+    pair("BlocksLibrary", "Прочитать символ", "Read a character");
+    pair("BlocksLibrary", "Метка %1", "Label %1");
+    pair("BlocksLibrary", "Перейти к метке %1", "Go to label %1");
+    pair("BlocksLibrary", "Включить Wi-Fi", "Turn on Wi-Fi");
+    pair("BlocksLibrary", "Напечатать в приложение %1", "Print to the app %1");
+    pair("BlocksLibrary", "%1  +  %2", "%1  +  %2");
+    pair("BlocksLibrary", "%1  -  %2", "%1  -  %2");
+    pair("BlocksLibrary", "%1  *  %2", "%1  *  %2");
+    pair("BlocksLibrary", "%1  /  %2", "%1  /  %2");
+    pair("BlocksLibrary", "-  %1", "-  %1");
+    pair("BlocksLibrary", "%1  =  %2", "%1  =  %2");
+    pair("BlocksLibrary", "модуль %1", "absolute value of %1");
+    pair("BlocksLibrary", "кв. корень %1", "square root of %1");
+    pair("BlocksLibrary", "%1 в степени %2", "%1 to the power of %2");
+    pair("BlocksLibrary", "синус %1", "sine of %1");
+    pair("BlocksLibrary", "косинус %1", "cosine of %1");
+    pair("BlocksLibrary", "тангенс %1", "tangent of %1");
+    pair("BlocksLibrary", "арксинус %1", "arcsine of %1");
+    pair("BlocksLibrary", "арккосинус %1", "arccosine of %1");
+    pair("BlocksLibrary", "арктангенс %1 %2", "arctangent of %1 / %2");
+    pair("BlocksLibrary", "Пи", "pi");
+    pair("BlocksLibrary", "иначе:", "else");
     pair("BlocksLibrary", "Датчики", "Sensors");
     pair("BlocksLibrary", "Условия", "Conditions");
     pair("BlocksLibrary", "Управление", "Controls");
     pair("BlocksLibrary", "Математика", "Math");
     pair("BlocksLibrary", "Мои блоки", "My blocks");
-    pair("BlocksLibrary", "void: Старт      ", "void: Start      ");
-    pair("BlocksLibrary", "void:Если %bool то:", "void:If %bool else:");
-    pair("BlocksLibrary", "void:Пока верно %bool выполнять:", "void:While %bool do:");
-    pair("BlocksLibrary", "bool:%bool и %bool", "bool:%bool and %bool");
-    pair("BlocksLibrary", "bool:%bool или %bool", "bool:%bool or %bool");
-    pair("BlocksLibrary", "bool: истина ", "bool: true ");
-    pair("BlocksLibrary", "bool: ложь ", "bool: false ");
-    pair("BlocksLibrary", "void: прервать цикл ", "void: break the cycle ");
-    pair("BlocksLibrary", "void: остановить все ", "void: stop all ");
-    pair("BlocksLibrary", "a: вернуть %a", "a: return %a");
-    pair("BlocksLibrary", "void:Подождать %n секунд", "void: Delay %n seconds");
-    pair("BlocksLibrary", "void:Подождать %n микросекунд", "void: Delay %n microseconds");
-    pair("BlocksLibrary", "n:модуль %n", "n:module %n");
-    pair("BlocksLibrary", "n:кв. корень %n", "n:square root %n");
-    pair("BlocksLibrary", "n:%n в степени %n", "n:%n in degree %n");
-    pair("BlocksLibrary", "n:синус %n", "n: sin %n");
-    pair("BlocksLibrary", "n:косинус %n", "n:cosine %n");
-    pair("BlocksLibrary", "n:тангенс %n", "n:tangent %n");
-    pair("BlocksLibrary", "n:арксинус %n", "n:arcsin %n");
-    pair("BlocksLibrary", "n:арккосинус %n", "n:arccos %n");
-    pair("BlocksLibrary", "n:арктангенс %n %n", "n:arctan %n %n");
-    pair("BlocksLibrary", "float:Пи", "float:PI");
-    pair("BlocksLibrary",
-         "Ошибка при создании переменной. Такое имя уже есть!",
-         "Error while creating variable. Such name already exists!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имена параметров не должны совпадать!",
-         "Error while creating the function. Parameter names must not be the same!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имя функции не может быть пустым, содержать символы или "
-         "начинаться "
-         "с цифры!",
-         "Error while creating the function. The function name can't be empty, contains special "
-         "symbols or "
-         "starts with a digit!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Имя параметра не может быть пустым, содержать символы или "
-         "начинаться "
-         "с цифры!",
-         "Error while creating the function. Parameter name can't be empty, contains special "
-         "symbols or "
-         "starts with a digit!");
-    pair("BlocksLibrary",
-         "Ошибка при создании функции. Функция с такой сигнатурой (именем и параметрами) уже есть!",
-         "Error while creating the function. The function with such signature (name and arguments) "
-         "already "
-         "exists!");
     pair("SaveLoadPanel", "Проверка программы:\n", "Program check:\n");
     pair("QMessageBox", "Внимание:\n\n", "Warning:\n\n");
     pair("ProgramCheck", "серво", "servo");
@@ -442,21 +582,9 @@ void TestTranslations::englishPairs_data()
     pair("ProgramCheck",
          "На плате %1 нет пина «%2». Впишите номер пина числом от 0 до %3",
          "The %1 has no pin “%2”. Type the pin's number, from 0 to %3");
-    pair("QComboBox", "Целое число", "Integer");
-    pair("QComboBox", "Дробное число", "Floating point");
-    pair("QComboBox", "Строка", "String");
-    pair("QComboBox", "Символ", "Symbol");
-    pair("QComboBox", "Логическое значение", "Boolean");
     pair("QComboBox", "Ничего", "Nothing");
-    pair("QComboBox", "Целое ", "Integer ");
-    pair("QComboBox", "Дробное", "Fractional");
-    pair("QComboBox", "Логическое", "Boolean");
-    pair("QLineEdit", "введите имя", "Enter name");
-    pair("QLineEdit", "имя параметра", "Parameter name");
-    pair("QLabel", "Имя функции:", "Func name:");
     pair("QLabel", "Возвращаемое значение:", "Return value:");
     pair("QPushButton", "Цвет", "Color");
-    pair("QPushButton", "+  Добавить параметр", "Add option");
     pair("QPushButton", "Создать функцию", "Create function");
 }
 

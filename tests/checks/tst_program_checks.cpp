@@ -1,12 +1,13 @@
 #include "base/app/Translations.h"
 #include "base/blocks/BlockText.h"
+#include "base/blocks/Catalogue.h"
 #include "base/blocks/TypeNames.h"
 #include "base/checks/BlockRoles.h"
 #include "base/checks/ProgramCheck.h"
 #include "base/library/BlocksLibrary.h"
-#include "base/library/Catalogue.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
+#include "support/EnglishInterface.h"
 #include "support/FaultyPrograms.h"
 #include "support/ScriptedDialogs.h"
 #include "support/StudentProgram.h"
@@ -39,8 +40,9 @@ QStringList said(const QList<Expected> &expected, bool english)
 {
     QStringList lines;
     for (const Expected &problem : expected)
-        lines.append(
-                said(problem.kind, problem.block, english ? problem.english : problem.russian));
+        lines.append(said(problem.kind,
+                          problem.blockIn(english),
+                          english ? problem.english : problem.russian));
     return lines;
 }
 
@@ -65,7 +67,6 @@ class TestProgramChecks : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
     void findsTheMistakes_data();
@@ -91,18 +92,9 @@ private slots:
     void suggestedBlocksStandInTheirCategories();
 
 private:
-    void speak(bool english);
-
     std::unique_ptr<TestEnvironment> m_environment;
-    QTranslator m_english;
-    bool m_speaksEnglish = false;
+    EnglishInterface m_interface;
 };
-
-void TestProgramChecks::initTestCase()
-{
-    registerTranslationResources();
-    QVERIFY(m_english.load(":Translations/ZolvexStudio_en"));
-}
 
 void TestProgramChecks::init()
 {
@@ -112,19 +104,8 @@ void TestProgramChecks::init()
 
 void TestProgramChecks::cleanup()
 {
-    speak(false);
+    m_interface.speak(false);
     m_environment.reset();
-}
-
-void TestProgramChecks::speak(bool english)
-{
-    if (english == m_speaksEnglish)
-        return;
-    if (english)
-        QCoreApplication::installTranslator(&m_english);
-    else
-        QCoreApplication::removeTranslator(&m_english);
-    m_speaksEnglish = english;
 }
 
 void TestProgramChecks::findsTheMistakes_data()
@@ -153,10 +134,11 @@ void TestProgramChecks::findsTheMistakes()
         const QString path = m_environment->filePath("faulty.zvx");
         const SketchWriter files(m_environment->path(), "sketch");
         QVERIFY(files.saveProject(*workspace, path));
+        // Read as the English interface reads it: the blocks show their English words.
+        m_interface.speak(english);
         workspace = std::make_unique<Workspace>();
         QVERIFY(files.loadProject(*workspace, path));
     }
-    speak(english);
     QCOMPARE(said(ProgramCheck::run(*workspace)), said(faulty.problems, english));
 }
 
@@ -229,15 +211,15 @@ void TestProgramChecks::describeNamesTheBlockAndTheMessage_data()
                              << "«Серво zzz на угол 90»: Нет серво с именем zzz: добавьте блок "
                                 "«Настроить серво zzz на пин □» из «Управление»";
     QTest::newRow("English") << true
-                             << "“Серво zzz на угол 90”: There is no servo called zzz: add the "
-                                "block “Настроить серво zzz на пин □” from “Controls”";
+                             << "“Turn servo zzz to 90 degrees”: There is no servo called zzz: "
+                                "add the block “Set up servo zzz on pin □” from “Controls”";
 }
 
 void TestProgramChecks::describeNamesTheBlockAndTheMessage()
 {
     QFETCH(bool, english);
     QFETCH(QString, line);
-    speak(english);
+    m_interface.speak(english);
     Workspace workspace;
     StudentProgram(workspace).put("%s.write(%d)", {"zzz", "90"});
     const QList<Problem> problems = ProgramCheck::run(workspace);
@@ -445,7 +427,7 @@ void TestProgramChecks::suggestedBlocksStandInTheirCategories_data()
 void TestProgramChecks::suggestedBlocksStandInTheirCategories()
 {
     QFETCH(bool, english);
-    speak(english);
+    m_interface.speak(english);
     const QRegularExpression named(english ? "“([^”]+)” from “([^”]+)”" : "«([^»]+)» из «([^»]+)»");
     QSet<QString> suggested;
     for (const FaultyPrograms::Program &program : FaultyPrograms::programs()) {
@@ -472,7 +454,7 @@ void TestProgramChecks::suggestedBlocksStandInTheirCategories()
                 const StackPtr block(new Block(entry.objectType,
                                                0,
                                                0,
-                                               Catalogue::signature(entry),
+                                               QString::fromUtf8(entry.signature),
                                                entry.codeTemplate,
                                                QColor()));
                 // A filled slot shows what the student is to type.

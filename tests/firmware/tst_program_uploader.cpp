@@ -57,7 +57,7 @@ public:
         if (qstrcmp(context, "ProgramUploader") != 0)
             return QString();
         if (cannotConnect == QString::fromUtf8(sourceText))
-            return QStringLiteral("It is not possible to connect to the board");
+            return QStringLiteral("Cannot connect to the board");
         return QString();
     }
 };
@@ -439,9 +439,8 @@ void TestProgramUploader::englishInterface_data()
     QTest::newRow("the Russian failure line is one too")
             << russianFailureLine << true << QStringList();
     QTest::newRow("the English failure line is one") << englishFailureLine << true << QStringList();
-    QTest::newRow("messages are English")
-            << QByteArray("can't open device") << true
-            << QStringList{"It is not possible to connect to the board"};
+    QTest::newRow("messages are English") << QByteArray("can't open device") << true
+                                          << QStringList{"Cannot connect to the board"};
 }
 
 void TestProgramUploader::englishInterface()
@@ -472,7 +471,7 @@ void TestProgramUploader::failureIsRecognisedWhateverTheCatalogue_data()
     const QByteArray failed
             = russianFailureLine + "\r\n" + englishFailureLine + "\r\nexit status 1";
     const QByteArray refused = "avrdude: ser_open(): can't open device \"/dev/ttyACM0\"\r\n";
-    const QString english = QStringLiteral("It is not possible to connect to the board");
+    const QString english = QStringLiteral("Cannot connect to the board");
     QTest::newRow("Russian") << Catalogue::None << failed << QStringList();
     QTest::newRow("English") << Catalogue::English << failed << QStringList();
     QTest::newRow("English worded otherwise") << Catalogue::Reworded << failed << QStringList();

@@ -1,6 +1,7 @@
 #include "base/app/Translations.h"
 #include "base/library/BlocksLibrary.h"
 
+#include <QRegularExpression>
 #include <QtTest>
 
 namespace {
@@ -37,7 +38,7 @@ private slots:
     void startHeadLeadsTheConditions();
     void blocksAreNamedFromTheirFirstLabel();
     void microsecondDelayIsNotScaled();
-    void englishCatalogueTranslatesSomeSignatures();
+    void englishCatalogueShowsEnglishWordsOverTheSameSignatures();
 
 private:
     std::unique_ptr<BlocksLibrary> m_library;
@@ -291,7 +292,7 @@ void TestCatalogue::microsecondDelayIsNotScaled()
     QCOMPARE(delay->codeCall, QString("delayMicroseconds(%n)"));
 }
 
-void TestCatalogue::englishCatalogueTranslatesSomeSignatures()
+void TestCatalogue::englishCatalogueShowsEnglishWordsOverTheSameSignatures()
 {
     registerTranslationResources();
     QTranslator translator;
@@ -301,16 +302,31 @@ void TestCatalogue::englishCatalogueTranslatesSomeSignatures()
     english.init();
     QCoreApplication::removeTranslator(&translator);
 
-    QCOMPARE(english.category(0).name, QString("Движение"));
+    QCOMPARE(english.category(0).name, QString("Motion"));
     QCOMPARE(english.category(1).name, QString("Sensors"));
     QCOMPARE(english.category(5).name, QString("My blocks"));
-    QCOMPARE(english.category(2).blocks[0]->signature, QString("void: Start      "));
-    QCOMPARE(english.category(2).blocks[1]->signature, QString("void:If %bool else:"));
-    QCOMPARE(english.category(2).blocks[2]->next->signature, QString("void:other:"));
-    QCOMPARE(english.category(3).blocks[1]->signature, QString("void: Delay %n microseconds"));
+    // What a block is does not depend on the language: files hold the same signature.
+    QCOMPARE(english.category(2).blocks[1]->signature, QString("void:Если %bool то:"));
+    QCOMPARE(english.category(2).blocks[2]->next->signature, QString("void:иначе:"));
     QCOMPARE(english.category(3).blocks[2]->signature,
              QString("void:Настроить пин %int как выход"));
-    QCOMPARE(english.category(4).blocks[9]->signature, QString("n: sin %n"));
+    QCOMPARE(english.category(2).blocks[0]->labels, QStringList{" Start      "});
+    QCOMPARE(english.category(2).blocks[1]->labels, QStringList({"If ", "", "then"}));
+    QCOMPARE(english.category(2).blocks[2]->next->labels, QStringList{"else"});
+    QCOMPARE(english.category(3).blocks[2]->labels, QStringList({"Set pin ", "", "as output"}));
+    QCOMPARE(english.category(0).blocks[0]->labels,
+             QStringList({"Turn servo ", "", "to ", "", "degrees"}));
+    // Nothing of the palette stays Russian.
+    const QRegularExpression cyrillic("[\\x{0400}-\\x{04FF}]");
+    for (int category = 0; category < BlocksLibrary::categoryCount; ++category) {
+        QVERIFY2(!english.category(category).name.contains(cyrillic),
+                 qPrintable(english.category(category).name));
+        for (const StackPtr &block : english.category(category).blocks) {
+            for (const Block *part = block.get(); part; part = part->next)
+                QVERIFY2(!part->labels.join(QString()).contains(cyrillic),
+                         qPrintable(part->signature));
+        }
+    }
 }
 
 QTEST_MAIN(TestCatalogue)

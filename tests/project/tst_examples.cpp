@@ -2,8 +2,8 @@
 
 #include "base/app/Preferences.h"
 #include "base/app/Translations.h"
+#include "base/blocks/Catalogue.h"
 #include "base/library/BlocksLibrary.h"
-#include "base/library/Catalogue.h"
 #include "base/project/ExampleIndex.h"
 #include "base/project/SketchWriter.h"
 #include "base/workspace/Workspace.h"
@@ -21,6 +21,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 // The example programs that come with the program: their index, their blocks, their
@@ -130,6 +131,8 @@ private slots:
     void exampleReadsBackUnchanged();
     void exampleIsBuiltFromPaletteBlocks_data() { addExampleRows(); }
     void exampleIsBuiltFromPaletteBlocks();
+    void exampleOpensInEnglish_data() { addExampleRows(); }
+    void exampleOpensInEnglish();
     void exampleConvertsWithZvx2ino_data() { addExampleRows(); }
     void exampleConvertsWithZvx2ino();
     void examplesUseEveryPaletteCategory();
@@ -284,6 +287,38 @@ void TestExamples::exampleIsBuiltFromPaletteBlocks()
     QCOMPARE(problems, QStringList());
 }
 
+// In English the blocks of an example show English words, the names in it stay as they
+// are, and it gives the same sketch and the same file.
+void TestExamples::exampleOpensInEnglish()
+{
+    QFETCH(QString, path);
+    const QString sketch = projectSketch(path, QStringLiteral("Arduino Uno"));
+    registerTranslationResources();
+    QTranslator english;
+    QVERIFY(english.load(selectTranslation("English")));
+    QCoreApplication::installTranslator(&english);
+    const QString englishSketch = projectSketch(path, QStringLiteral("Arduino Uno"));
+    Workspace workspace;
+    QVERIFY(SketchWriter(QString(), QString()).loadProject(workspace, path));
+    QStringList russianWords;
+    std::function<void(const Block &)> check = [&](const Block &block) {
+        if (Catalogue::find(block.objectType, block.signature, block.codeCall)
+            && block.labels.join(QString()).contains(QRegularExpression("[\\x{0400}-\\x{04FF}]")))
+            russianWords.append(block.labels.join(QString()));
+        for (int i = 0; i < block.argCount(); ++i)
+            check(*block.getArg(i));
+    };
+    for (const StackPtr &head : workspace.heads()) {
+        for (const Block *block = head.get(); block; block = block->next)
+            check(*block);
+    }
+    const QByteArray file = SketchWriter::projectText(workspace);
+    QCoreApplication::removeTranslator(&english);
+    QCOMPARE(russianWords, QStringList());
+    QCOMPARE(englishSketch, sketch);
+    QCOMPARE(file, readFile(path));
+}
+
 void TestExamples::exampleConvertsWithZvx2ino()
 {
     QFETCH(QString, path);
@@ -315,7 +350,7 @@ void TestExamples::examplesUseEveryPaletteCategory()
     for (int category = 0; category < BlocksLibrary::MyBlocks; ++category) {
         bool categoryUsed = false;
         for (const Catalogue::Entry &entry : Catalogue::entries(category))
-            categoryUsed = categoryUsed || used.contains(Catalogue::signature(entry));
+            categoryUsed = categoryUsed || used.contains(QString::fromUtf8(entry.signature));
         QVERIFY2(categoryUsed, qPrintable(QString::number(category)));
     }
     QVERIFY(ownFunction);

@@ -17,14 +17,15 @@ const QString wait = QStringLiteral("delay(%n*1000)");
 const QString servoSetUp = QStringLiteral("Servo:Настроить серво %Servo на пин %int");
 const QString motorSetUp = QStringLiteral("DC_Motor:Настроить мотор %DC_Motor на пины %int %int");
 
-Expected outputOff(const QString &block)
+Expected outputOff(const QString &block, const QString &englishBlock)
 {
     return {warning,
             block,
             "Вывод на экран не включён, и плата ничего не напечатает. Добавьте «Включить вывод на "
             "экран» из «Управление» в начало программы",
             "Output to the screen is not switched on, so the board will print nothing. Add "
-            "“Включить вывод на экран” from “Controls” at the start of the program"};
+            "“Turn on printing to the screen” from “Controls” at the start of the program",
+            englishBlock};
 }
 
 Expected emptyNumber(const QString &block)
@@ -45,17 +46,18 @@ Expected notAnOutput(const QString &pin)
                     "пин %1 как выход» из «Управление» в начало программы")
                     .arg(pin),
             QStringLiteral("Pin %1 is not set up as an output: the LED will not light up. Add "
-                           "“Настроить пин %1 как выход” from “Controls” at the start of the "
-                           "program")
-                    .arg(pin)};
+                           "“Set pin %1 as output” from “Controls” at the start of the program")
+                    .arg(pin),
+            QStringLiteral("Turn on pin %1").arg(pin)};
 }
 
-Expected emptyPin(const QString &block)
+Expected emptyPin(const QString &block, const QString &englishBlock)
 {
     return {error,
             block,
             "Не указан номер пина. Впишите его в окошко, например 13",
-            "The pin number is missing. Type it into the box, for example 13"};
+            "The pin number is missing. Type it into the box, for example 13",
+            englishBlock};
 }
 
 QList<Program> mistakesWithPins()
@@ -82,7 +84,7 @@ QList<Program> mistakesWithPins()
                  StudentProgram student(workspace);
                  student.put("pinMode(%d, OUTPUT)");
              },
-             {emptyPin("Настроить пин □ как выход")}},
+             {emptyPin("Настроить пин □ как выход", "Set pin □ as output")}},
             {"pin read without being set as an input",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -95,8 +97,8 @@ QList<Program> mistakesWithPins()
                "Пин 7 не настроен как вход: плата может прочитать не то, что на нём. Добавьте "
                "«Настроить пин 7 как вход» из «Управление» в начало программы",
                "Pin 7 is not set up as an input: the board may read something other than what is "
-               "on it. Add “Настроить пин 7 как вход” from “Controls” at the start of the "
-               "program"}}},
+               "on it. Add “Set pin 7 as input” from “Controls” at the start of the program",
+               "Read digital pin 7"}}},
             {"motor with its name and one pin missing",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -105,8 +107,9 @@ QList<Program> mistakesWithPins()
              {{error,
                "Настроить мотор □ на пины □ 6",
                "Окошко для имени пустое. Придумайте имя для мотора и впишите его",
-               "The name box is empty. Think of a name for the motor and type it in"},
-              emptyPin("Настроить мотор □ на пины □ 6")}},
+               "The name box is empty. Think of a name for the motor and type it in",
+               "Set up motor □ on pins □ 6"},
+              emptyPin("Настроить мотор □ на пины □ 6", "Set up motor □ on pins □ 6")}},
     };
 }
 
@@ -122,8 +125,9 @@ QList<Program> mistakesWithObjects()
                "Серво zzz на угол 90",
                "Нет серво с именем zzz: добавьте блок «Настроить серво zzz на пин □» из "
                "«Управление»",
-               "There is no servo called zzz: add the block “Настроить серво zzz на пин □” from "
-               "“Controls”"}}},
+               "There is no servo called zzz: add the block “Set up servo zzz on pin □” from "
+               "“Controls”",
+               "Turn servo zzz to 90 degrees"}}},
             {"motor set up under another name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -134,8 +138,9 @@ QList<Program> mistakesWithObjects()
                "Мотор мотор2 со скоростью 100",
                "Нет мотора с именем мотор2: добавьте блок «Настроить мотор мотор2 на пины □ □» из "
                "«Управление»",
-               "There is no motor called мотор2: add the block “Настроить мотор мотор2 на пины □ "
-               "□” from “Controls”"}}},
+               "There is no motor called мотор2: add the block “Set up motor мотор2 on pins □ □” "
+               "from “Controls”",
+               "Run motor мотор2 at speed 100"}}},
             {"stepper without its name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -146,7 +151,8 @@ QList<Program> mistakesWithObjects()
                "Окошко пустое. Впишите в него имя шаговика, заданное в блоке «Настроить шаговик □ "
                "на пины □ □ □ □» из «Управление»",
                "The box is empty. Type into it the name of a stepper set up by the block "
-               "“Настроить шаговик □ на пины □ □ □ □” from “Controls”"}}},
+               "“Set up stepper □ on pins □ □ □ □” from “Controls”",
+               "Turn stepper □ by 100 steps at speed 10"}}},
             {"sonar set up without a name",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -156,7 +162,8 @@ QList<Program> mistakesWithObjects()
              {{error,
                "Настроить сонар □ на пины 2 3",
                "Окошко для имени пустое. Придумайте имя для сонара и впишите его",
-               "The name box is empty. Think of a name for the sonar and type it in"}}},
+               "The name box is empty. Think of a name for the sonar and type it in",
+               "Set up sonar □ on pins 2 3"}}},
             {"servo named with signs",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -167,7 +174,8 @@ QList<Program> mistakesWithObjects()
                "В имени «серво-1» есть знаки, которых в имени быть не может. Пишите только буквы, "
                "цифры и знак _ и начинайте с буквы",
                "The name “серво-1” has signs that a name cannot have. Use only letters, digits and "
-               "the sign _, and begin with a letter"}}},
+               "the sign _, and begin with a letter",
+               "Set up servo серво-1 on pin 9"}}},
     };
 }
 
@@ -182,7 +190,8 @@ QList<Program> mistakesWithValues()
              {{error,
                "Подождать 1,5 секунд",
                "«1,5» — не число. Впишите число, например 90",
-               "“1,5” is not a number. Type a number, for example 90"}}},
+               "“1,5” is not a number. Type a number, for example 90",
+               "Wait 1,5 seconds"}}},
             {"variable that does not exist",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -193,7 +202,8 @@ QList<Program> mistakesWithValues()
                "Нет переменной с именем скорость. Создайте её в разделе «Математика» или "
                "проверьте, как написано имя",
                "There is no variable called скорость. Create it in “Math” or check how the name is "
-               "written"}}},
+               "written",
+               "Wait скорость seconds"}}},
             {"condition left empty",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -204,7 +214,8 @@ QList<Program> mistakesWithValues()
                "Если □ то:",
                "Нет условия. Вставьте в окошко блок сравнения из «Условия»",
                "The condition is missing. Put a comparison block from “Conditions” into the "
-               "box"}}},
+               "box",
+               "If □ then"}}},
             {"comparison with a side left empty",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -242,7 +253,8 @@ QList<Program> mistakesWithValues()
                "Переменную счёт используют раньше, чем ей дают значение. Поставьте выше блок "
                "«счёт = □» из «Математика», который даёт ей значение",
                "The variable счёт is used before it is given a value. Above this block, put the "
-               "block “счёт = □” from “Math” that gives it a value"}}},
+               "block “счёт = □” from “Math” that gives it a value",
+               "Print счёт"}}},
     };
 }
 
@@ -250,7 +262,7 @@ QList<Program> mistakesWithLabelsAndFunctions()
 {
     const QString noLabel = "Нет метки с именем круг. Поставьте блок «Метка круг» из «Управление» "
                             "туда, куда нужно перейти";
-    const QString noLabelEnglish = "There is no label called круг. Put the block “Метка круг” from "
+    const QString noLabelEnglish = "There is no label called круг. Put the block “Label круг” from "
                                    "“Controls” where the jump should go";
     return {
             {"jump to a label that is nowhere",
@@ -258,7 +270,7 @@ QList<Program> mistakesWithLabelsAndFunctions()
                  StudentProgram student(workspace);
                  student.put("goto %v", {"круг"});
              },
-             {{error, "Перейти к метке круг", noLabel, noLabelEnglish}}},
+             {{error, "Перейти к метке круг", noLabel, noLabelEnglish, "Go to label круг"}}},
             {"jump to a label of another function",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -267,7 +279,7 @@ QList<Program> mistakesWithLabelsAndFunctions()
                  student.startChain();
                  student.put("goto %v", {"круг"});
              },
-             {{error, "Перейти к метке круг", noLabel, noLabelEnglish}}},
+             {{error, "Перейти к метке круг", noLabel, noLabelEnglish, "Go to label круг"}}},
             {"label named with signs",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -278,7 +290,8 @@ QList<Program> mistakesWithLabelsAndFunctions()
                "В имени «круг!» есть знаки, которых в имени быть не может. Пишите только буквы, "
                "цифры и знак _ и начинайте с буквы",
                "The name “круг!” has signs that a name cannot have. Use only letters, digits and "
-               "the sign _, and begin with a letter"}}},
+               "the sign _, and begin with a letter",
+               "Label круг!"}}},
             {"parameter used outside its function",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -292,7 +305,8 @@ QList<Program> mistakesWithLabelsAndFunctions()
                "Нет переменной с именем шаги. Создайте её в разделе «Математика» или проверьте, "
                "как написано имя",
                "There is no variable called шаги. Create it in “Math” or check how the name is "
-               "written"}}},
+               "written",
+               "Wait шаги seconds"}}},
             {"text left empty in a call",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -316,7 +330,7 @@ QList<Program> mistakesWithPrinting()
                  student.put(print, {"Привет"});
                  student.put(print, {"Пока"});
              },
-             {outputOff("Напечатать Привет")}},
+             {outputOff("Напечатать Привет", "Print Привет")}},
             {"loop that prints without a pause",
              [](Workspace &workspace) {
                  StudentProgram student(workspace);
@@ -331,7 +345,8 @@ QList<Program> mistakesWithPrinting()
                "Цикл печатает без остановки и завалит терминал строками. Добавьте в цикл блок "
                "«Подождать □ секунд» из «Управление»",
                "The loop prints without a pause and will flood the terminal with lines. Add the "
-               "block “Delay □ seconds” from “Controls” to the loop"}}},
+               "block “Wait □ seconds” from “Controls” to the loop",
+               "Repeat while true"}}},
     };
 }
 

@@ -20,6 +20,13 @@ struct Expected
     QString block;
     QString russian;
     QString english;
+    // The block's text in English, when its words are the catalogue's.
+    QString englishBlock = QString();
+
+    QString blockIn(bool inEnglish) const
+    {
+        return inEnglish && !englishBlock.isEmpty() ? englishBlock : block;
+    }
 };
 
 struct Program

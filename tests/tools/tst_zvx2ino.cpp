@@ -427,7 +427,7 @@ void TestZvx2ino::messagesWhileReadingGoToStderrOneLineEach_data()
             << QByteArray("int x;\n");
     QTest::newRow("duplicate name, English interface")
             << duplicate << "English"
-            << QByteArray("zvx2ino: Error while creating variable. Such name already exists!\n")
+            << QByteArray("zvx2ino: The variable cannot be made: this name is already taken!\n")
             << QByteArray("int x;\n");
     // This box's text has four lines, each ending in a blank.
     QTest::newRow("invalid name")
@@ -573,7 +573,7 @@ void TestZvx2ino::checkTellsEachProblemOnALine()
         const bool error = problem.kind == Problem::Kind::Error;
         errors |= error;
         const QString line
-                = english ? QStringLiteral("“%1”: %2").arg(problem.block, problem.english)
+                = english ? QStringLiteral("“%1”: %2").arg(problem.blockIn(true), problem.english)
                           : QStringLiteral("«%1»: %2").arg(problem.block, problem.russian);
         expected += (error ? "error: " : "warning: ") + line.toUtf8() + "\n";
     }

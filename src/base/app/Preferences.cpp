@@ -6,6 +6,7 @@
 #include "base/core/SafeFile.h"
 #include "base/core/SpecialFiles.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
@@ -181,6 +182,22 @@ QString readUiLanguage()
     }
     // Content that is no JSON object reads as an empty object.
     return QJsonDocument::fromJson(*content).object().value(QStringLiteral("ui_lang")).toString();
+}
+
+bool writeUiLanguage(const QString &languageName)
+{
+    const QString path = Preferences::languageFilePath();
+    const std::optional<QByteArray> content = readSettingsFile(path);
+    QJsonObject json = content ? QJsonDocument::fromJson(*content).object() : QJsonObject();
+    json.insert(QStringLiteral("ui_lang"), languageName);
+    QDir().mkpath(Preferences::perUserFolder());
+    QString errorText;
+    if (writeFileAtomically(path, QJsonDocument(json).toJson(QJsonDocument::Indented), errorText))
+        return true;
+    Dialogs::instance().message({QCoreApplication::translate("LanguageChoice", "Язык интерфейса"),
+                                 writeFailureText(path, errorText),
+                                 Dialogs::Icon::Information});
+    return false;
 }
 
 void loadPreferences(const QRect &availableGeometry)

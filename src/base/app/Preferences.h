@@ -35,6 +35,9 @@ public:
     double workspaceZoom = 1.0;
     QString buildFolder = defaultBuildFolder();
     QColor backgroundColor{57, 57, 57};
+    // The interface language of this run, as the language file names it; it changes only
+    // with the next start, and is not written to the preferences file.
+    QString uiLanguage = QStringLiteral("Russian");
     bool loaded = false;
 };
 
@@ -42,6 +45,9 @@ public:
 Preferences &preferences();
 // The interface language of the language file; "Russian" when there is none.
 QString readUiLanguage();
+// Writes the interface language into the language file, keeping whatever else it holds;
+// a failure is shown to the user.
+bool writeUiLanguage(const QString &languageName);
 // Reads the preferences file, keeping the window within the screen area `availableGeometry`.
 void loadPreferences(const QRect &availableGeometry);
 void savePreferences();

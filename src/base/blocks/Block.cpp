@@ -1,10 +1,10 @@
 #include "Block.h"
 
 #include "BlockFields.h"
+#include "Catalogue.h"
 #include "TypeNames.h"
 #include "base/core/Identifiers.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QJsonArray>
 
@@ -50,7 +50,7 @@ const QString &nameFromLabel(const QString &label)
 QString fileSignature(const BlockFields &fields)
 {
     if (fields.objectType != Block::SlotPlaceholder)
-        return fields.signature;
+        return Catalogue::fileSignature(fields.signature);
     const int colon = fields.signature.indexOf(QLatin1Char(':'));
     return colon < 0 ? fields.signature : fields.signature.left(colon + 1);
 }
@@ -176,6 +176,19 @@ void Block::parseSignature(const QString &signature)
     if (!token.isEmpty())
         addSlot(typeIndex(token));
     labels = sharedLabels(this->signature, labels);
+    slotOrder.clear();
+    showWording();
+}
+
+void Block::showWording()
+{
+    const Catalogue::Entry *entry = Catalogue::find(objectType, signature, codeCall);
+    if (!entry)
+        return;
+    if (const Wording *wording = Catalogue::wording(*entry, argCount())) {
+        labels = wording->labels;
+        slotOrder = wording->slotOrder;
+    }
 }
 
 void Block::addSlot(int type)
@@ -193,8 +206,8 @@ void Block::createCompanions()
 {
     switch (objectType) {
     case IfElse: {
-        Block *end = makeBar(EndBar, "void:", "}").release();
-        Block *otherwise = makeBar(ElseBar, "void:иначе:", "} else {").release();
+        Block *end = makeBar(Catalogue::endBar()).release();
+        Block *otherwise = makeBar(Catalogue::elseBar()).release();
         linkBelow(otherwise);
         otherwise->linkBelow(end);
         otherwise->setOwner(this);
@@ -204,7 +217,7 @@ void Block::createCompanions()
     case WhileLoop:
     case If:
     case FunctionHeader: {
-        Block *end = makeBar(EndBar, "void:", "}").release();
+        Block *end = makeBar(Catalogue::endBar()).release();
         linkBelow(end);
         end->setOwner(this);
         // Wanted in the log, as logs have always shown it: whether a function's end bar
@@ -218,13 +231,13 @@ void Block::createCompanions()
     }
 }
 
-StackPtr Block::makeBar(int objectType, const char *signature, const char *codeCall) const
+StackPtr Block::makeBar(const Catalogue::Entry &bar) const
 {
-    return StackPtr(new Block(objectType,
+    return StackPtr(new Block(bar.objectType,
                               0,
                               0,
-                              QCoreApplication::translate("QCoreApplication", signature),
-                              QString::fromLatin1(codeCall),
+                              QString::fromUtf8(bar.signature),
+                              QString::fromLatin1(bar.codeTemplate),
                               view.mainColor));
 }
 
@@ -232,6 +245,11 @@ void Block::linkBelow(Block *bar)
 {
     next = bar;
     bar->prev = this;
+}
+
+Block *Block::shownArg(int shown) const
+{
+    return getArg(shown < slotOrder.size() ? slotOrder.at(shown) : shown);
 }
 
 Block *Block::getArg(int index) const

@@ -14,12 +14,16 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
 
 class Block;
 struct BlockFields;
+namespace Catalogue {
+struct Entry;
+}
 class QJsonArray;
 
 // Whoever owns a block owns the chain that hangs below it through `next`: deleting a
@@ -86,6 +90,9 @@ public:
     bool hasArgs() const { return !m_arguments.empty(); }
     // The block in slot `index`: the plugged value, or the slot placeholder.
     Block *getArg(int index) const;
+    // The block in the k-th slot as the block shows them, which a language may order
+    // otherwise than the arguments.
+    Block *shownArg(int shown) const;
     // Plugs `value` into slot `index` and hands back the value it replaces (none when the
     // placeholder was there). A null value puts the placeholder back. Out of range, the
     // value is handed back untouched.
@@ -167,7 +174,10 @@ public:
     QString signature;
     QString lineEditText;
     QStringList paramNames;
+    // The words shown, in the interface language: label pieces, with an empty piece where
+    // a slot stands; the k-th slot shown is argument slotOrder[k] (in order when empty).
     QStringList labels;
+    QVector<int> slotOrder;
     Block *owner = nullptr;
     Block *next = nullptr;
     Block *prev = nullptr;
@@ -201,7 +211,9 @@ private:
     void readArguments(const QJsonArray &arguments, int depth);
     void showDefaultNotches();
     void linkBelow(Block *bar);
-    StackPtr makeBar(int objectType, const char *signature, const char *codeCall) const;
+    StackPtr makeBar(const Catalogue::Entry &bar) const;
+    // A built-in block shows its words in the interface language, not its signature's.
+    void showWording();
 
     std::vector<Argument> m_arguments;
     // Few blocks are marked at a time: a mark costs a block memory only while it is there.

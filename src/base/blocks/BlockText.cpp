@@ -25,7 +25,7 @@ QString shownText(const Block &block)
         // Slots stand in the labels as empty pieces.
         if (!label.isEmpty())
             text += label;
-        else if (const Block *argument = block.getArg(slot++))
+        else if (const Block *argument = block.shownArg(slot++))
             text += QLatin1Char(' ') + slotText(*argument) + QLatin1Char(' ');
     }
     return text.simplified();

@@ -2,9 +2,9 @@
 
 #include "base/blocks/Block.h"
 #include "base/blocks/BlockText.h"
+#include "base/blocks/Catalogue.h"
 #include "base/blocks/TypeNames.h"
 #include "base/library/BlocksLibrary.h"
-#include "base/library/Catalogue.h"
 
 #include <QCoreApplication>
 
@@ -45,7 +45,7 @@ QString named(const Found &found, const QStringList &slotTexts)
     const StackPtr block(new Block(found.entry.objectType,
                                    0,
                                    0,
-                                   Catalogue::signature(found.entry),
+                                   QString::fromUtf8(found.entry.signature),
                                    QString::fromLatin1(found.entry.codeTemplate),
                                    QColor()));
     for (int i = 0; i < slotTexts.size() && i < block->argCount(); ++i)
@@ -69,7 +69,7 @@ QString objectSetup(int type, const QString &name)
     // The object's slot is the set-up block's first, and its return type the object's.
     return named(find([type](const Catalogue::Entry &entry) {
                      return entry.objectType == Block::ObjectSetup
-                            && QString::fromLatin1(entry.signature)
+                            && QString::fromUtf8(entry.signature)
                                        .startsWith(typeName(type) + QLatin1Char(':'));
                  }),
                  {name});

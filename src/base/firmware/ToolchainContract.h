@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QtGlobal>
+
 // What the program and its build toolchain agree on: the build script
 // toolchain/quellix-esp-core-lib/run-platformio.py and the tools it runs. The program sets
 // the variables in the script's environment and follows a run by the texts below, each
@@ -41,7 +43,8 @@ constexpr char cannotSimulate[] = "virtual board: cannot simulate";
 // A failed upload ends with these two lines before its exit status: one sentence in Russian
 // and in English, for whoever reads the log. Either one tells the program that the upload
 // failed, whatever the language of its interface.
-constexpr char uploadFailed[] = "Произошла ошибка при загрузке вашей программы в плату";
+constexpr char uploadFailed[] = QT_TRANSLATE_NOOP(
+        "ProgramUploader", "Произошла ошибка при загрузке вашей программы в плату");
 constexpr char uploadFailedInEnglish[]
         = "An error occurred when uploading your program to the board";
 } // namespace Marker

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("ProgramUploader", text);
-}
-
 struct Chip
 {
     const char *signature;
@@ -47,9 +42,11 @@ QString listed(const QStringList &boards)
 {
     QStringList quoted;
     for (const QString &board : boards)
-        quoted.append(translate("«%1»").arg(board));
+        quoted.append(QCoreApplication::translate("ProgramUploader", "«%1»").arg(board));
     const QString last = quoted.takeLast();
-    return quoted.isEmpty() ? last : translate("%1 или %2").arg(quoted.join(", "), last);
+    return quoted.isEmpty() ? last
+                            : QCoreApplication::translate("ProgramUploader", "%1 или %2")
+                                      .arg(quoted.join(", "), last);
 }
 
 // The toolchain tries its bootloader at both speeds that it is sold with.
@@ -66,17 +63,21 @@ UploadFailure::portRefused(const QString &port, const QString &device, const QSt
     if (reason.contains(QLatin1String(ToolchainContract::Relayed::noAccess)))
         return PortAccess::noAccessText(port, device);
     if (reason.contains(QLatin1String(ToolchainContract::Relayed::busy))) {
-        return translate("Порт %1 занят другой программой: монитором порта или загрузкой из "
-                         "другой программы.\n\nЗакройте её и загрузите программу снова.")
+        return QCoreApplication::translate(
+                       "ProgramUploader",
+                       "Порт %1 занят другой программой: монитором порта или загрузкой из "
+                       "другой программы.\n\nЗакройте её и загрузите программу снова.")
                 .arg(port);
     }
     if (reason.contains(QLatin1String(ToolchainContract::Relayed::noSuchPort))) {
-        return translate("Порт %1 не найден: плата отключена или выбран не тот порт.\n\n"
-                         "Подключите плату, выберите её порт в списке и загрузите программу "
-                         "снова.")
+        return QCoreApplication::translate(
+                       "ProgramUploader",
+                       "Порт %1 не найден: плата отключена или выбран не тот порт.\n\n"
+                       "Подключите плату, выберите её порт в списке и загрузите программу "
+                       "снова.")
                 .arg(port);
     }
-    return translate("Не удается подключиться к плате");
+    return QCoreApplication::translate("ProgramUploader", "Не удается подключиться к плате");
 }
 
 // A board without a bootloader, or one whose bootloader listens at another speed, is as
@@ -84,14 +85,18 @@ UploadFailure::portRefused(const QString &port, const QString &device, const QSt
 QString UploadFailure::noAnswer(const QString &port, int boardIndex)
 {
     const QString board = boardNames().value(boardIndex);
-    QString text = translate("Плата на порту %1 не отвечает.\n\nПроверьте, что выбран порт этой "
-                             "платы и что в списке плат выбрана именно она (сейчас «%2»). Если "
-                             "всё верно, нажмите на плате кнопку сброса и загрузите программу "
-                             "снова.")
+    QString text = QCoreApplication::translate(
+                           "ProgramUploader",
+                           "Плата на порту %1 не отвечает.\n\nПроверьте, что выбран порт этой "
+                           "платы и что в списке плат выбрана именно она (сейчас «%2»). Если "
+                           "всё верно, нажмите на плате кнопку сброса и загрузите программу "
+                           "снова.")
                            .arg(port, board);
     if (hasTwoBootloaders(board)) {
-        text += translate("\n\nЗагрузчик не ответил ни на скорости 57 600, ни на 115 200 бод: "
-                          "на плате может не быть загрузчика Arduino.");
+        text += QCoreApplication::translate(
+                "ProgramUploader",
+                "\n\nЗагрузчик не ответил ни на скорости 57 600, ни на 115 200 бод: "
+                "на плате может не быть загрузчика Arduino.");
     }
     return text;
 }
@@ -110,12 +115,16 @@ QString UploadFailure::otherChip(const QString &signature, int boardIndex)
     const QString board = boardNames().value(boardIndex);
     for (const Chip &chip : chips()) {
         if (signature.compare(QLatin1String(chip.signature), Qt::CaseInsensitive) == 0) {
-            return translate("На плате микроконтроллер %1, а выбрана плата «%2».\n\nВыберите в "
-                             "списке плат %3 и загрузите программу снова.")
+            return QCoreApplication::translate(
+                           "ProgramUploader",
+                           "На плате микроконтроллер %1, а выбрана плата «%2».\n\nВыберите в "
+                           "списке плат %3 и загрузите программу снова.")
                     .arg(QLatin1String(chip.name), board, listed(chip.boards));
         }
     }
-    return translate("Микроконтроллер платы (подпись %1) не подходит к плате «%2».\n\nПроверьте, "
-                     "какая плата подключена, и выберите её в списке плат.")
+    return QCoreApplication::translate(
+                   "ProgramUploader",
+                   "Микроконтроллер платы (подпись %1) не подходит к плате «%2».\n\nПроверьте, "
+                   "какая плата подключена, и выберите её в списке плат.")
             .arg(signature, board);
 }

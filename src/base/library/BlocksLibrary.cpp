@@ -1,8 +1,8 @@
 #include "BlocksLibrary.h"
 
-#include "Catalogue.h"
 #include "FunctionDraft.h"
 #include "LibraryJournal.h"
+#include "base/blocks/Catalogue.h"
 #include "base/blocks/TypeNames.h"
 #include "base/core/Dialogs.h"
 #include "base/core/Identifiers.h"
@@ -68,7 +68,7 @@ QString BlocksLibrary::categoryName(int index)
 {
     switch (index) {
     case Motion:
-        return QStringLiteral("Движение");
+        return tr("Движение");
     case Sensors:
         return tr("Датчики");
     case Conditions:
@@ -108,7 +108,7 @@ void BlocksLibrary::fill(int category)
             continue;
         }
         addBlock(entry.objectType,
-                 Catalogue::signature(entry),
+                 QString::fromUtf8(entry.signature),
                  QString::fromUtf8(entry.codeTemplate),
                  category,
                  Catalogue::colour(entry.shade, categoryColour));
@@ -147,7 +147,7 @@ StackPtr BlocksLibrary::createStartHead() const
     return StackPtr(new Block(Block::StartHead,
                               100,
                               100,
-                              tr("void: Старт      "),
+                              QString::fromUtf8(Catalogue::startHead().signature),
                               QString(),
                               Catalogue::colour(Catalogue::Shade::Start, QColor())));
 }

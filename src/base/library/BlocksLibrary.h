@@ -47,8 +47,7 @@ public:
     // Fills the categories with the built-in catalogue; called once after construction.
     void init();
     const Category &category(int index) const { return m_categories.at(size_t(index)); }
-    // The name of category `index` in the interface language; "Движение" reads the same in
-    // every language.
+    // The name of category `index` in the interface language.
     static QString categoryName(int index);
     // The category that a variable of the type is offered in; -1 for a type that cannot be
     // a variable.

@@ -8,11 +8,6 @@
 
 namespace {
 
-QString translate(const char *text)
-{
-    return QCoreApplication::translate("SaveLoadPanel", text);
-}
-
 // Qt calls a port that another program holds a permission error too; a port that the user
 // may read and write can only be held.
 PortOpenFailure::Kind kindOf(QSerialPort::SerialPortError error, const QString &device)
@@ -40,7 +35,7 @@ PortOpenFailure::PortOpenFailure(const QString &portName, const QSerialPort &por
 
 QString PortOpenFailure::title()
 {
-    return translate("Порт не открыт");
+    return QCoreApplication::translate("SaveLoadPanel", "Порт не открыт");
 }
 
 QString PortOpenFailure::text() const
@@ -49,20 +44,26 @@ QString PortOpenFailure::text() const
     case Kind::NoAccess:
         return noAccessText();
     case Kind::Busy:
-        return translate("Порт %1 занят другой программой: другим монитором порта или загрузкой "
-                         "прошивки.\n\nЗакройте её, затем закройте и снова откройте вкладку "
-                         "терминала.")
+        return QCoreApplication::translate(
+                       "SaveLoadPanel",
+                       "Порт %1 занят другой программой: другим монитором порта или загрузкой "
+                       "прошивки.\n\nЗакройте её, затем закройте и снова откройте вкладку "
+                       "терминала.")
                 .arg(m_portName);
     case Kind::Missing:
-        return translate("Порт %1 не найден: плата отключена или выбран не тот порт.\n\nПодключите "
-                         "плату, выберите её порт во вкладке запуска, затем закройте и снова "
-                         "откройте вкладку терминала.")
+        return QCoreApplication::translate(
+                       "SaveLoadPanel",
+                       "Порт %1 не найден: плата отключена или выбран не тот порт.\n\nПодключите "
+                       "плату, выберите её порт во вкладке запуска, затем закройте и снова "
+                       "откройте вкладку терминала.")
                 .arg(m_portName);
     case Kind::Other:
         break;
     }
-    return translate("Не удается открыть порт %1 (%2).\n\nОтключите плату и подключите её снова, "
-                     "затем закройте и снова откройте вкладку терминала.")
+    return QCoreApplication::translate(
+                   "SaveLoadPanel",
+                   "Не удается открыть порт %1 (%2).\n\nОтключите плату и подключите её снова, "
+                   "затем закройте и снова откройте вкладку терминала.")
             .arg(m_portName, m_systemText);
 }
 

@@ -1,8 +1,10 @@
 #include "UI_Manager.h"
 
 #include "PanelStrip.h"
+#include "base/app/LanguageChoice.h"
 #include "base/app/Preferences.h"
 #include "base/app/SmoothScroll.h"
+#include "base/app/Translations.h"
 #include "base/checks/CompilerMessages.h"
 #include "base/checks/LiveChecks.h"
 #include "base/checks/ProgramCheck.h"
@@ -196,8 +198,24 @@ void UI_Manager::createPanels(QWidget *host, const QString &appFolderPath)
     connect(saveLoad.get(), &SaveLoadPanel::projectPathChanged, this, [](const QString &path) {
         preferences().lastProjectPath = path;
     });
+    offerLanguages(*saveLoad, host);
     m_saveLoadPanel = m_strip->add(std::move(saveLoad));
     createRunPanels(host, appFolderPath);
+}
+
+void UI_Manager::offerLanguages(SaveLoadPanel &panel, QWidget *host)
+{
+    QStringList names;
+    int current = 0;
+    for (const InterfaceLanguage &language : interfaceLanguages()) {
+        if (language.name == preferences().uiLanguage)
+            current = int(names.size());
+        names.append(language.nativeName);
+    }
+    panel.offerLanguages(names, current);
+    connect(&panel, &SaveLoadPanel::languageChosen, this, [host](int index) {
+        LanguageChoice::choose(interfaceLanguages().value(index).name, host->window());
+    });
 }
 
 void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)

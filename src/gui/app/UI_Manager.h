@@ -131,6 +131,7 @@ private:
     void createSurfaces(QWidget *host, RendererInterface *renderer);
     void createPanels(QWidget *host, const QString &appFolderPath);
     void createRunPanels(QWidget *host, const QString &appFolderPath);
+    void offerLanguages(SaveLoadPanel &panel, QWidget *host);
     void connectRunPanel(RunPanel &run);
     // How the run panel reaches the sketch, has the program checked and the sketch written.
     RunPanel::Sketch sketchForRuns();

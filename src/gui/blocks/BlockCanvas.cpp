@@ -90,7 +90,7 @@ void BlockCanvas::addContents(const Block *block)
             add(piece);
             cx += piece.area.width();
         } else if (k < block->argCount()) {
-            const Block *argument = block->getArg(k++);
+            const Block *argument = block->shownArg(k++);
             addBlock(argument);
             cx = argument->x + argument->width + metrics.notchDepth;
         }

@@ -49,7 +49,7 @@ void placeContents(Block *block)
         // A signature ending in a bare "%" marks a slot it never made.
         if (k >= block->argCount())
             continue;
-        Block *argument = block->getArg(k++);
+        Block *argument = block->shownArg(k++);
         argument->x = cx;
         argument->y = block->y + (block->height - argument->height) / 2;
         updateConnectors(argument);
@@ -58,13 +58,13 @@ void placeContents(Block *block)
     }
 }
 
-// Label widths are measured once per signature: a new signature comes with a new view.
+// Label widths are measured once per wording: a new signature comes with a new view.
 void measureLabels(Block *block)
 {
     BlockView &view = block->view;
     if (view.labelWidths.size() == block->labels.size())
         return;
-    view.labelWidths = BlockMetrics::current().labelWidths(block->signature, block->labels);
+    view.labelWidths = BlockMetrics::current().labelWidths(block->labels);
     view.labelsWidth = std::accumulate(view.labelWidths.cbegin(), view.labelWidths.cend(), 0);
 }
 

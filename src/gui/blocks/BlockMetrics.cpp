@@ -81,16 +81,15 @@ int BlockMetrics::labelWidth(const QString &text) const
     return cachedAdvance(m_labelWidths, m_labelMetrics, text);
 }
 
-const QVector<int> &BlockMetrics::labelWidths(const QString &signature,
-                                              const QStringList &labels) const
+const QVector<int> &BlockMetrics::labelWidths(const QStringList &labels) const
 {
-    auto found = m_signatureWidths.constFind(signature);
-    if (found == m_signatureWidths.constEnd()) {
+    auto found = m_piecesWidths.constFind(labels);
+    if (found == m_piecesWidths.constEnd()) {
         QVector<int> widths;
         widths.reserve(labels.size());
         for (const QString &label : labels)
             widths.append(labelWidth(label));
-        found = m_signatureWidths.insert(signature, widths);
+        found = m_piecesWidths.insert(labels, widths);
     }
     return *found;
 }

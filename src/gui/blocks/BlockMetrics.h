@@ -36,9 +36,9 @@ public:
     // Horizontal advance of a label piece in the label font. Labels repeat a lot (every
     // copy of a palette block), so the widths are remembered.
     int labelWidth(const QString &text) const;
-    // The widths of the label pieces of a signature, slot markers 0: one list for every
-    // block that has the signature.
-    const QVector<int> &labelWidths(const QString &signature, const QStringList &labels) const;
+    // The widths of label pieces, slot markers 0: one list for every block that shows
+    // these words (one signature may show other words in another language).
+    const QVector<int> &labelWidths(const QStringList &labels) const;
     // The size of a slot entry field showing `text`: as wide as the text in the edit
     // font plus its frame, at least 14 pixels (the field's smallest width); as high as an
     // empty slot.
@@ -72,5 +72,5 @@ private:
     QFontMetrics m_editMetrics;
     mutable QHash<QString, int> m_labelWidths;
     mutable QHash<QString, int> m_slotWidths;
-    mutable QHash<QString, QVector<int>> m_signatureWidths;
+    mutable QHash<QStringList, QVector<int>> m_piecesWidths;
 };

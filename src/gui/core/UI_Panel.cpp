@@ -90,11 +90,6 @@ bool UI_Panel::tabContains(const QPoint &point) const
            && point.y() < m_tabTop + m_tabSize;
 }
 
-QString UI_Panel::translate(const char *sourceText)
-{
-    return QCoreApplication::translate("SaveLoadPanel", sourceText);
-}
-
 void UI_Panel::adoptWidget(std::unique_ptr<QWidget> widget)
 {
     widget->setParent(m_host);

@@ -53,9 +53,6 @@ protected:
     // The panel has just been opened or closed.
     virtual void openChanged(bool open);
 
-    // The side panels share the save/load panel's translation context.
-    static QString translate(const char *sourceText);
-
     // Puts a widget of the panel's body into the window, which owns it from then on.
     template<typename W>
     W *addWidget(std::unique_ptr<W> widget)

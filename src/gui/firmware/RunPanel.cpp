@@ -115,15 +115,20 @@ void RunPanel::createWidgets()
     m_boardSelector = addWidget(selector(boardNames(), m_choice.board()));
     m_programmerSelector = addWidget(selector(programmerNames(), m_choice.programmer()));
     m_portSelector = addWidget(sized<QComboBox>(120, 25));
-    m_compileButton = addWidget(button(translate("Компиляция \n программы")));
+    m_compileButton = addWidget(
+            button(QCoreApplication::translate("SaveLoadPanel", "Компиляция \n программы")));
     m_compileProgress = addWidget(progressBar());
-    m_uploadButton = addWidget(button(translate("Загрузить \n программу")));
+    m_uploadButton = addWidget(
+            button(QCoreApplication::translate("SaveLoadPanel", "Загрузить \n программу")));
     m_uploadButton->setEnabled(false);
     m_uploadProgress = addWidget(progressBar());
-    m_arrangeButton = addWidget(button(translate("Упорядочить \n блоки")));
+    m_arrangeButton = addWidget(
+            button(QCoreApplication::translate("SaveLoadPanel", "Упорядочить \n блоки")));
     m_debugSwitch = addWidget(sized<QCheckBox>(120, 25));
-    m_debugSwitch->setText(translate("Отладка"));
-    m_debugSwitch->setToolTip(translate("Загрузить программу на виртуальную плату так, чтобы "
+    m_debugSwitch->setText(QCoreApplication::translate("SaveLoadPanel", "Отладка"));
+    m_debugSwitch->setToolTip(
+            QCoreApplication::translate("SaveLoadPanel",
+                                        "Загрузить программу на виртуальную плату так, чтобы "
                                         "выполнять её по блокам"));
 
     auto outcome = std::make_unique<QLabel>();
@@ -359,14 +364,15 @@ void RunPanel::showErrors(const QList<SourceCodeError> &errors)
     if (!m_problems.isEmpty()) {
         // A blank line between the problems, as between the compiler's errors: the list is
         // narrow, and each wraps over several lines.
-        cursor.insertText(translate("Проверка программы:\n")
+        cursor.insertText(QCoreApplication::translate("SaveLoadPanel", "Проверка программы:\n")
                                   + m_problems.join(QStringLiteral("\n\n")) + QLatin1Char('\n'),
                           plain);
         if (!errors.isEmpty())
             cursor.insertText(QStringLiteral("\n"), plain);
     }
     if (!errors.isEmpty() || m_problems.isEmpty())
-        cursor.insertText(translate("Ошибки в программе:\n"), plain);
+        cursor.insertText(QCoreApplication::translate("SaveLoadPanel", "Ошибки в программе:\n"),
+                          plain);
     for (const SourceCodeError &error : errors) {
         if (error.explanation.isEmpty()) {
             cursor.insertText(error.toString(), plain);
@@ -393,8 +399,10 @@ void RunPanel::markListOutOfDate()
     cursor.movePosition(QTextCursor::Start);
     QTextCharFormat notice;
     notice.setFontItalic(true);
-    cursor.insertText(translate("Программа изменилась после проверки: список ниже может говорить "
-                                "о блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
+    cursor.insertText(QCoreApplication::translate(
+                              "SaveLoadPanel",
+                              "Программа изменилась после проверки: список ниже может говорить "
+                              "о блоках, которых уже нет. Запустите компиляцию снова.\n\n"),
                       notice);
 }
 
@@ -509,7 +517,10 @@ void RunPanel::listPorts(const QStringList &names)
     m_portSelector->clear();
     for (const QString &name : names) {
         const bool virtualBoard = name == virtualBoardPort();
-        m_portSelector->addItem(virtualBoard ? translate("Виртуальная плата") : name, name);
+        m_portSelector->addItem(
+                virtualBoard ? QCoreApplication::translate("SaveLoadPanel", "Виртуальная плата")
+                             : name,
+                name);
     }
 }
 

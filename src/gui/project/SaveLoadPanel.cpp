@@ -7,16 +7,18 @@
 #include "base/workspace/Workspace.h"
 #include "gui/core/Surface.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 
 namespace {
 
 QString projectFilter()
 {
-    return QStringLiteral("Zolvex Studio Projects (*.") + AppConstants::projectExtension
-           + QLatin1Char(')');
+    return SaveLoadPanel::tr("Проекты Zolvex Studio (*.%1)").arg(AppConstants::projectExtension);
 }
 
 void reportNoFile(const QString &title)
@@ -48,8 +50,15 @@ SaveLoadPanel::SaveLoadPanel(Surface *background,
     , m_examplesButton(makeButton(tr("Примеры")))
     , m_pictureButton(makeButton(tr("Экспорт картинки…")))
     , m_printButton(makeButton(tr("Печать…")))
+    , m_languageLabel(addWidget(std::make_unique<QLabel>(tr("Язык интерфейса:"))))
+    , m_languageBox(addWidget(std::make_unique<QComboBox>()))
     , m_pictures(workspace)
 {
+    m_languageBox->setAccessibleName(tr("Язык интерфейса"));
+    connect(m_languageBox,
+            QOverload<int>::of(&QComboBox::activated),
+            this,
+            &SaveLoadPanel::languageChosen);
     connect(m_saveButton, &QPushButton::released, this, &SaveLoadPanel::save);
     connect(m_saveAsButton, &QPushButton::released, this, &SaveLoadPanel::saveAs);
     connect(m_openButton, &QPushButton::released, this, &SaveLoadPanel::open);
@@ -83,6 +92,10 @@ void SaveLoadPanel::layoutWidgets()
     // Pictures are a step apart from the project's own files.
     m_pictureButton->move(left, top + int(215 * scale));
     m_printButton->move(left, top + int(245 * scale));
+    m_languageLabel->move(left, top + int(290 * scale));
+    m_languageLabel->setFixedWidth(buttonWidth);
+    m_languageBox->move(left, top + int(310 * scale));
+    m_languageBox->setFixedSize(buttonWidth, int(25 * scale));
     for (QPushButton *button : {m_saveButton,
                                 m_saveAsButton,
                                 m_openButton,
@@ -91,6 +104,14 @@ void SaveLoadPanel::layoutWidgets()
                                 m_pictureButton,
                                 m_printButton})
         button->setFixedWidth(buttonWidth);
+}
+
+void SaveLoadPanel::offerLanguages(const QStringList &names, int current)
+{
+    const QSignalBlocker quiet(m_languageBox);
+    m_languageBox->clear();
+    m_languageBox->addItems(names);
+    m_languageBox->setCurrentIndex(current);
 }
 
 void SaveLoadPanel::exportPicture()

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class QComboBox;
+class QLabel;
 class QPushButton;
 class SketchWriter;
 class Workspace;
@@ -52,6 +54,8 @@ public:
     bool save();
 
     const QString &projectPath() const { return m_projectPath; }
+    // The interface languages to choose from, each named in itself, and the one in use.
+    void offerLanguages(const QStringList &names, int current);
 
 signals:
     void codeLoadComplete();
@@ -59,6 +63,8 @@ signals:
     void projectPathChanged(const QString &path);
     // The project was written as it is now.
     void projectSaved();
+    // The user chose the interface language at `index` of those offered.
+    void languageChosen(int index);
 
 private:
     QString dialogStart() const;
@@ -82,5 +88,7 @@ private:
     QPushButton *m_examplesButton;
     QPushButton *m_pictureButton;
     QPushButton *m_printButton;
+    QLabel *m_languageLabel;
+    QComboBox *m_languageBox;
     PictureExport m_pictures;
 };

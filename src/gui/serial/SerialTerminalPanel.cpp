@@ -8,6 +8,7 @@
 #include "base/serial/SerialPortManager.h"
 #include "gui/core/Surface.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,15 +83,16 @@ void SerialTerminalPanel::createWidgets()
     m_output->setReadOnly(true);
     m_output->setFont(courierFont(10));
     m_output->setMaximumBlockCount(historyLines);
-    outputArea->addTab(m_output, translate("Текст"));
+    outputArea->addTab(m_output, QCoreApplication::translate("SaveLoadPanel", "Текст"));
     m_plot = new SerialPlot;
-    outputArea->addTab(m_plot, translate("График"));
+    outputArea->addTab(m_plot, QCoreApplication::translate("SaveLoadPanel", "График"));
     // Beside the tabs, so that one button serves both.
-    m_clearButton = new QPushButton(translate("Очистить"));
+    m_clearButton = new QPushButton(QCoreApplication::translate("SaveLoadPanel", "Очистить"));
     outputArea->setCornerWidget(m_clearButton, Qt::TopRightCorner);
     m_outputArea = addWidget(std::move(outputArea));
     m_input = addWidget(std::make_unique<QLineEdit>());
-    m_sendButton = addWidget(std::make_unique<QPushButton>(translate("Отправить")));
+    m_sendButton = addWidget(std::make_unique<QPushButton>(
+            QCoreApplication::translate("SaveLoadPanel", "Отправить")));
 }
 
 void SerialTerminalPanel::layoutWidgets()
@@ -135,8 +137,10 @@ void SerialTerminalPanel::openPort()
     const QString port = m_choice.portDevice();
     if (port.isEmpty()) {
         Dialogs::instance().message(
-                {translate("Сначала выберите номер порта"),
-                 translate("Чтобы открыть порт, выберите номер порта во вкладке запуска"),
+                {QCoreApplication::translate("SaveLoadPanel", "Сначала выберите номер порта"),
+                 QCoreApplication::translate(
+                         "SaveLoadPanel",
+                         "Чтобы открыть порт, выберите номер порта во вкладке запуска"),
                  Dialogs::Icon::Information});
         return;
     }
@@ -153,8 +157,10 @@ void SerialTerminalPanel::reportLostPort()
 {
     Dialogs::instance().message(
             {QString(),
-             translate("Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, "
-                       "закройте и снова откройте вкладку терминала.")
+             QCoreApplication::translate(
+                     "SaveLoadPanel",
+                     "Связь с платой потеряна: порт %1 закрыт.\n\nЧтобы подключиться снова, "
+                     "закройте и снова откройте вкладку терминала.")
                      .arg(m_portManager->portName()),
              Dialogs::Icon::Warning});
 }
@@ -214,8 +220,10 @@ void SerialTerminalPanel::showNotice(const QString &notice)
 void SerialTerminalPanel::send()
 {
     if (!m_portManager->isOpen()) {
-        showNotice(translate("Порт не открыт, строка не отправлена. Выберите порт во вкладке "
-                             "запуска, затем закройте и снова откройте вкладку терминала."));
+        showNotice(QCoreApplication::translate(
+                "SaveLoadPanel",
+                "Порт не открыт, строка не отправлена. Выберите порт во вкладке "
+                "запуска, затем закройте и снова откройте вкладку терминала."));
         return;
     }
     m_portManager->writeData(m_input->text().toUtf8());

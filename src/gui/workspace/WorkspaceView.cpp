@@ -233,20 +233,21 @@ void WorkspaceView::mouseRelease(int x, int y)
 
 std::optional<QString> WorkspaceView::markTextOf(const Block *block)
 {
-    const auto translated
-            = [](const char *text) { return QCoreApplication::translate("QMessageBox", text); };
     for (; block; block = block->parent) {
         if (const SourceCodeError *error = block->error()) {
             const QString compiler = error->context + QLatin1Char('\n') + error->message;
-            return translated("Ошибка в программе:\n\n")
+            return QCoreApplication::translate("QMessageBox", "Ошибка в программе:\n\n")
                    + (error->explanation.isEmpty()
                               ? compiler
-                              : error->explanation + translated("\n\nСообщение компилятора:\n")
+                              : error->explanation
+                                        + QCoreApplication::translate(
+                                                "QMessageBox", "\n\nСообщение компилятора:\n")
                                         + compiler);
         }
         if (const Problem *problem = block->problem()) {
-            return (problem->kind == Problem::Kind::Error ? translated("Ошибка в программе:\n\n")
-                                                          : translated("Внимание:\n\n"))
+            return (problem->kind == Problem::Kind::Error
+                            ? QCoreApplication::translate("QMessageBox", "Ошибка в программе:\n\n")
+                            : QCoreApplication::translate("QMessageBox", "Внимание:\n\n"))
                    + problem->message;
         }
     }
