@@ -21,6 +21,28 @@ const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
 using Key = std::pair<QString, QString>; // context, source
 using Messages = std::map<Key, QString>; // and the translation
 
+// A translation's text; of a text with plural forms, its first form, which holds the same
+// places as the others.
+QString translationText(QXmlStreamReader &xml)
+{
+    QString text;
+    bool plural = false;
+    while (xml.readNext() != QXmlStreamReader::EndElement
+           || xml.name() != QLatin1String("translation")) {
+        if (xml.atEnd())
+            break;
+        if (xml.isCharacters() && !plural)
+            text += xml.text();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+            const QString form = xml.readElementText();
+            if (!plural)
+                text = form;
+            plural = true;
+        }
+    }
+    return text;
+}
+
 Messages readTs(const QString &path)
 {
     Messages messages;
@@ -38,7 +60,7 @@ Messages readTs(const QString &path)
         else if (xml.name() == QLatin1String("source"))
             source = xml.readElementText();
         else if (xml.name() == QLatin1String("translation"))
-            messages[{context, source}] = xml.readElementText();
+            messages[{context, source}] = translationText(xml);
     }
     return messages;
 }

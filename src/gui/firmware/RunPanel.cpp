@@ -275,8 +275,10 @@ void RunPanel::start(Run run)
     m_outcome->clear();
     layoutWidgets();
     if (check.stopsRun) {
-        tellOutcome(translate("Программа не запущена: сначала исправьте ошибки, отмеченные на "
-                              "блоках красным."),
+        tellOutcome(QCoreApplication::translate(
+                            "SaveLoadPanel",
+                            "Программа не запущена: сначала исправьте ошибки, отмеченные на "
+                            "блоках красным."),
                     false);
         return;
     }
@@ -321,28 +323,33 @@ void RunPanel::uploadFinished(int errorCode)
 QString RunPanel::compileOutcome(int errorCode, bool errors) const
 {
     if (errorCode != ToolchainContract::Exit::succeeded) {
-        return errors ? translate("Компиляция не удалась: ошибки отмечены на блоках красным.")
-                      : translate("Компиляция не удалась.");
+        return errors ? QCoreApplication::translate(
+                       "SaveLoadPanel", "Компиляция не удалась: ошибки отмечены на блоках красным.")
+                      : QCoreApplication::translate("SaveLoadPanel", "Компиляция не удалась.");
     }
     const std::optional<ProgramSize> size = m_builder->compiler().programSize();
     if (!size)
-        return translate("Готово: программа скомпилирована.");
-    // The plural of the bytes follows the number.
-    return QCoreApplication::translate("SaveLoadPanel",
-                                       "Готово: программа занимает %1 байт из %2",
-                                       nullptr,
-                                       int(std::min<qint64>(size->used, INT_MAX)))
+        return QCoreApplication::translate("SaveLoadPanel", "Готово: программа скомпилирована.");
+    // The plural of the bytes follows the number. Worked out apart: lupdate's reader of the
+    // call loses its way in a template argument list.
+    const int bytes = int(std::min<qint64>(size->used, INT_MAX));
+    return QCoreApplication::translate(
+                   "SaveLoadPanel", "Готово: программа занимает %1 байт из %2", nullptr, bytes)
             .arg(ProgramSize::grouped(size->used), ProgramSize::grouped(size->maximum));
 }
 
 QString RunPanel::uploadOutcome(int errorCode, bool errors) const
 {
     if (errorCode != ToolchainContract::Exit::succeeded) {
-        return errors ? translate("Загрузка не удалась: ошибки отмечены на блоках красным.")
-                      : translate("Загрузка не удалась.");
+        return errors ? QCoreApplication::translate(
+                       "SaveLoadPanel", "Загрузка не удалась: ошибки отмечены на блоках красным.")
+                      : QCoreApplication::translate("SaveLoadPanel", "Загрузка не удалась.");
     }
-    return m_choice.isVirtualBoard() ? translate("Готово: программа загружена в виртуальную плату.")
-                                     : translate("Готово: программа загружена в плату.");
+    return m_choice.isVirtualBoard()
+                   ? QCoreApplication::translate("SaveLoadPanel",
+                                                 "Готово: программа загружена в виртуальную плату.")
+                   : QCoreApplication::translate("SaveLoadPanel",
+                                                 "Готово: программа загружена в плату.");
 }
 
 void RunPanel::tellOutcome(const QString &outcome, bool succeeded)
