@@ -21,6 +21,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -57,6 +58,7 @@ class TestRunFromWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void failedCompileOutlinesTheGuiltyBlock();
@@ -93,6 +95,12 @@ private:
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<WindowDriver> m_window;
 };
+
+// Numbers are written as the Russian interface writes them, which sets its locale.
+void TestRunFromWindow::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 void TestRunFromWindow::init()
 {

@@ -56,21 +56,29 @@ void TestProgramSize::sizeIsFoundInTheBuildsOutput()
 
 void TestProgramSize::bytesAreGroupedInThrees_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<qint64>("bytes");
     QTest::addColumn<QString>("shown");
     const QString gap(QChar(0x00A0));
-    QTest::newRow("0") << 0ll << "0";
-    QTest::newRow("664") << 664ll << "664";
-    QTest::newRow("2446") << 2446ll << "2" + gap + "446";
-    QTest::newRow("32256") << 32256ll << "32" + gap + "256";
-    QTest::newRow("253952") << 253952ll << "253" + gap + "952";
-    QTest::newRow("1048576") << 1048576ll << "1" + gap + "048" + gap + "576";
+    QTest::newRow("0") << "ru_RU" << 0ll << "0";
+    QTest::newRow("664") << "ru_RU" << 664ll << "664";
+    QTest::newRow("2446") << "ru_RU" << 2446ll << "2" + gap + "446";
+    QTest::newRow("32256") << "ru_RU" << 32256ll << "32" + gap + "256";
+    QTest::newRow("253952") << "ru_RU" << 253952ll << "253" + gap + "952";
+    QTest::newRow("1048576") << "ru_RU" << 1048576ll << "1" + gap + "048" + gap + "576";
+    QTest::newRow("2446 in English") << "en_GB" << 2446ll << "2,446";
+    QTest::newRow("1048576 in English") << "en_GB" << 1048576ll << "1,048,576";
 }
 
 void TestProgramSize::bytesAreGroupedInThrees()
 {
+    QFETCH(QString, locale);
     QFETCH(qint64, bytes);
-    QTEST(ProgramSize::grouped(bytes), "shown");
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const QString shown = ProgramSize::grouped(bytes);
+    QLocale::setDefault(before);
+    QTEST(shown, "shown");
 }
 
 QTEST_MAIN(TestProgramSize)

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTextEdit>
@@ -178,6 +179,7 @@ public:
     {}
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void buttonsThroughCompileChangeAndUpload();
@@ -228,6 +230,12 @@ private:
     ScriptedDialogs *m_dialogs = nullptr;
     std::unique_ptr<Rig> m_rig;
 };
+
+// Numbers are written as the Russian interface writes them, which sets its locale.
+void TestRunPanel::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+}
 
 void TestRunPanel::init()
 {

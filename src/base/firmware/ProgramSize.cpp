@@ -2,6 +2,7 @@
 
 #include "ToolchainContract.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 
 std::optional<ProgramSize> ProgramSize::find(const QByteArray &output)
@@ -18,8 +19,6 @@ std::optional<ProgramSize> ProgramSize::find(const QByteArray &output)
 
 QString ProgramSize::grouped(qint64 bytes)
 {
-    QString digits = QString::number(bytes);
-    for (int at = digits.size() - 3; at > (bytes < 0 ? 1 : 0); at -= 3)
-        digits.insert(at, QChar(0x00A0));
-    return digits;
+    // The interface language's locale: a no-break space in Russian, a comma in English.
+    return QLocale().toString(bytes);
 }

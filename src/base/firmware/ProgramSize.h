@@ -14,7 +14,7 @@ struct ProgramSize
 
     // The size report in a build's output, if the output holds one.
     static std::optional<ProgramSize> find(const QByteArray &output);
-    // A number of bytes in groups of three digits, kept apart by a space that never breaks
-    // a line ("32 256").
+    // A number of bytes in groups of three digits, as the interface language writes them:
+    // "32 256" with a space that never breaks a line in Russian, "32,256" in English.
     static QString grouped(qint64 bytes);
 };
