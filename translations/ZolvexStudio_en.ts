@@ -1032,6 +1032,18 @@ then log out and log in again.</translation>
         <translation>the firmware %1 cannot be read</translation>
     </message>
     <message>
+        <source>нет папки для её флеш-памяти</source>
+        <translation>there is no folder for its flash memory</translation>
+    </message>
+    <message>
+        <source>у неё нет загрузчика для микроконтроллера %1</source>
+        <translation>it has no bootloader for the %1 microcontroller</translation>
+    </message>
+    <message>
+        <source>её флеш-память не записывается</source>
+        <translation>its flash memory cannot be written</translation>
+    </message>
+    <message>
         <source>файл прошивки не читается</source>
         <translation>the firmware file cannot be read</translation>
     </message>

@@ -1035,6 +1035,18 @@ sudo usermod -aG %2 %3
         <translation>прошивка %1 не читается</translation>
     </message>
     <message>
+        <source>нет папки для её флеш-памяти</source>
+        <translation>нет папки для её флеш-памяти</translation>
+    </message>
+    <message>
+        <source>у неё нет загрузчика для микроконтроллера %1</source>
+        <translation>у неё нет загрузчика для микроконтроллера %1</translation>
+    </message>
+    <message>
+        <source>её флеш-память не записывается</source>
+        <translation>её флеш-память не записывается</translation>
+    </message>
+    <message>
         <source>файл прошивки не читается</source>
         <translation>файл прошивки не читается</translation>
     </message>
