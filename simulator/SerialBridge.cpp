@@ -7,6 +7,7 @@
 #include <simavr/sim_irq.h>
 #include <simavr/sim_regbit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -24,6 +25,9 @@ constexpr size_t inputLimit = 4096;
 constexpr double speedTolerance = 0.05;
 // A firmware that has taken no byte for this long, 10 ms, does not take them now.
 constexpr avr_cycle_count_t stallCycles = Microcontroller::frequency / 100;
+// The time a bootloader has to answer what it took, 50 ms: a page read back at 57 600 baud
+// takes less than half of it.
+constexpr avr_cycle_count_t answerCycles = Microcontroller::frequency / 20;
 
 // The line speed that a termios speed constant stands for; 0 for one not listed.
 uint32_t baudOf(speed_t speed)
@@ -224,10 +228,14 @@ bool SerialBridge::transmitting() const
     return m_uart && avr_regbit_get(m_mcu.avr(), m_uart->udrc.enable);
 }
 
-// A firmware that leaves the bytes where they are is not hurried: only one that takes them.
+// A firmware that leaves the bytes where they are is not hurried: only one that takes them,
+// and for a while after the last one, in which it answers them.
 bool SerialBridge::receiving() const
 {
-    return m_bytesWaiting && m_mcu.cycle() - m_lastTaken < stallCycles;
+    const avr_cycle_count_t now = m_mcu.cycle();
+    if (m_bytesWaiting)
+        return now - std::max(m_lastTaken, m_waitingSince) < stallCycles;
+    return m_taken && now - m_lastTaken < answerCycles;
 }
 
 void SerialBridge::followTaking()
@@ -236,9 +244,14 @@ void SerialBridge::followTaking()
         return;
     // simavr defines its queue's functions for itself only: an empty one reads where it writes.
     const uint16_t readCursor = m_uart->input.read;
-    m_bytesWaiting = !m_input.empty() || readCursor != m_uart->input.write;
-    if (readCursor != m_readCursor || !m_bytesWaiting)
+    const bool waiting = !m_input.empty() || readCursor != m_uart->input.write;
+    if (readCursor != m_readCursor) {
         m_lastTaken = m_mcu.cycle();
+        m_taken = true;
+    }
+    if (waiting && !m_bytesWaiting)
+        m_waitingSince = m_mcu.cycle();
+    m_bytesWaiting = waiting;
     m_readCursor = readCursor;
 }
 

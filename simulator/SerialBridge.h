@@ -32,7 +32,8 @@ public:
     // The firmware has bytes waiting to go out: it asks for the interrupt that sends the
     // next one.
     bool transmitting() const;
-    // Bytes from the reader wait for the firmware, which takes them.
+    // Bytes from the reader wait for the firmware, which takes them, or it took some a
+    // moment ago and may be answering.
     bool receiving() const;
     // The bytes sent and received since the last call, for the board's TX and RX lights.
     int takeSent();
@@ -60,7 +61,9 @@ private:
     std::deque<uint8_t> m_input;
     bool m_bytesWaiting = false;
     uint16_t m_readCursor = 0;
+    bool m_taken = false;
     uint64_t m_lastTaken = 0;
+    uint64_t m_waitingSince = 0;
     int m_sent = 0;
     int m_received = 0;
 };

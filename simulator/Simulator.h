@@ -22,9 +22,10 @@ class Reporter;
 // input, one command a line (virtualboard/SimulatorProtocol.h, SimulatorCommand).
 // With no stop address the firmware runs as it would without them, at full speed.
 // Opening the serial port restarts the board, as on a real Uno, so that the terminal shows
-// the program from its start. While bytes from the port wait for the firmware, it runs as
-// fast as it can: an upload takes what the bootloader's work takes, not the line's time,
-// while the bootloader's own waits still last as long as on a real board. Once the port
+// the program from its start. While bytes from the port wait for the firmware, and for a
+// moment after it took them, while it answers, it runs as fast as it can: an upload takes
+// what the bootloader's work takes, not the line's time, while the bootloader's own waits
+// still last as long as on a real board. Once the port
 // is let go of, what a bootloader wrote into the flash is kept in its file.
 class Simulator
 {
