@@ -858,6 +858,18 @@ Save the project so as not to lose your changes.</translation>
         <translation>Organize blocks</translation>
     </message>
     <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Не нужно</source>
+        <translation>No, thanks</translation>
+    </message>
+    <message>
+        <source>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</source>
+        <translation>A board is plugged in: %1. Choose %2 on this port?</translation>
+    </message>
+    <message>
         <source>Ошибки в программе:
 </source>
         <translation>Program error:

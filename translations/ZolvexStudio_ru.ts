@@ -860,6 +860,18 @@
  блоки</translation>
     </message>
     <message>
+        <source>Выбрать</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Не нужно</source>
+        <translation>Не нужно</translation>
+    </message>
+    <message>
+        <source>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</source>
+        <translation>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</translation>
+    </message>
+    <message>
         <source>Ошибки в программе:
 </source>
         <translation>Ошибки в программе:
