@@ -3,7 +3,8 @@
 // - how far simulated time keeps up with the wall clock over 60 s of a busy sketch;
 // - the simulator's share of a core while the sketch only waits in delay();
 // - the time from pressing upload to the first line in the terminal for the sample
-//   program with its serial output switched on, warm (the Arduino core already compiled).
+//   program with its serial output switched on, warm (the Arduino core already compiled),
+//   the terminal taking the port back after the upload.
 // Usage: virtual_board_benchmark [RUN_DIR [SECONDS]]: the run tree to take the toolchain
 // and the simulator from (by default the one of this build; give an optimised one, since
 // the simulator's own speed is measured) and the length of the busy run, 60 s by default.
@@ -181,34 +182,36 @@ public:
         std::fflush(stdout);
     }
 
+    // The terminal lets go of the port for the upload and opens it again after, as the
+    // program's does; the board restarts then.
     void uploadToFirstLine()
     {
-        const int terminal = ::open(m_board.serialDevice().toLocal8Bit().constData(),
-                                    O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (terminal < 0 || !compile(sampleSketch())) {
+        if (!compile(sampleSketch())) {
             std::printf("upload: the sample program did not compile\n");
             return;
         }
         std::vector<double> times;
         for (int run = 0; run < uploadRuns; ++run) {
-            QByteArray received;
-            auto firstLine = [&] {
-                char buffer[256];
-                for (ssize_t count; (count = ::read(terminal, buffer, sizeof buffer)) > 0;)
-                    received.append(buffer, int(count));
-                return received.contains("\r\n");
-            };
-            waitFor(firstLine, 300);
-            received.clear();
             QElapsedTimer timer;
             timer.start();
-            m_uploader.start(m_folder, QStringLiteral("sketch"), virtualBoardPort(), 0, 0);
-            if (!waitFor(firstLine, buildTimeoutMs))
+            if (!upload())
+                break;
+            const int terminal = ::open(m_board.serialDevice().toLocal8Bit().constData(),
+                                        O_RDWR | O_NOCTTY | O_NONBLOCK);
+            QByteArray received;
+            const bool heard = waitFor(
+                    [&] {
+                        char buffer[256];
+                        for (ssize_t count; (count = ::read(terminal, buffer, sizeof buffer)) > 0;)
+                            received.append(buffer, int(count));
+                        return received.contains("\r\n");
+                    },
+                    buildTimeoutMs);
+            ::close(terminal);
+            if (!heard)
                 break;
             times.push_back(timer.nsecsElapsed() / 1e6);
-            waitFor([this] { return !m_uploader.isRunning(); }, buildTimeoutMs);
         }
-        ::close(terminal);
         if (times.empty())
             return;
         std::sort(times.begin(), times.end());

@@ -88,6 +88,7 @@ Microcontroller::Microcontroller(avr_t *avr, const PinMap &map)
     : m_avr(avr)
     , m_map(map)
     , m_flashGuard(avr)
+    , m_pinLevelReset(avr, map)
 {}
 
 Microcontroller::~Microcontroller()

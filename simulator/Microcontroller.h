@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FlashGuard.h"
+#include "PinLevelReset.h"
 #include "PinMap.h"
 #include "StopSet.h"
 
@@ -67,4 +68,5 @@ private:
     avr_t *m_avr;
     const PinMap &m_map;
     FlashGuard m_flashGuard;
+    PinLevelReset m_pinLevelReset;
 };

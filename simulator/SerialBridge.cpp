@@ -7,12 +7,14 @@
 #include <simavr/sim_irq.h>
 #include <simavr/sim_regbit.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -21,6 +23,11 @@ constexpr size_t outputLimit = 65536;
 constexpr size_t inputLimit = 4096;
 // How far the speeds of the two ends may differ, as a share, for the bytes to arrive whole.
 constexpr double speedTolerance = 0.05;
+// A firmware that has taken no byte for this long, 10 ms, does not take them now.
+constexpr avr_cycle_count_t stallCycles = Microcontroller::frequency / 100;
+// The time a bootloader has to answer what it took, 50 ms: a page read back at 57 600 baud
+// takes less than half of it.
+constexpr avr_cycle_count_t answerCycles = Microcontroller::frequency / 20;
 
 // The line speed that a termios speed constant stands for; 0 for one not listed.
 uint32_t baudOf(speed_t speed)
@@ -127,18 +134,19 @@ bool SerialBridge::hungUp() const
     return ::poll(&line, 1, 0) > 0 && (line.revents & POLLHUP);
 }
 
-bool SerialBridge::readerJustOpened()
+SerialBridge::ReaderChange SerialBridge::readerChange()
 {
     if (m_fd < 0)
-        return false;
+        return ReaderChange::None;
     const bool connected = !hungUp();
-    const bool opened = connected && !m_connected;
     if (!connected) {
         m_output.clear();
         m_input.clear();
     }
-    m_connected = connected;
-    return opened;
+    const bool was = std::exchange(m_connected, connected);
+    if (connected == was)
+        return ReaderChange::None;
+    return connected ? ReaderChange::Opened : ReaderChange::Closed;
 }
 
 void SerialBridge::pump()
@@ -149,6 +157,7 @@ void SerialBridge::pump()
         readInput();
     }
     feedUart();
+    followTaking();
 }
 
 // simavr counts a parity bit into every byte whether parity is on or not, which makes
@@ -217,6 +226,33 @@ void SerialBridge::feedUart()
 bool SerialBridge::transmitting() const
 {
     return m_uart && avr_regbit_get(m_mcu.avr(), m_uart->udrc.enable);
+}
+
+// A firmware that leaves the bytes where they are is not hurried: only one that takes them,
+// and for a while after the last one, in which it answers them.
+bool SerialBridge::receiving() const
+{
+    const avr_cycle_count_t now = m_mcu.cycle();
+    if (m_bytesWaiting)
+        return now - std::max(m_lastTaken, m_waitingSince) < stallCycles;
+    return m_taken && now - m_lastTaken < answerCycles;
+}
+
+void SerialBridge::followTaking()
+{
+    if (!m_uart)
+        return;
+    // simavr defines its queue's functions for itself only: an empty one reads where it writes.
+    const uint16_t readCursor = m_uart->input.read;
+    const bool waiting = !m_input.empty() || readCursor != m_uart->input.write;
+    if (readCursor != m_readCursor) {
+        m_lastTaken = m_mcu.cycle();
+        m_taken = true;
+    }
+    if (waiting && !m_bytesWaiting)
+        m_waitingSince = m_mcu.cycle();
+    m_bytesWaiting = waiting;
+    m_readCursor = readCursor;
 }
 
 int SerialBridge::takeSent()

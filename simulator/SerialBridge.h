@@ -20,16 +20,21 @@ public:
     SerialBridge(const SerialBridge &) = delete;
     SerialBridge &operator=(const SerialBridge &) = delete;
 
+    enum class ReaderChange { None, Opened, Closed };
+
     int fd() const { return m_fd; }
     bool readerConnected() const { return m_connected; }
-    // Looks whether a reader opened or closed the port; true when one has just opened it.
-    bool readerJustOpened();
+    // Looks whether a reader opened or closed the port since the last look.
+    ReaderChange readerChange();
     // Sends what the firmware wrote, takes what the reader wrote and feeds it to the UART
     // as fast as its receive buffer allows.
     void pump();
     // The firmware has bytes waiting to go out: it asks for the interrupt that sends the
     // next one.
     bool transmitting() const;
+    // Bytes from the reader wait for the firmware, which takes them, or it took some a
+    // moment ago and may be answering.
+    bool receiving() const;
     // The bytes sent and received since the last call, for the board's TX and RX lights.
     int takeSent();
     int takeReceived();
@@ -44,6 +49,7 @@ private:
     void readInput();
     bool atUartSpeed() const;
     void feedUart();
+    void followTaking();
 
     Microcontroller &m_mcu;
     int m_fd;
@@ -53,6 +59,11 @@ private:
     double m_uartBaud = 0;
     std::string m_output;
     std::deque<uint8_t> m_input;
+    bool m_bytesWaiting = false;
+    uint16_t m_readCursor = 0;
+    bool m_taken = false;
+    uint64_t m_lastTaken = 0;
+    uint64_t m_waitingSince = 0;
     int m_sent = 0;
     int m_received = 0;
 };

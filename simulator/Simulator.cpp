@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include "Excerpt.h"
+#include "FlashStore.h"
 #include "Microcontroller.h"
 #include "Reporter.h"
 #include "base/virtualboard/SimulatorProtocol.h"
@@ -33,8 +34,9 @@ timespec timespecOf(Pacer::Clock::duration duration)
 
 } // namespace
 
-Simulator::Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter)
+Simulator::Simulator(Microcontroller &mcu, int serialFd, FlashStore &flash, Reporter &reporter)
     : m_mcu(mcu)
+    , m_flash(flash)
     , m_reporter(reporter)
     , m_commands(STDIN_FILENO, stderr)
     , m_monitor(mcu)
@@ -51,10 +53,8 @@ int Simulator::run()
         waitForWork();
         for (const std::string &line : m_commands.read())
             handle(line);
-        // Like the DTR line of a board's USB chip.
-        if (m_serial.readerJustOpened() && m_started)
-            resetBoard();
-        if (running() && m_pacer.lead(m_mcu.cycle()) <= Pacer::Clock::duration::zero())
+        followReader();
+        if (mayRun())
             simulateSlice();
         m_serial.pump();
         reportWhenDue();
@@ -67,6 +67,36 @@ bool Simulator::running() const
     return m_started && !m_paused && !m_mcu.halted();
 }
 
+void Simulator::followReader()
+{
+    switch (m_serial.readerChange()) {
+    case SerialBridge::ReaderChange::Opened:
+        // Like the DTR line of a board's USB chip.
+        if (m_started)
+            resetBoard();
+        break;
+    case SerialBridge::ReaderChange::Closed:
+        if (!m_flash.keep(m_mcu))
+            std::fprintf(stderr, "zolvex-simulator: the flash cannot be kept in its file\n");
+        break;
+    case SerialBridge::ReaderChange::None:
+        break;
+    }
+}
+
+// Running flat out ahead of the wall clock is not made up for by waiting afterwards: the
+// clock is in step again from where the bytes were taken.
+bool Simulator::mayRun()
+{
+    if (!running())
+        return false;
+    if (m_serial.receiving()) {
+        m_pacer.restart(m_mcu.cycle());
+        return true;
+    }
+    return m_pacer.lead(m_mcu.cycle()) <= Pacer::Clock::duration::zero();
+}
+
 // Sleeps until the simulation may go on, the next frame is due, or the program or the
 // terminal has sent something.
 void Simulator::waitForWork()
@@ -74,7 +104,9 @@ void Simulator::waitForWork()
     const Pacer::Clock::time_point now = Pacer::Clock::now();
     Pacer::Clock::duration timeout = m_nextFrame - now;
     if (running())
-        timeout = std::min(timeout, m_pacer.lead(m_mcu.cycle()));
+        timeout = std::min(timeout,
+                           m_serial.receiving() ? Pacer::Clock::duration::zero()
+                                                : m_pacer.lead(m_mcu.cycle()));
     pollfd sources[] = {{m_commands.fd(), POLLIN, 0}, {m_serial.fd(), POLLIN, 0}};
     const nfds_t count = m_serial.readerConnected() ? 2 : 1;
     const timespec wait = timespecOf(timeout);

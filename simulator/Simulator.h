@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class FlashStore;
 class Microcontroller;
 class Reporter;
 
@@ -21,11 +22,15 @@ class Reporter;
 // input, one command a line (virtualboard/SimulatorProtocol.h, SimulatorCommand).
 // With no stop address the firmware runs as it would without them, at full speed.
 // Opening the serial port restarts the board, as on a real Uno, so that the terminal shows
-// the program from its start.
+// the program from its start. While bytes from the port wait for the firmware, and for a
+// moment after it took them, while it answers, it runs as fast as it can: an upload takes
+// what the bootloader's work takes, not the line's time, while the bootloader's own waits
+// still last as long as on a real board. Once the port
+// is let go of, what a bootloader wrote into the flash is kept in its file.
 class Simulator
 {
 public:
-    Simulator(Microcontroller &mcu, int serialFd, Reporter &reporter);
+    Simulator(Microcontroller &mcu, int serialFd, FlashStore &flash, Reporter &reporter);
 
     // Runs until the program closes the simulator's input; answers the exit status.
     int run();
@@ -65,12 +70,15 @@ private:
     bool arePins(const std::vector<int> &numbers) const;
     bool hasRoomFor(size_t devices, const char *kind) const;
     void resetBoard();
+    void followReader();
+    bool mayRun();
     void simulateSlice();
     void finishSending();
     void reportWhenDue();
     void reportFrame();
 
     Microcontroller &m_mcu;
+    FlashStore &m_flash;
     Reporter &m_reporter;
     CommandReader m_commands;
     PinMonitor m_monitor;

@@ -4,6 +4,7 @@
 // started it (see Simulator.h and Reporter.h). It ends when that program closes its input.
 
 #include "FirmwareFile.h"
+#include "FlashStore.h"
 #include "Microcontroller.h"
 #include "Options.h"
 #include "PinMap.h"
@@ -49,7 +50,9 @@ int main(int argc, char **argv)
         }
         mcu->loadBootloader(bootloader.image(), bootloader.firstAddress());
     }
-    Simulator simulator(*mcu, options.serialFd, reporter);
+    // With a bootloader, the firmware file is the board's flash, which uploads change.
+    FlashStore flash(options.bootloader.empty() ? std::string() : options.firmware, *mcu);
+    Simulator simulator(*mcu, options.serialFd, flash, reporter);
     reporter.ready(*map);
     return simulator.run();
 }

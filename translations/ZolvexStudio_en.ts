@@ -1024,6 +1024,18 @@ Save the project so as not to lose your changes.</translation>
  blocks</translation>
     </message>
     <message>
+        <source>Выбрать</source>
+        <translation>Choose</translation>
+    </message>
+    <message>
+        <source>Не нужно</source>
+        <translation>No, thanks</translation>
+    </message>
+    <message>
+        <source>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</source>
+        <translation>A board is plugged in: %1. Choose %2 on this port?</translation>
+    </message>
+    <message>
         <source>Ошибки в программе:
 </source>
         <translation>Mistakes in the program:
@@ -1208,6 +1220,18 @@ then log out and log in again.</translation>
     <message>
         <source>прошивка %1 не читается</source>
         <translation>the firmware %1 cannot be read</translation>
+    </message>
+    <message>
+        <source>нет папки для её флеш-памяти</source>
+        <translation>there is no folder for its flash memory</translation>
+    </message>
+    <message>
+        <source>у неё нет загрузчика для микроконтроллера %1</source>
+        <translation>it has no bootloader for the %1 microcontroller</translation>
+    </message>
+    <message>
+        <source>её флеш-память не записывается</source>
+        <translation>its flash memory cannot be written</translation>
     </message>
     <message>
         <source>файл прошивки не читается</source>

@@ -1024,6 +1024,18 @@
  блоки</translation>
     </message>
     <message>
+        <source>Выбрать</source>
+        <translation>Выбрать</translation>
+    </message>
+    <message>
+        <source>Не нужно</source>
+        <translation>Не нужно</translation>
+    </message>
+    <message>
+        <source>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</source>
+        <translation>К компьютеру подключена плата %1. Выбрать %2 на этом порту?</translation>
+    </message>
+    <message>
         <source>Ошибки в программе:
 </source>
         <translation>Ошибки в программе:
@@ -1209,6 +1221,18 @@ sudo usermod -aG %2 %3
     <message>
         <source>прошивка %1 не читается</source>
         <translation>прошивка %1 не читается</translation>
+    </message>
+    <message>
+        <source>нет папки для её флеш-памяти</source>
+        <translation>нет папки для её флеш-памяти</translation>
+    </message>
+    <message>
+        <source>у неё нет загрузчика для микроконтроллера %1</source>
+        <translation>у неё нет загрузчика для микроконтроллера %1</translation>
+    </message>
+    <message>
+        <source>её флеш-память не записывается</source>
+        <translation>её флеш-память не записывается</translation>
     </message>
     <message>
         <source>файл прошивки не читается</source>

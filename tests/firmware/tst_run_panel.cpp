@@ -205,6 +205,9 @@ private slots:
     void portList_data();
     void portList();
     void portTimerFindsAPortPluggedInLater();
+    void knownBoardsAreNamedInThePortList_data();
+    void knownBoardsAreNamedInThePortList();
+    void pluggedInBoardIsOfferedNotForced();
     void layout_data();
     void layout();
     void errorTextFillsThePanelBelowTheButtons();
@@ -839,6 +842,103 @@ void TestRunPanel::portTimerFindsAPortPluggedInLater()
     QCOMPARE(m_rig->panel.portSelector().count(), 0);
     connected = QStringList{"ttyACM0", "ttyUSB0"};
     QTRY_COMPARE_WITH_TIMEOUT(m_rig->choice.port(), QStringLiteral("ttyUSB0"), 1000);
+}
+
+void TestRunPanel::knownBoardsAreNamedInThePortList_data()
+{
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<int>("vendor");
+    QTest::addColumn<int>("product");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("Uno R3") << "ttyACM0" << 0x2341 << 0x0043 << "Arduino Uno (ttyACM0)"
+                            << "Arduino Uno";
+    QTest::newRow("Mega 2560") << "ttyACM1" << 0x2341 << 0x0010 << "Arduino Mega 2560 (ttyACM1)"
+                               << "Arduino Mega 2560";
+    QTest::newRow("Mega 2560 R3") << "ttyACM1" << 0x2341 << 0x0042 << "Arduino Mega 2560 (ttyACM1)"
+                                  << "Arduino Mega 2560";
+    QTest::newRow("Leonardo") << "ttyACM2" << 0x2341 << 0x8036 << "Arduino Leonardo (ttyACM2)"
+                              << "Arduino Leonardo";
+    QTest::newRow("CH340 clone") << "ttyUSB0" << 0x1a86 << 0x7523
+                                 << "Arduino Nano? (CH340, ttyUSB0)"
+                                 << "Arduino Nano 328";
+    QTest::newRow("FT232 clone") << "ttyUSB1" << 0x0403 << 0x6001
+                                 << "Arduino Nano? (FT232, ttyUSB1)"
+                                 << "Arduino Nano 328";
+    QTest::newRow("CP2102 clone") << "ttyUSB2" << 0x10c4 << 0xea60
+                                  << "Arduino Nano? (CP2102, ttyUSB2)"
+                                  << "Arduino Nano 328";
+    QTest::newRow("unknown USB chip") << "ttyUSB3" << 0x067b << 0x2303 << "ttyUSB3"
+                                      << "";
+}
+
+// The port list names what the USB ids tell; a board that is not the chosen one is offered
+// beside the list, and the choice stays as it is until the user takes the offer.
+void TestRunPanel::knownBoardsAreNamedInThePortList()
+{
+    QFETCH(QString, port);
+    QFETCH(int, vendor);
+    QFETCH(int, product);
+    QFETCH(QString, label);
+    QFETCH(QString, offered);
+    makeRig({QStringLiteral("Arduino Mini 168"), QString(), "ttyS0"});
+    RunPanel &panel = m_rig->panel;
+    panel.setPortSource([&] {
+        return QList<RunPanel::Port>{{"ttyS0", false},
+                                     {port, true, quint16(vendor), quint16(product)}};
+    });
+    panel.refreshPorts();
+    QComboBox &ports = panel.portSelector();
+    QCOMPARE(ports.itemText(ports.findData(port)), label);
+    QCOMPARE(ports.itemText(ports.findData("ttyS0")), QStringLiteral("ttyS0"));
+    QCOMPARE(m_rig->choice.board(), QStringLiteral("Arduino Mini 168"));
+    QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyS0"));
+    QCOMPARE(panel.boardOffer().text().isEmpty(), offered.isEmpty());
+    if (offered.isEmpty())
+        return;
+    QVERIFY2(panel.boardOffer().text().contains(label), qPrintable(panel.boardOffer().text()));
+    QVERIFY2(panel.boardOffer().text().contains(offered), qPrintable(panel.boardOffer().text()));
+    QVERIFY(panel.takeOfferButton().width() > 0);
+    QTest::mouseClick(&panel.takeOfferButton(), Qt::LeftButton);
+    QCOMPARE(m_rig->choice.board(), offered);
+    QCOMPARE(m_rig->choice.port(), port);
+    QCOMPARE(panel.boardSelector().currentText(), offered);
+    QCOMPARE(ports.currentData().toString(), port);
+    QVERIFY(panel.boardOffer().text().isEmpty());
+    QCOMPARE(panel.takeOfferButton().width(), 0);
+}
+
+// An offer is made once when the board comes, and not for a board chosen already; it goes
+// when declined or when the board is unplugged, and comes again when it is plugged in again.
+void TestRunPanel::pluggedInBoardIsOfferedNotForced()
+{
+    makeRig({QStringLiteral("Arduino Uno"), QString(), "ttyACM0"});
+    RunPanel &panel = m_rig->panel;
+    QList<RunPanel::Port> connected{{"ttyACM0", true, 0x2341, 0x0043}};
+    panel.setPortSource([&connected] { return connected; });
+    panel.refreshPorts();
+    QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyACM0"));
+    QVERIFY(panel.boardOffer().text().isEmpty());
+
+    connected.append({"ttyUSB0", true, 0x1a86, 0x7523});
+    panel.refreshPorts();
+    QVERIFY(!panel.boardOffer().text().isEmpty());
+    QTest::mouseClick(&panel.declineOfferButton(), Qt::LeftButton);
+    QVERIFY(panel.boardOffer().text().isEmpty());
+    panel.refreshPorts();
+    QVERIFY(panel.boardOffer().text().isEmpty());
+    QCOMPARE(m_rig->choice.board(), QStringLiteral("Arduino Uno"));
+    QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyACM0"));
+
+    connected.removeLast();
+    panel.refreshPorts();
+    connected.append({"ttyUSB0", true, 0x1a86, 0x7523});
+    panel.refreshPorts();
+    QVERIFY(!panel.boardOffer().text().isEmpty());
+    connected.removeLast();
+    panel.refreshPorts();
+    QVERIFY(panel.boardOffer().text().isEmpty());
+    QCOMPARE(m_rig->choice.port(), QStringLiteral("ttyACM0"));
 }
 
 void TestRunPanel::layout_data()

@@ -16,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestEnvironment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -110,6 +111,7 @@ private slots:
     void portStaysOpenWhileThePanelIsClosed();
     void portFollowsThePanelAndTheChoiceWithoutALayout();
     void uploadBorrowsTheOpenPort();
+    void uploadBorrowsTheVirtualBoardsLineUnlessItDebugs();
     void sendsExactlyTheTypedBytes_data();
     void sendsExactlyTheTypedBytes();
     void enterSendsLikeTheButton();
@@ -299,6 +301,32 @@ void TestSerialTerminal::uploadBorrowsTheOpenPort()
     clickPanelTab(*m_manager, TerminalTab);
     emit run.uploadStarted();
     QVERIFY(!terminal().portManager().isOpen());
+    emit run.uploadFinishedSignal(0, errors);
+    QVERIFY(terminal().portManager().isOpen());
+    QVERIFY(m_dialogs->boxes.isEmpty());
+}
+
+// The virtual board is uploaded through its line as any board through its port; a debug
+// build is handed to it, and the terminal goes on listening.
+void TestSerialTerminal::uploadBorrowsTheVirtualBoardsLineUnlessItDebugs()
+{
+    makeWindow({m_board->portName()});
+    RunPanel &run = m_manager->runPanel();
+    run.portSelector().setCurrentIndex(run.portSelector().findData(virtualBoardPort()));
+    const QString line = m_manager->virtualBoard().serialDevice();
+    QCOMPARE(terminal().portManager().portName(), line);
+    QVERIFY(terminal().portManager().isOpen());
+    QList<SourceCodeError> errors;
+    emit run.uploadStarted();
+    QVERIFY(!terminal().portManager().isOpen());
+    emit run.uploadFinishedSignal(0, errors);
+    QVERIFY(terminal().portManager().isOpen());
+    QCOMPARE(terminal().portManager().portName(), line);
+
+    run.debugSwitch().setChecked(true);
+    QVERIFY(run.debugging());
+    emit run.uploadStarted();
+    QVERIFY(terminal().portManager().isOpen());
     emit run.uploadFinishedSignal(0, errors);
     QVERIFY(terminal().portManager().isOpen());
     QVERIFY(m_dialogs->boxes.isEmpty());

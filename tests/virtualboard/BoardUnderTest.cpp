@@ -1,6 +1,7 @@
 #include "BoardUnderTest.h"
 
 #include "RunSpy.h"
+#include "SerialReader.h"
 
 #include "base/firmware/Boards.h"
 #include "base/firmware/ProgramCompiler.h"
@@ -42,16 +43,21 @@ bool BoardUnderTest::compile(const QString &sketch)
     return spy.waitForEnd(buildTimeoutMs) && spy.exitCode() == 0;
 }
 
-bool BoardUnderTest::run(const QString &sketch)
+bool BoardUnderTest::run(const QString &sketch, SerialReader *terminal)
 {
     if (!compile(sketch))
         return false;
     QSignalSpy started(m_board.get(), &VirtualBoard::started);
     RunSpy spy(m_uploader.get());
+    if (terminal)
+        terminal->lend();
     m_uploader->start(m_buildFolder, sketchName, virtualBoardPort(), 0, 0);
+    const bool ended = spy.waitForEnd(buildTimeoutMs);
+    if (terminal)
+        terminal->takeBack();
     // The transfer ends at 100 or, when a busy program reads the size check and the start
     // marker as one chunk, a little beyond: the uploader counts that text's dots too.
-    return spy.waitForEnd(buildTimeoutMs) && spy.exitCode() == 0 && started.count() == 1
+    return ended && spy.exitCode() == 0 && started.count() == 1
            && spy.progress().constLast() >= 100;
 }
 
@@ -62,14 +68,14 @@ BoardReport BoardUnderTest::nextReport()
                                           : BoardReport();
 }
 
-QList<qint64> BoardUnderTest::pinChanges(int pin, int count, int timeoutMs)
+QList<qint64> BoardUnderTest::pinChanges(int pin, int count, int timeoutMs, qint64 fromUs)
 {
     QList<qint64> changes;
     QElapsedTimer timer;
     timer.start();
     while (changes.size() < count && timer.elapsed() < timeoutMs) {
         const qint64 changed = nextReport().pin(pin).changedUs;
-        if (changed > 0 && !changes.contains(changed))
+        if (changed > fromUs && !changes.contains(changed))
             changes.append(changed);
     }
     return changes;

@@ -10,6 +10,7 @@
 class BoardWindow;
 class ProgramCompiler;
 class ProgramUploader;
+class SerialReader;
 class VirtualBoard;
 
 // The virtual board with its window, and the real compiler and uploader of a run tree
@@ -33,13 +34,16 @@ public:
     // Builds the sketch for the virtual board's port through the toolchain layer; true
     // when it compiled.
     bool compile(const QString &sketch);
-    // Builds and uploads it; true when the board runs it.
-    bool run(const QString &sketch);
+    // Builds and uploads it through the board's port and bootloader; true when the board
+    // runs it. A terminal on the port lends it for the upload, and the board restarts as it
+    // takes it back.
+    bool run(const QString &sketch, SerialReader *terminal = nullptr);
     // The board's next report; an empty one when none came in time.
     BoardReport nextReport();
     // When the pin changed its level, in µs since the reset, from the reports until
-    // `count` changes were seen or `timeoutMs` of wall time passed.
-    QList<qint64> pinChanges(int pin, int count, int timeoutMs);
+    // `count` changes were seen or `timeoutMs` of wall time passed; changes before `fromUs`
+    // are passed over.
+    QList<qint64> pinChanges(int pin, int count, int timeoutMs, qint64 fromUs = 0);
 
 private:
     QString m_buildFolder;

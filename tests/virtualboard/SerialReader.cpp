@@ -7,13 +7,28 @@
 #include <unistd.h>
 
 SerialReader::SerialReader(const QString &device)
-    : m_fd(::open(device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
-{}
+    : m_device(device)
+    , m_fd(-1)
+{
+    takeBack();
+}
 
 SerialReader::~SerialReader()
 {
+    lend();
+}
+
+void SerialReader::lend()
+{
     if (m_fd >= 0)
         ::close(m_fd);
+    m_fd = -1;
+}
+
+void SerialReader::takeBack()
+{
+    if (m_fd < 0)
+        m_fd = ::open(m_device.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
 }
 
 bool SerialReader::send(const QByteArray &bytes)

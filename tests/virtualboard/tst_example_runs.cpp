@@ -25,6 +25,8 @@ const QString examplesFolder = QStringLiteral(ZOLVEX_RUN_DIR "/examples");
 // Every example shows its first results within five seconds; the checks give it a little
 // longer on a busy machine.
 constexpr int watchMs = 8000;
+// Optiboot flashes the LED and waits a second after the board is reset from its port.
+constexpr qint64 bootloaderWaitUs = 1000000;
 
 QByteArray lines(const QStringList &texts)
 {
@@ -165,7 +167,7 @@ void TestExampleRuns::exampleKeepsItsPromise()
     QVERIFY(terminal.isOpen());
     const QString sketch = projectSketch(path, QStringLiteral("Arduino Uno"));
     QVERIFY(!sketch.isEmpty());
-    QVERIFY(m_rig->run(sketch));
+    QVERIFY(m_rig->run(sketch, &terminal));
     (this->*promise)(terminal);
 }
 
@@ -190,7 +192,9 @@ bool TestExampleRuns::reaches(int pin, int level)
 
 void TestExampleRuns::blinksEveryHalfSecond(SerialReader &)
 {
-    const QList<qint64> changes = m_rig->pinChanges(13, 5, watchMs);
+    // The bootloader flashes the same LED as the terminal's opening resets the board, then
+    // waits a second for an upload: the program's blinks come after.
+    const QList<qint64> changes = m_rig->pinChanges(13, 5, watchMs, bootloaderWaitUs);
     QVERIFY2(changes.size() >= 5, qPrintable(QString::number(changes.size())));
     for (int i = 1; i < changes.size(); ++i) {
         const qint64 interval = changes.at(i) - changes.at(i - 1);
@@ -336,12 +340,20 @@ void TestExampleRuns::motorTurnsForwardThenBack(SerialReader &)
 
 void TestExampleRuns::stepperTurnsAndComesBack(SerialReader &)
 {
+    // A motor stays where it is when the board resets, as the terminal's opening does, and
+    // the coils the program sets first may be a step or two off the ones it was left at: the
+    // steps count from where the first report finds it, within those steps.
+    constexpr qint64 slack = 4;
+    std::optional<qint64> start;
     bool turned = false;
-    const bool cameBack = watch([&turned](const BoardReport &report) {
+    const bool cameBack = watch([&](const BoardReport &report) {
         if (report.steppers.isEmpty())
             return false;
-        turned = turned || report.steppers.constFirst() == 512;
-        return turned && report.steppers.constFirst() == 0;
+        const qint64 position = report.steppers.constFirst();
+        if (!start)
+            start = position;
+        turned = turned || qAbs(position - *start - 512) <= slack;
+        return turned && qAbs(position - *start) <= slack;
     });
     QVERIFY(turned);
     QVERIFY(cameBack);

@@ -19,6 +19,7 @@ private slots:
     void cleanup();
     void offerIsReadAndAnswered();
     void refusalIsAnswered();
+    void requestWithoutFirmwareAsksForThePort();
     void badRequestsAreRefusedAtOnce_data();
     void badRequestsAreRefusedAtOnce();
     void overlongRequestIsCutOff();
@@ -73,12 +74,32 @@ void TestFirmwareHandOver::refusalIsAnswered()
              (QJsonObject{{"error", "no simulator"}}));
 }
 
+// An upload through the bootloader asks only for the board's port, and is answered with it.
+void TestFirmwareHandOver::requestWithoutFirmwareAsksForThePort()
+{
+    QSignalSpy offered(m_handOver.get(), &FirmwareHandOver::offered);
+    FirmwareOffer asked;
+    connect(m_handOver.get(), &FirmwareHandOver::portAsked, this, [&](const FirmwareOffer &offer) {
+        asked = offer;
+        m_handOver->answerPort("/dev/pts/9");
+    });
+    QCOMPARE(handOverFirmware(m_handOver->address(),
+                              "{\"mcu\": \"atmega2560\", \"board\": \"Arduino Mega 2560\", "
+                              "\"sketch\": \"/b/sketch.ino\"}\n"),
+             (QJsonObject{{"port", "/dev/pts/9"}}));
+    QCOMPARE(asked.mcu, QStringLiteral("atmega2560"));
+    QCOMPARE(asked.board, QStringLiteral("Arduino Mega 2560"));
+    QCOMPARE(asked.sketch, QStringLiteral("/b/sketch.ino"));
+    QVERIFY(asked.firmware.isEmpty());
+    QCOMPARE(offered.count(), 0);
+    QVERIFY(!m_handOver->hasOpenOffer());
+}
+
 void TestFirmwareHandOver::badRequestsAreRefusedAtOnce_data()
 {
     QTest::addColumn<QByteArray>("request");
     QTest::newRow("not JSON") << QByteArray("hello\n");
     QTest::newRow("not an object") << QByteArray("[1, 2]\n");
-    QTest::newRow("no firmware") << QByteArray("{\"mcu\": \"atmega328p\"}\n");
     QTest::newRow("no microcontroller") << QByteArray("{\"firmware\": \"/a.hex\"}\n");
     QTest::newRow("fields of the wrong kind") << QByteArray("{\"firmware\": 5, \"mcu\": []}\n");
 }
@@ -87,9 +108,10 @@ void TestFirmwareHandOver::badRequestsAreRefusedAtOnce()
 {
     QFETCH(QByteArray, request);
     QSignalSpy offered(m_handOver.get(), &FirmwareHandOver::offered);
+    QSignalSpy portAsked(m_handOver.get(), &FirmwareHandOver::portAsked);
     QCOMPARE(handOverFirmware(m_handOver->address(), request),
              (QJsonObject{{"error", "bad request"}}));
-    QCOMPARE(offered.count(), 0);
+    QCOMPARE(offered.count() + portAsked.count(), 0);
 }
 
 void TestFirmwareHandOver::overlongRequestIsCutOff()

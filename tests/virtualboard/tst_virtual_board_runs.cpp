@@ -65,6 +65,7 @@ private slots:
     void sonarAnswersWithTheDistanceSet();
     void analogReadFollowsTheSlider();
     void switchesDriveDigitalInputs();
+    void pullUpStaysHighAcrossResets();
     void pushButtonBouncesOnlyWhenAsked_data();
     void pushButtonBouncesOnlyWhenAsked();
     void pwmDutyOfEveryPwmPin_data();
@@ -72,13 +73,17 @@ private slots:
     void stepperStepsAreCounted();
     void crashIsReported();
     void uploadReplacesTheRunningFirmware();
+    void uploadedProgramStaysInTheFlash();
     void boardTheSimulatorDoesNotModelFailsTheRun();
     void closedProgramLeavesNoSimulator();
     void killedProgramLeavesNoSimulator();
 
 private:
     // Builds and uploads through the toolchain layer; true when the board runs it.
-    bool run(const QString &sketchText) { return m_rig->run(sketchText); }
+    bool run(const QString &sketchText, SerialReader *terminal = nullptr)
+    {
+        return m_rig->run(sketchText, terminal);
+    }
     bool compile(const QString &sketchText) { return m_rig->compile(sketchText); }
     BoardReport nextReport() { return m_rig->nextReport(); }
     QList<qint64> simulators() const;
@@ -136,7 +141,8 @@ void TestVirtualBoardRuns::russianTextArrivesAsItsExactBytes()
 {
     SerialReader terminal(m_rig->board().serialDevice());
     QVERIFY(terminal.isOpen());
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"Привет, мир!\");\n")));
+    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"Привет, мир!\");\n"),
+                &terminal));
     const QByteArray expected = QByteArray("Привет, мир!") + "\r\n";
     QCOMPARE(terminal.readUntil(expected), expected);
     QTest::qWait(300);
@@ -146,10 +152,12 @@ void TestVirtualBoardRuns::russianTextArrivesAsItsExactBytes()
 void TestVirtualBoardRuns::whatTheTerminalSendsReachesTheFirmware()
 {
     SerialReader terminal(m_rig->board().serialDevice());
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"ready\");\n",
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n    Serial.println(\"ready\");\n",
                           "    if (Serial.available() > 0) {\n"
                           "        char c = Serial.read();\n"
-                          "        Serial.write(c == 'a' ? 'A' : c);\n    }\n")));
+                          "        Serial.write(c == 'a' ? 'A' : c);\n    }\n"),
+                &terminal));
     QVERIFY(terminal.readUntil("ready\r\n").endsWith("ready\r\n"));
     terminal.forget();
     QVERIFY(terminal.send("abc ЖЖ"));
@@ -160,12 +168,13 @@ void TestVirtualBoardRuns::openingThePortRestartsTheBoard()
 {
     QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"start\");\n")));
     // Nobody listened when the board started: what it sent then is lost, as with a board
-    // whose port is closed; opening the port restarts it, as an Uno's DTR line does.
+    // whose port is closed; opening the port restarts it, as an Uno's DTR line does, and its
+    // bootloader waits a second for an upload before the program starts again.
     QTest::qWait(500);
     SerialReader terminal(m_rig->board().serialDevice());
     QCOMPARE(terminal.readUntil("start\r\n"), QByteArray("start\r\n"));
     const BoardReport report = nextReport();
-    QVERIFY2(report.timeUs < 1000000, qPrintable(QString::number(report.timeUs)));
+    QVERIFY2(report.timeUs < 2000000, qPrintable(QString::number(report.timeUs)));
 }
 
 void TestVirtualBoardRuns::servoAngleIsMeasuredFromItsPulses_data()
@@ -205,7 +214,8 @@ void TestVirtualBoardRuns::sonarAnswersWithTheDistanceSet()
                           QStringLiteral("    Serial.begin(9600);\n    sonar.initPins(%1, %2);\n")
                                   .arg(trigger)
                                   .arg(echo),
-                          "    Serial.println(sonar.getDistance());\n    delay(30);\n")));
+                          "    Serial.println(sonar.getDistance());\n    delay(30);\n"),
+                &terminal));
     for (const int cm : {50, 2, 10, 123, 300, 399, 400}) {
         m_rig->board().setDistance(trigger, cm);
         terminal.readUntil("\r\n");
@@ -221,9 +231,11 @@ void TestVirtualBoardRuns::sonarAnswersWithTheDistanceSet()
 void TestVirtualBoardRuns::analogReadFollowsTheSlider()
 {
     SerialReader terminal(m_rig->board().serialDevice());
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n",
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n",
                           "    Serial.print(analogRead(A0));\n    Serial.print(' ');\n"
-                          "    Serial.println(analogRead(A5));\n    delay(20);\n")));
+                          "    Serial.println(analogRead(A5));\n    delay(20);\n"),
+                &terminal));
     QSlider *a0 = m_rig->window().analogInputs().slider(0);
     QSlider *a5 = m_rig->window().analogInputs().slider(5);
     QVERIFY(a0 && a5);
@@ -240,10 +252,12 @@ void TestVirtualBoardRuns::analogReadFollowsTheSlider()
 void TestVirtualBoardRuns::switchesDriveDigitalInputs()
 {
     SerialReader terminal(m_rig->board().serialDevice());
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    pinMode(4, INPUT_PULLUP);\n"
-                              "    pinMode(5, INPUT);\n",
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n    pinMode(4, INPUT_PULLUP);\n"
+                          "    pinMode(5, INPUT);\n",
                           "    Serial.print(digitalRead(4));\n    Serial.println(digitalRead(5));\n"
-                          "    delay(20);\n")));
+                          "    delay(20);\n"),
+                &terminal));
     // A pulled-up input reads high until something pulls it low.
     QVERIFY(terminal.readUntil("\n10\r\n").contains("\n10\r\n"));
     for (const auto &[four, five] : {std::pair{false, true}, {true, true}, {false, false}}) {
@@ -252,6 +266,26 @@ void TestVirtualBoardRuns::switchesDriveDigitalInputs()
         terminal.forget();
         const QByteArray line = QByteArray("\n") + (four ? '1' : '0') + (five ? '1' : '0') + "\r\n";
         QVERIFY2(terminal.readUntil(line).contains(line), line.constData());
+    }
+}
+
+// The reset clears the ports, and the firmware sets its pull-up again: the input reads high
+// again, whether the reset came from the button or from the watchdog that a bootloader
+// leaves by.
+void TestVirtualBoardRuns::pullUpStaysHighAcrossResets()
+{
+    SerialReader terminal(m_rig->board().serialDevice());
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n    pinMode(4, INPUT_PULLUP);\n",
+                          "    Serial.println(digitalRead(4));\n    delay(20);\n"),
+                &terminal));
+    QVERIFY(terminal.readUntil("\n1\r\n").contains("\n1\r\n"));
+    for (int press = 0; press < 2; ++press) {
+        m_rig->board().reset();
+        terminal.forget();
+        const QByteArray lines = terminal.readUntil("\n1\r\n1\r\n");
+        QVERIFY2(lines.contains("\n1\r\n1\r\n"), lines.constData());
+        QVERIFY2(!lines.contains("\n0\r\n"), lines.constData());
     }
 }
 
@@ -278,7 +312,8 @@ void TestVirtualBoardRuns::pushButtonBouncesOnlyWhenAsked()
                           "    Serial.println(\"ready\");\n",
                           "    if (counted() != shown) {\n        delay(20);\n"
                           "        shown = counted();\n        Serial.print(\"edges \");\n"
-                          "        Serial.println(shown);\n    }\n")));
+                          "        Serial.println(shown);\n    }\n"),
+                &terminal));
     QVERIFY(terminal.readUntil("ready\r\n").endsWith("ready\r\n"));
     // The button takes the pin's level from the reports: the pull-up's high.
     QTRY_VERIFY(nextReport().pin(2).level == 1);
@@ -359,13 +394,17 @@ void TestVirtualBoardRuns::crashIsReported()
 void TestVirtualBoardRuns::uploadReplacesTheRunningFirmware()
 {
     SerialReader terminal(m_rig->board().serialDevice());
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n",
-                          "    Serial.println(\"first\");\n    delay(50);\n")));
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n",
+                          "    Serial.println(\"first\");\n    delay(50);\n"),
+                &terminal));
     QVERIFY(terminal.readUntil("first\r\n").contains("first\r\n"));
     const QList<qint64> before = simulators();
     QCOMPARE(before.size(), 1);
-    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n",
-                          "    Serial.println(\"second\");\n    delay(50);\n")));
+    QVERIFY(run(unoSketch({},
+                          "    Serial.begin(9600);\n",
+                          "    Serial.println(\"second\");\n    delay(50);\n"),
+                &terminal));
     QTRY_VERIFY(!processRuns(before.constFirst()));
     QCOMPARE(simulators().size(), 1);
     terminal.readUntil("second\r\n");
@@ -373,6 +412,24 @@ void TestVirtualBoardRuns::uploadReplacesTheRunningFirmware()
     const QByteArray later = terminal.readUntil("second\r\nsecond\r\nsecond\r\n");
     QVERIFY(later.contains("second\r\nsecond\r\n"));
     QVERIFY(!later.contains("first"));
+}
+
+// What the bootloader wrote is the board's: switched off and on, the board runs it again,
+// straight away, as a real board does after a power-on.
+void TestVirtualBoardRuns::uploadedProgramStaysInTheFlash()
+{
+    SerialReader terminal(m_rig->board().serialDevice());
+    QVERIFY(run(unoSketch({}, "    Serial.begin(9600);\n    Serial.println(\"kept\");\n"),
+                &terminal));
+    QVERIFY(terminal.readUntil("kept\r\n").contains("kept\r\n"));
+    for (int power = 0; power < 2; ++power) {
+        terminal.forget();
+        m_rig->board().powerOff();
+        QTRY_COMPARE(simulators().size(), 0);
+        m_rig->board().powerOn();
+        QCOMPARE(terminal.readUntil("kept\r\n"), QByteArray("kept\r\n"));
+        QVERIFY2(nextReport().timeUs < 1000000, "the bootloader held the program after power-on");
+    }
 }
 
 void TestVirtualBoardRuns::boardTheSimulatorDoesNotModelFailsTheRun()

@@ -8,9 +8,11 @@ are accepted and not used. The board is taken from the sketch's first line
 (#define ARDUINO_UNO 1). An upload rebuilds the sketch of the last build and
 sends it to the serial port named by ZOLVEX_UPLOAD_PORT (the first connected
 board when the variable is absent). The port "virtual-board" is the program's
-virtual board: the firmware is handed to it through the local socket named by
-ZOLVEX_VIRTUAL_BOARD instead of going through avrdude. When ZOLVEX_DEBUG_BUILD
-is 1, an upload to the virtual board is a debug build: see DEBUG_FLAGS.
+virtual board, reached through the local socket named by ZOLVEX_VIRTUAL_BOARD:
+the program answers with the board's serial port, and the upload goes there as
+to any board, through avrdude and the board's bootloader. When
+ZOLVEX_DEBUG_BUILD is 1, an upload to the virtual board is a debug build (see
+DEBUG_FLAGS), handed to the program through the socket instead.
 
 The program follows the run by the marker texts printed here, and its error
 patterns need every line to end with CR LF, so all output goes through emit().
@@ -596,6 +598,11 @@ def upload():
     port = chosen_port()
     if properties.get("upload.use_1200bps_touch") == "true":
         port = reset_into_bootloader(port)
+    send_through_bootloader(result, properties, port)
+
+
+def send_through_bootloader(result, properties, port):
+    """Sends the build to the bootloader of the board on `port` with avrdude."""
     emit_marker(START_UPLOAD_MARKER)
     symbols = PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all else PROGRESS_SYMBOLS
     speeds = upload_speeds(result.board, properties)
@@ -640,11 +647,14 @@ def upload_to_virtual_board(sketch):
                        f"it simulates {simulated}"])
     debug = os.environ.get(DEBUG_VARIABLE, "").strip() == DEBUG_ON
     result = build(sketch, debug)
-    request = {"firmware": os.path.abspath(result.hex), "mcu": mcu,
-               "board": board.name, "sketch": os.path.abspath(sketch)}
-    if debug:
-        write_debug_tables(result.folder)
-        request.update(lines=result.folder.lines, symbols=result.folder.symbols)
+    request = {"mcu": mcu, "board": board.name, "sketch": os.path.abspath(sketch)}
+    if not debug:
+        reply = ask_virtual_board(request, expected="port")
+        send_through_bootloader(result, board_properties(board.fqbn), reply["port"])
+        return
+    write_debug_tables(result.folder)
+    request.update(firmware=os.path.abspath(result.hex), lines=result.folder.lines,
+                   symbols=result.folder.symbols)
     emit_marker(START_UPLOAD_MARKER)
     symbols = (PROGRESS_SYMBOLS_AFTER_FULL_REBUILD if result.rebuilt_all
                else PROGRESS_SYMBOLS)
@@ -656,19 +666,22 @@ def upload_to_virtual_board(sketch):
         bar.append("finished")
 
     try:
-        hand_over(request, finish_bar)
+        ask_virtual_board(request, expected="ok", sent=finish_bar)
     except Failure:
         if not bar:
             write(b"\r\n")  # the failure's lines begin lines of their own
         raise
 
 
-def hand_over(request, sent):
-    """Gives the firmware to the program's virtual board, which starts it on the
-    simulator (the board restarts), and waits for the program's answer. `sent`
-    runs once the request is on its way: the rest of the progress bar goes out
-    while the board starts, so that the program has read it well before the
-    closing marker (a failure takes the bar back to nothing)."""
+def ask_virtual_board(request, expected, sent=lambda: None):
+    """Sends one request to the program's virtual board and answers its reply,
+    which holds `expected`. A request with a firmware hands a debug build over:
+    the board starts it and the reply is {"ok": true}. One without asks for the
+    board's serial port with the bootloader listening (the board is switched on
+    for it, with the wiring of the sketch): {"port": "/dev/pts/4"}. `sent` runs
+    once the request is on its way: a hand-over's progress bar goes on while the
+    board starts, so that the program has read it well before the closing
+    marker (a failure takes the bar back to nothing)."""
     address = os.environ.get(VIRTUAL_BOARD_VARIABLE)
     if not address:
         raise Failure([cant_open_device(VIRTUAL_BOARD_PORT,
@@ -688,8 +701,9 @@ def hand_over(request, sent):
         reply = None
     if not isinstance(reply, dict):
         reply = {"error": "the program gave no answer"}
-    if reply.get("ok") is not True:
+    if reply.get(expected) in (None, False, ""):
         raise Failure([f"virtual board: {reply.get('error', 'refused the firmware')}"])
+    return reply
 
 
 def avrdude_command(properties, port, hex_file, speed):

@@ -145,10 +145,14 @@ def script_environment(home, tmp=None):
     return env
 
 
-def run_script(target, home, sketch=None, port=None, tmp=None, virtual_board=None):
+def run_script(target, home, sketch=None, port=None, tmp=None, virtual_board=None,
+               debug=False):
     env = script_environment(home, tmp)
+    env.pop(script.DEBUG_VARIABLE, None)
     if virtual_board is not None:
         env[script.VIRTUAL_BOARD_VARIABLE] = virtual_board
+    if debug:
+        env[script.DEBUG_VARIABLE] = script.DEBUG_ON
     if port is not None:
         env[script.PORT_VARIABLE] = port
     arguments = FIXED_ARGUMENTS + (["-f", sketch] if sketch else []) + ["-t", target]
@@ -545,7 +549,9 @@ class StandInVirtualBoard:
 
 
 class VirtualBoardUploadTest(ToolchainTestCase):
-    """An upload to the port "virtual-board" hands the firmware to the program."""
+    """An upload to the port "virtual-board" asks the program for the board's
+    serial port and goes through its bootloader there; a debug build is handed
+    to the program instead."""
 
     def build(self, define="ARDUINO_UNO"):
         sketch = self.write_sketch(sketch_text(define))
@@ -553,21 +559,45 @@ class VirtualBoardUploadTest(ToolchainTestCase):
         self.assertEqual(status, 0, output.decode(errors="replace"))
         return sketch
 
-    def test_the_firmware_is_handed_over_with_the_progress_of_a_transfer(self):
+    def test_the_upload_goes_through_the_port_the_program_names(self):
+        sketch = self.build()
+        board = Stk500Board()
+        self.addCleanup(board.close)
+        stand_in = StandInVirtualBoard(self.home, {"port": board.port})
+        status, output = run_script("upload", self.home, port="virtual-board",
+                                    virtual_board=stand_in.address)
+        stand_in.close()
+        self.assertEqual(status, 0, output.decode(errors="replace"))
+        self.assertFinished(output)
+        self.assertEqual(transfer_symbols(output), 151)
+        self.assertEqual(stand_in.request, {"mcu": "atmega328p", "board": "Arduino Uno",
+                                            "sketch": sketch})
+        build = os.path.join(os.path.dirname(sketch), "build-arduino_uno")
+        firmware = hex_bytes(os.path.join(build, "output", "sketch.ino.hex"))
+        self.assertEqual({a: board.flash[a] for a in firmware}, firmware)
+
+    def test_a_debug_build_is_handed_over_with_the_progress_of_a_transfer(self):
         for define, board, mcu in [("ARDUINO_UNO", "Arduino Uno", "atmega328p"),
                                    ("ARDUINO_MEGA_2560", "Arduino Mega 2560", "atmega2560")]:
             with self.subTest(board):
                 sketch = self.build(define)
                 stand_in = StandInVirtualBoard(self.home, {"ok": True})
                 status, output = run_script("upload", self.home, port="virtual-board",
-                                            virtual_board=stand_in.address)
+                                            virtual_board=stand_in.address, debug=True)
                 stand_in.close()
                 self.assertEqual(status, 0, output.decode(errors="replace"))
                 self.assertFinished(output)
-                self.assertEqual(transfer_symbols(output), 151)
+                # A debug build has a build folder of its own, built from nothing at first.
+                self.assertEqual(transfer_symbols(output),
+                                 504 if b"rebuilding all" in output else 151)
                 self.assertNotIn(b"avrdude", output)
-                build = os.path.join(os.path.dirname(sketch), "build-" + define.lower())
-                self.assertEqual(stand_in.request, {
+                build = os.path.join(os.path.dirname(sketch), "build-" + define.lower() + "-debug")
+                request = stand_in.request
+                output_folder = os.path.join(build, "output")
+                self.assertEqual({key: request.pop(key) for key in ("lines", "symbols")},
+                                 {"lines": os.path.join(output_folder, "sketch.ino.lines"),
+                                  "symbols": os.path.join(output_folder, "sketch.ino.symbols")})
+                self.assertEqual(request, {
                     "firmware": os.path.join(build, "output", "sketch.ino.hex"),
                     "mcu": mcu, "board": board, "sketch": sketch})
 
@@ -590,7 +620,8 @@ class VirtualBoardUploadTest(ToolchainTestCase):
         self.build()
         for reply, expected in [
             ({"error": "the simulator ended"}, b"virtual board: the simulator ended\r\n"),
-            ({"ok": False}, b"virtual board: refused the firmware\r\n"),
+            ({"ok": True}, b"virtual board: refused the firmware\r\n"),
+            ({"port": ""}, b"virtual board: refused the firmware\r\n"),
             (None, b'can\'t open device "virtual-board"'),
         ]:
             with self.subTest(expected.decode()):

@@ -23,7 +23,7 @@ std::optional<FirmwareOffer> offerIn(const QByteArray &line)
                         request.value(QLatin1String("sketch")).toString(),
                         request.value(QLatin1String("lines")).toString(),
                         request.value(QLatin1String("symbols")).toString()};
-    if (offer.firmware.isEmpty() || offer.mcu.isEmpty())
+    if (offer.mcu.isEmpty())
         return std::nullopt;
     return offer;
 }
@@ -48,6 +48,11 @@ QString FirmwareHandOver::address() const
 void FirmwareHandOver::accept()
 {
     answer(m_open, QJsonObject{{QStringLiteral("ok"), true}});
+}
+
+void FirmwareHandOver::answerPort(const QString &device)
+{
+    answer(m_open, QJsonObject{{QStringLiteral("port"), device}});
 }
 
 void FirmwareHandOver::refuse(const QString &reason)
@@ -80,7 +85,10 @@ void FirmwareHandOver::readRequest(QLocalSocket *connection)
     }
     refuse(QStringLiteral("a newer firmware came"));
     m_open = connection;
-    emit offered(*offer);
+    if (offer->firmware.isEmpty())
+        emit portAsked(*offer);
+    else
+        emit offered(*offer);
 }
 
 void FirmwareHandOver::answer(QLocalSocket *connection, const QJsonObject &reply)

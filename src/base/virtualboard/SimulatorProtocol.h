@@ -18,7 +18,8 @@ constexpr char firmware[] = "--firmware";
 constexpr char serialFd[] = "--serial-fd";
 // An Intel HEX file put over the firmware at the end of the flash, where the board starts
 // (as a real board's fuses make it): the boot section's bootloader, which takes uploads
-// over the serial line.
+// over the serial line. With it, the firmware file is the board's flash: what an upload
+// wrote is written back to it when the uploader lets go of the serial line.
 constexpr char bootloader[] = "--bootloader";
 } // namespace SimulatorOption
 

@@ -29,6 +29,21 @@ constexpr int longestReport = 1 << 20;
 constexpr int longestSilenceMs = 1000;
 // What the sonar sees until the user moves it.
 constexpr int defaultDistanceCm = 100;
+// What a board holds before its first upload: sei; rjmp .-2 at address 0. A chip with an
+// erased flash would run through it into its bootloader at odd places.
+const char factoryFlash[] = ":040000007894FFCF22\n:00000001FF\n";
+
+// The bootloader of each chip, below the program's folder, as the Arduino core's
+// boards.txt names them.
+struct Bootloader
+{
+    const char *mcu;
+    const char *path;
+};
+const Bootloader bootloaders[] = {
+        {"atmega328p", "bootloaders/optiboot/optiboot_atmega328.hex"},
+        {"atmega2560", "bootloaders/stk500v2/stk500boot_v2_mega2560.hex"},
+};
 
 // What the simulator finds wrong with a firmware file, in the user's language; %1 is the
 // line it is on.
@@ -81,6 +96,7 @@ VirtualBoard::VirtualBoard(const QString &appFolderPath, QObject *parent)
     , m_bounce(QRandomGenerator::system()->generate())
 {
     connect(m_handOver, &FirmwareHandOver::offered, this, &VirtualBoard::take);
+    connect(m_handOver, &FirmwareHandOver::portAsked, this, &VirtualBoard::prepareUpload);
     m_silence.setSingleShot(true);
     m_silence.setInterval(longestSilenceMs);
     connect(&m_silence, &QTimer::timeout, this, &VirtualBoard::unresponsive);
@@ -152,23 +168,74 @@ void VirtualBoard::setDistance(int triggerPin, int cm)
 // the same file before the board is started again.
 void VirtualBoard::take(const FirmwareOffer &offer)
 {
-    const QString received = flashPath() + QStringLiteral(".new");
+    const QString received = flashPath() + QStringLiteral(".received");
     QFile::remove(received);
     if (!m_folder.isValid() || !QFile::copy(offer.firmware, received)) {
-        const QString reason = tr("прошивка %1 не читается").arg(offer.firmware);
-        m_handOver->refuse(reason);
-        emit failed(tr("Виртуальная плата не может принять программу: %1").arg(reason));
+        refuseOffer(tr("прошивка %1 не читается").arg(offer.firmware));
         return;
     }
+    // A simulator with a bootloader writes the flash back: it ends before the flash changes.
+    endSimulator();
     QFile::remove(flashPath());
     QFile::rename(received, flashPath());
     m_offer = offer;
+    m_bootloader = false;
     m_wiring = BoardWiring::fromSketch(QString::fromUtf8(fileText(offer.sketch, largestSketch)));
     readDebugListings(offer);
     m_stops.clear();
     if (isDebugBuild())
         emit debugFirmwareTaken();
     launch();
+}
+
+// The board starts in its bootloader with the program it holds, and with the wiring of the
+// sketch to come; the toolchain gets its port once it runs. A board of another chip is
+// another board: it comes with nothing in its flash.
+void VirtualBoard::prepareUpload(const FirmwareOffer &offer)
+{
+    const bool otherChip = offer.mcu != m_offer.mcu;
+    if (!m_folder.isValid()) {
+        refuseOffer(tr("нет папки для её флеш-памяти"));
+        return;
+    }
+    if (bootloaderPath(offer.mcu).isEmpty()) {
+        refuseOffer(tr("у неё нет загрузчика для микроконтроллера %1").arg(offer.mcu));
+        return;
+    }
+    endSimulator();
+    if ((otherChip || !QFile::exists(flashPath())) && !writeFactoryFlash()) {
+        refuseOffer(tr("её флеш-память не записывается"));
+        return;
+    }
+    m_offer = offer;
+    m_bootloader = true;
+    m_wiring = BoardWiring::fromSketch(QString::fromUtf8(fileText(offer.sketch, largestSketch)));
+    readDebugListings(offer);
+    m_stops.clear();
+    launch();
+}
+
+void VirtualBoard::refuseOffer(const QString &reason)
+{
+    m_handOver->refuse(reason);
+    emit failed(tr("Виртуальная плата не может принять программу: %1").arg(reason));
+}
+
+bool VirtualBoard::writeFactoryFlash() const
+{
+    QFile flash(flashPath());
+    return flash.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && flash.write(factoryFlash) == qint64(sizeof factoryFlash - 1);
+}
+
+// Empty for a chip without one.
+QString VirtualBoard::bootloaderPath(const QString &mcu) const
+{
+    for (const Bootloader &bootloader : bootloaders) {
+        if (mcu == QLatin1String(bootloader.mcu))
+            return QDir(m_appFolderPath).filePath(QLatin1String(bootloader.path));
+    }
+    return QString();
 }
 
 // The listings are read at once: the toolchain may write the next build's over them.
@@ -251,13 +318,15 @@ void VirtualBoard::launch()
     if (m_line.isOpen())
         arguments << QLatin1String(SimulatorOption::serialFd)
                   << QString::number(SimulatorProcess::serialDescriptor);
+    if (m_bootloader)
+        arguments << QLatin1String(SimulatorOption::bootloader) << bootloaderPath(m_offer.mcu);
     m_process->setWorkingDirectory(m_folder.path());
     m_process->start(QDir(m_appFolderPath).filePath(QLatin1String(simulatorProgram)), arguments);
     send(setUpCommands());
 }
 
-// The simulator holds nothing worth keeping, so it is killed at once; the process object
-// goes when it has noticed.
+// The simulator has written back what an upload put in the flash as the uploader let go of
+// the port, so it is killed at once; the process object goes when it has noticed.
 void VirtualBoard::endSimulator()
 {
     if (!m_process)
@@ -326,7 +395,10 @@ void VirtualBoard::handle(const QJsonObject &event)
         m_pins = BoardPins::fromJson(event);
         m_state = State::Running;
         m_silence.start();
-        m_handOver->accept();
+        if (m_bootloader)
+            m_handOver->answerPort(m_line.device());
+        else
+            m_handOver->accept();
         emit started();
         emit restarted();
     } else if (kind == QLatin1String(Event::halted)) {

@@ -30,11 +30,16 @@ struct DebugListings
     QString sketchName;
 };
 
-// The virtual board: takes the firmware that the toolchain hands over, keeps it in its
-// flash and runs it on the simulator beside the executable, one simulator process per
-// start, ended with the board. It passes on what the simulator reports and the inputs the
-// user sets, which stay as set across restarts and new firmware. Failures are reported,
-// not shown: the board's window tells the user.
+// The virtual board: runs the firmware in its flash on the simulator beside the executable,
+// one simulator process per start, ended with the board. Uploads reach it as they reach a
+// board on USB: the toolchain asks for its serial port, the board starts with the
+// bootloader of its chip, and avrdude writes the flash through it; the simulator keeps what
+// was written in the board's flash file, so the board keeps its program across resets,
+// restarts and uploads of nothing. A debug build is handed over instead, since the debugger
+// needs its tables and its stops set before its first instruction: it runs without a
+// bootloader. The board passes on what the simulator reports and the inputs the user sets,
+// which stay as set across restarts and new firmware. Failures are reported, not shown: the
+// board's window tells the user.
 class VirtualBoard : public QObject
 {
     Q_OBJECT
@@ -48,7 +53,7 @@ public:
     QString serialDevice() const { return m_line.device(); }
     QString handOverAddress() const { return m_handOver->address(); }
     State state() const { return m_state; }
-    bool hasFirmware() const { return !m_offer.firmware.isEmpty(); }
+    bool hasFirmware() const { return !m_offer.mcu.isEmpty(); }
     QString boardName() const { return m_offer.board; }
     // Valid once the board has started.
     const BoardPins &pins() const { return m_pins; }
@@ -106,6 +111,11 @@ signals:
 
 private:
     void take(const FirmwareOffer &offer);
+    void prepareUpload(const FirmwareOffer &offer);
+    // Tells the toolchain that the board is not there for it.
+    void refuseOffer(const QString &reason);
+    bool writeFactoryFlash() const;
+    QString bootloaderPath(const QString &mcu) const;
     void launch();
     void endSimulator();
     void send(const QByteArray &command);
@@ -131,6 +141,8 @@ private:
     QByteArray m_output;
     State m_state = State::Off;
     FirmwareOffer m_offer;
+    // The board starts in its bootloader, which takes uploads.
+    bool m_bootloader = false;
     BoardPins m_pins;
     BoardWiring m_wiring;
     QMap<int, bool> m_levels;

@@ -238,8 +238,12 @@ void UI_Manager::createRunPanels(QWidget *host, const QString &appFolderPath)
             tab(appFolderPath, "terminal_icon.png", 38, 2, 200, tr("Терминал")),
             *m_boardChoice);
     m_terminalPanel = m_strip->add(std::move(terminal));
-    // The terminal's hold on the board's port would make an upload fail.
-    connect(m_runPanel, &RunPanel::uploadStarted, m_terminalPanel, &SerialTerminalPanel::lendPort);
+    // The terminal's hold on the board's port would make an upload fail. A debug build is
+    // handed to the virtual board, not sent over its port.
+    connect(m_runPanel, &RunPanel::uploadStarted, m_terminalPanel, [this] {
+        if (!m_runPanel->debugging())
+            m_terminalPanel->lendPort();
+    });
     connect(m_runPanel, &RunPanel::uploadFinishedSignal, m_terminalPanel, [this] {
         m_terminalPanel->takePortBack();
     });

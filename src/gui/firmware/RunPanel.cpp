@@ -9,6 +9,7 @@
 #include "base/firmware/ProgramSize.h"
 #include "base/firmware/ProgramUploader.h"
 #include "base/firmware/ToolchainContract.h"
+#include "base/firmware/UsbBoards.h"
 #include "gui/core/Surface.h"
 
 #include <QCheckBox>
@@ -39,8 +40,13 @@ QList<RunPanel::Port> computerPorts()
 {
     QList<RunPanel::Port> listed;
     const QList<QSerialPortInfo> ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &port : ports)
-        listed.append({port.portName(), port.hasVendorIdentifier() && port.hasProductIdentifier()});
+    for (const QSerialPortInfo &port : ports) {
+        const bool usb = port.hasVendorIdentifier() && port.hasProductIdentifier();
+        listed.append({port.portName(),
+                       usb,
+                       usb ? port.vendorIdentifier() : quint16(0),
+                       usb ? port.productIdentifier() : quint16(0)});
+    }
     return listed;
 }
 
@@ -135,6 +141,14 @@ void RunPanel::createWidgets()
     outcome->setWordWrap(true);
     m_outcome = addWidget(std::move(outcome));
 
+    auto offer = std::make_unique<QLabel>();
+    offer->setWordWrap(true);
+    m_boardOffer = addWidget(std::move(offer));
+    m_takeOffer = addWidget(
+            std::make_unique<QPushButton>(QCoreApplication::translate("SaveLoadPanel", "Выбрать")));
+    m_declineOffer = addWidget(std::make_unique<QPushButton>(
+            QCoreApplication::translate("SaveLoadPanel", "Не нужно")));
+
     auto errorText = std::make_unique<QTextEdit>();
     errorText->setReadOnly(true);
     errorText->setFont(courierFont(int(10 * ScaleFactors::current().s)));
@@ -152,6 +166,14 @@ void RunPanel::connectRuns()
     connect(m_uploadButton, &QPushButton::released, this, &RunPanel::upload);
     connect(m_arrangeButton, &QPushButton::released, this, &RunPanel::arrangeRequested);
     connect(m_debugSwitch, &QCheckBox::toggled, this, &RunPanel::followDebugging);
+    connect(m_takeOffer, &QPushButton::clicked, this, [this] {
+        const QString port = m_offeredPort;
+        m_choice.setBoard(m_offeredBoard);
+        m_choice.setProgrammer(recommendedProgrammer(m_choice.boardIndex()));
+        m_choice.setPort(port);
+        closeOffer();
+    });
+    connect(m_declineOffer, &QPushButton::clicked, this, &RunPanel::closeOffer);
 }
 
 void RunPanel::connectChoice()
@@ -212,6 +234,23 @@ void RunPanel::layoutWidgets()
     } else {
         m_outcome->setFixedSize(width, m_outcome->heightForWidth(width));
         errorTop += m_outcome->height() + int(6 * scale.S);
+    }
+    // The offer takes no room while there is none.
+    if (m_offeredPort.isEmpty()) {
+        for (QWidget *widget :
+             std::initializer_list<QWidget *>{m_boardOffer, m_takeOffer, m_declineOffer})
+            widget->setFixedSize(0, 0);
+    } else {
+        m_boardOffer->move(left, errorTop);
+        m_boardOffer->setFixedSize(width, m_boardOffer->heightForWidth(width));
+        errorTop += m_boardOffer->height() + int(4 * scale.S);
+        const int buttonWidth = std::max(0, (width - int(4 * scale.S)) / 2);
+        const int buttonHeight = int(25 * scale.S);
+        m_takeOffer->move(left, errorTop);
+        m_takeOffer->setFixedSize(buttonWidth, buttonHeight);
+        m_declineOffer->move(left + width - buttonWidth, errorTop);
+        m_declineOffer->setFixedSize(buttonWidth, buttonHeight);
+        errorTop += buttonHeight + int(10 * scale.S);
     }
     // Like the error list, the controls take no room while they are not needed.
     if (m_debugView) {
@@ -486,11 +525,14 @@ bool RunPanel::sketchChanged()
 void RunPanel::refreshPorts()
 {
     const QString current = m_choice.port();
-    const QStringList names = availablePorts();
+    const QList<Port> ports = availablePorts();
+    QStringList names;
+    for (const Port &port : ports)
+        names.append(port.name);
     {
         const QSignalBlocker blocker(m_portSelector);
         if (names != listedPorts())
-            listPorts(names);
+            listPorts(ports);
         if (!m_portRestored && names.contains(m_rememberedPort)) {
             selectPort(m_rememberedPort);
             m_portRestored = true;
@@ -499,36 +541,73 @@ void RunPanel::refreshPorts()
         }
     }
     m_choice.setPort(selectedPort());
+    offerBoards(ports);
 }
 
 // What can really be a board comes first: the USB ports, then the virtual board, then
 // the computer's other ports. With nothing remembered the first entry is chosen, so a
 // computer without a board plugged in starts on the virtual board.
-QStringList RunPanel::availablePorts() const
+QList<RunPanel::Port> RunPanel::availablePorts() const
 {
-    QStringList boards;
-    QStringList others;
+    QList<Port> boards;
+    QList<Port> others;
     for (const Port &port : m_portSource()) {
         if (!port.name.contains(QLatin1String("AMA")))
-            (port.usb ? boards : others).append(port.name);
+            (port.usb ? boards : others).append(port);
     }
-    std::sort(boards.begin(), boards.end());
-    std::sort(others.begin(), others.end());
+    const auto byName = [](const Port &a, const Port &b) { return a.name < b.name; };
+    std::sort(boards.begin(), boards.end(), byName);
+    std::sort(others.begin(), others.end(), byName);
     if (!m_choice.virtualBoardDevice().isEmpty())
-        boards.append(virtualBoardPort());
+        boards.append({virtualBoardPort()});
     return boards + others;
 }
 
-void RunPanel::listPorts(const QStringList &names)
+void RunPanel::listPorts(const QList<Port> &ports)
 {
     m_portSelector->clear();
-    for (const QString &name : names) {
-        const bool virtualBoard = name == virtualBoardPort();
-        m_portSelector->addItem(
-                virtualBoard ? QCoreApplication::translate("SaveLoadPanel", "Виртуальная плата")
-                             : name,
-                name);
+    for (const Port &port : ports) {
+        const QString label
+                = port.name == virtualBoardPort()
+                          ? QCoreApplication::translate("SaveLoadPanel", "Виртуальная плата")
+                          : portLabel(port.name, usbBoard(port.vendor, port.product));
+        m_portSelector->addItem(label, port.name);
     }
+}
+
+void RunPanel::offerBoards(const QList<Port> &ports)
+{
+    QStringList names;
+    for (const Port &port : ports) {
+        names.append(port.name);
+        const std::optional<UsbBoard> board = usbBoard(port.vendor, port.product);
+        if (!board || m_seenPorts.contains(port.name))
+            continue;
+        if (m_choice.port() != port.name || m_choice.board() != board->board)
+            showOffer(port.name, board->board);
+    }
+    m_seenPorts = names;
+    if (!m_offeredPort.isEmpty() && !names.contains(m_offeredPort))
+        closeOffer();
+}
+
+void RunPanel::showOffer(const QString &port, const QString &board)
+{
+    m_offeredPort = port;
+    m_offeredBoard = board;
+    m_boardOffer->setText(
+            QCoreApplication::translate(
+                    "SaveLoadPanel", "К компьютеру подключена плата %1. Выбрать %2 на этом порту?")
+                    .arg(m_portSelector->itemText(m_portSelector->findData(port)), board));
+    layoutWidgets();
+}
+
+void RunPanel::closeOffer()
+{
+    m_offeredPort.clear();
+    m_offeredBoard.clear();
+    m_boardOffer->clear();
+    layoutWidgets();
 }
 
 // The selectors show the choice, whoever made it; that writes nothing back.

@@ -66,11 +66,14 @@ public:
         Sketch sketch;
     };
     // A serial port of the computer. One that has a USB vendor and product (an Arduino's
-    // ttyACM or ttyUSB) can be a board; the others (ttyS) hardly ever are.
+    // ttyACM or ttyUSB) can be a board; the others (ttyS) hardly ever are. The ids of a known
+    // board or USB-serial chip name it in the list.
     struct Port
     {
         QString name;
         bool usb = false;
+        quint16 vendor = 0;
+        quint16 product = 0;
     };
     // Lists the serial ports connected to the computer.
     using PortSource = std::function<QList<Port>()>;
@@ -109,6 +112,11 @@ public:
     QProgressBar &compileProgress() const { return *m_compileProgress; }
     QProgressBar &uploadProgress() const { return *m_uploadProgress; }
     QTextEdit &errorText() const { return *m_errorText; }
+    // Offers the board of a port that was plugged in, when it is not the one chosen: the
+    // sentence, and buttons to take the board and its port or to leave the choice as it is.
+    QLabel &boardOffer() const { return *m_boardOffer; }
+    QPushButton &takeOfferButton() const { return *m_takeOffer; }
+    QPushButton &declineOfferButton() const { return *m_declineOffer; }
     // What the last run came to, in a sentence under the buttons, unless the list of errors
     // tells it; empty while a run is under way and before the first.
     QLabel &outcomeText() const { return *m_outcome; }
@@ -166,8 +174,13 @@ private:
     void followDebugging();
     // The computer's ports without "AMA", sorted, and after them the virtual board if there
     // is one.
-    QStringList availablePorts() const;
-    void listPorts(const QStringList &names);
+    QList<Port> availablePorts() const;
+    void listPorts(const QList<Port> &ports);
+    // A port of a known board that has just come is offered, unless it is chosen already;
+    // the offer goes with its port.
+    void offerBoards(const QList<Port> &ports);
+    void showOffer(const QString &port, const QString &board);
+    void closeOffer();
     QStringList listedPorts() const;
     QString selectedPort() const;
     void selectPort(const QString &name);
@@ -195,6 +208,13 @@ private:
     QWidget *m_debugView = nullptr;
     bool m_debugging = false;
     QLabel *m_outcome;
+    QLabel *m_boardOffer;
+    QPushButton *m_takeOffer;
+    QPushButton *m_declineOffer;
+    // The port and board on offer; the ports seen at the last look.
+    QString m_offeredPort;
+    QString m_offeredBoard;
+    QStringList m_seenPorts;
     QTextEdit *m_errorText;
     bool m_errorsShown = false;
     bool m_portRestored = false;

@@ -241,7 +241,7 @@ void SerialTerminalPanel::clear()
 
 void SerialTerminalPanel::lendPort()
 {
-    if (!m_portManager->isOpen() || m_choice.isVirtualBoard())
+    if (!m_portManager->isOpen())
         return;
     m_portManager->closePort();
     m_portLent = true;

@@ -69,8 +69,8 @@ public slots:
     // The board behind `device` runs its program from the start: what the plot shows is of
     // the run before.
     void boardRestarted(const QString &device);
-    // An upload needs the board's port: the terminal lets go of it, and takes it again when
-    // the upload has ended. The virtual board takes its programs another way.
+    // An upload needs the board's port, the virtual board's as any other: the terminal lets
+    // go of it, and takes it again when the upload has ended.
     void lendPort();
     void takePortBack();
 
