@@ -6,6 +6,7 @@
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/blocks/ArgLineEdit.h"
+#include "gui/blocks/BlockLayout.h"
 #include "gui/library/Palette.h"
 #include "gui/workspace/WorkspaceView.h"
 #include "support/ScriptedDialogs.h"
@@ -56,8 +57,13 @@ public:
 
     QString run()
     {
-        for (const StackPtr &head : m_workspace.heads())
+        for (const StackPtr &head : m_workspace.heads()) {
             checkHead(head.get());
+            // The view lays out again only what a change touched.
+            if (!layoutIsCurrent(head.get()))
+                fail(QString("the stack of %1 lies otherwise than a whole layout puts it")
+                             .arg(head->signature));
+        }
         checkReference(m_view.gesture().dragged(), "dragged");
         checkReference(m_view.gesture().dragEnd(), "dragEnd");
         checkReference(m_view.gesture().pendingSlot(), "pendingSlot");

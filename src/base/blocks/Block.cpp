@@ -138,6 +138,7 @@ void Block::showDefaultNotches()
 
 void Block::parseSignature(const QString &signature)
 {
+    remeasure();
     this->signature = sharedText(signature);
     returnType = TypeNames::NoType;
     labels.clear();
@@ -251,6 +252,7 @@ StackPtr Block::setArg(StackPtr value, int index)
         return value;
     }
     std::swap(m_arguments[size_t(index)].value, value);
+    remeasure();
     return value;
 }
 
@@ -351,6 +353,7 @@ void Block::setParamNames(const QStringList &names)
 void Block::setInSlot(bool flag)
 {
     inSlot = flag;
+    remeasure();
     if (flag) {
         topSlotVisible = false;
         bottomSlotVisible = false;
@@ -401,6 +404,13 @@ void Block::setLineEditText(const QString &text)
     lineEditText = text;
     // Measured anew from the text by the next layout.
     view.slotSize = QSize();
+    remeasure();
+}
+
+void Block::remeasure()
+{
+    for (Block *block = this; block; block = block->parent)
+        block->view.measuredWith = 0;
 }
 
 bool Block::isCompound() const

@@ -130,6 +130,9 @@ public:
     const Problem *problem() const;
 
     void setLineEditText(const QString &text);
+    // What the block's size depends on changed: it is measured again by the next layout,
+    // and so is every block it is plugged into.
+    void remeasure();
 
     bool isCompound() const;
     // An end bar or an else bar.

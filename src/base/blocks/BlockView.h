@@ -24,4 +24,9 @@ public:
     QPoint bottomPoint;
     int topX = 0;
     int bottomX = 0;
+    // The generation of the metrics that the size was measured with, while nothing that
+    // the size depends on has changed since; 0 when it is to be measured.
+    quint32 measuredWith = 0;
+    // Where the layout last put the block's corner, with its arguments inside it.
+    QPoint placedAt;
 };
