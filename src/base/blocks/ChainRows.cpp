@@ -6,21 +6,23 @@
 
 ChainRows::ChainRows(Block *head)
 {
-    // The compounds whose end bar has not come yet, innermost last.
-    std::vector<int> open;
-    for (Block *block = head; block; block = block->next) {
-        const int row = size();
-        if (!m_rows.empty() && block->y < m_rows.back().block->y)
-            m_ordered = false;
-        m_tallest = std::max(m_tallest, block->height);
-        if (block->objectType == Block::EndBar && !open.empty()) {
-            m_rows[size_t(open.back())].end = row;
-            open.pop_back();
-        }
-        m_rows.push_back({block, open.empty() ? -1 : open.back(), row});
-        if (block->isCompound())
-            open.push_back(row);
+    for (Block *block = head; block; block = block->next)
+        append(block);
+}
+
+void ChainRows::append(Block *block)
+{
+    const int row = size();
+    if (!m_rows.empty() && block->y < m_rows.back().block->y)
+        m_ordered = false;
+    m_tallest = std::max(m_tallest, block->height);
+    if (block->objectType == Block::EndBar && !m_open.empty()) {
+        m_rows[size_t(m_open.back())].end = row;
+        m_open.pop_back();
     }
+    m_rows.push_back({block, m_open.empty() ? -1 : m_open.back(), row});
+    if (block->isCompound())
+        m_open.push_back(row);
 }
 
 std::pair<int, int> ChainRows::rowsBetween(int top, int bottom) const

@@ -19,6 +19,9 @@ public:
     // Walks the chain from `head` as it is laid out now.
     explicit ChainRows(Block *head);
 
+    // Adds the next block of the chain, laid out; a layout makes the rows as it goes.
+    void append(Block *block);
+
     int size() const { return int(m_rows.size()); }
     Block *at(int row) const { return m_rows[size_t(row)].block; }
     // The rows whose blocks may reach between the heights `top` and `bottom` (inclusive),
@@ -39,6 +42,8 @@ private:
     };
 
     std::vector<Row> m_rows;
+    // The compounds whose end bar has not come yet, innermost last.
+    std::vector<int> m_open;
     int m_tallest = 0;
     // Every row lies no higher than the one before.
     bool m_ordered = true;

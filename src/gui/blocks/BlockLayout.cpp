@@ -2,6 +2,7 @@
 
 #include "BlockMetrics.h"
 #include "base/blocks/Block.h"
+#include "base/blocks/ChainRows.h"
 #include "base/blocks/TypeNames.h"
 
 #include <QRect>
@@ -203,7 +204,7 @@ QPoint place(Block *block, int x, int y)
     return advance(block);
 }
 
-QSize layoutStack(Block *head, int x, int y)
+QSize layoutStack(Block *head, int x, int y, ChainRows *rows)
 {
     const int gap = BlockMetrics::current().stackGap;
     const QPoint start(x, y);
@@ -213,6 +214,8 @@ QSize layoutStack(Block *head, int x, int y)
         const bool measured = measure(block);
         const QPoint step
                 = measured || !standsAt(block, x, y) ? place(block, x, y) : advance(block);
+        if (rows)
+            rows->append(block);
         x += step.x();
         y += step.y() + gap;
     }

@@ -4,6 +4,7 @@
 #include <QSize>
 
 class Block;
+class ChainRows;
 
 // The geometry of blocks: sizes computed from labels and arguments, positions of the
 // blocks of a stack one under the other, of arguments inside their blocks, and the
@@ -26,7 +27,8 @@ void updateConnectors(Block *block);
 QPoint place(Block *block, int x, int y);
 // Sizes and places the chain from its head, which goes to (x, y); returns the total
 // advance. Blocks that kept their size and place since the last layout are passed over.
-QSize layoutStack(Block *head, int x, int y);
+// The blocks are appended to `rows`, if given, as they are laid out.
+QSize layoutStack(Block *head, int x, int y, ChainRows *rows = nullptr);
 // Whether the chain from `head` lies as a layout of every block from scratch puts it;
 // that layout is made to see. For the checks of tests.
 bool layoutIsCurrent(Block *head);

@@ -131,8 +131,9 @@ void WorkspaceView::paintStack(Block *head, QPainter &painter)
 {
     const auto laidOut = m_laidOutAt.constFind(head);
     if (laidOut == m_laidOutAt.constEnd()) {
-        layoutStack(head, head->x, head->y);
-        m_rows.stacks.insert(head, ChainRows(head));
+        ChainRows rows;
+        layoutStack(head, head->x, head->y, &rows);
+        m_rows.stacks.insert(head, std::move(rows));
     } else {
         followHead(head, *laidOut);
     }
