@@ -138,7 +138,7 @@ void Block::showDefaultNotches()
 
 void Block::parseSignature(const QString &signature)
 {
-    remeasure();
+    contentChanged();
     this->signature = sharedText(signature);
     returnType = TypeNames::NoType;
     labels.clear();
@@ -252,7 +252,7 @@ StackPtr Block::setArg(StackPtr value, int index)
         return value;
     }
     std::swap(m_arguments[size_t(index)].value, value);
-    remeasure();
+    contentChanged();
     return value;
 }
 
@@ -353,7 +353,7 @@ void Block::setParamNames(const QStringList &names)
 void Block::setInSlot(bool flag)
 {
     inSlot = flag;
-    remeasure();
+    contentChanged();
     if (flag) {
         topSlotVisible = false;
         bottomSlotVisible = false;
@@ -404,13 +404,15 @@ void Block::setLineEditText(const QString &text)
     lineEditText = text;
     // Measured anew from the text by the next layout.
     view.slotSize = QSize();
-    remeasure();
+    contentChanged();
 }
 
-void Block::remeasure()
+void Block::contentChanged()
 {
-    for (Block *block = this; block; block = block->parent)
+    for (Block *block = this; block; block = block->parent) {
         block->view.measuredWith = 0;
+        block->codeFor = 0;
+    }
 }
 
 bool Block::isCompound() const

@@ -130,9 +130,10 @@ public:
     const Problem *problem() const;
 
     void setLineEditText(const QString &text);
-    // What the block's size depends on changed: it is measured again by the next layout,
-    // and so is every block it is plugged into.
-    void remeasure();
+    // What the block holds changed (its slots, texts, types or labels): its size is
+    // measured and its code written again, and so are those of every block it is plugged
+    // into.
+    void contentChanged();
 
     bool isCompound() const;
     // An end bar or an else bar.
@@ -187,6 +188,10 @@ public:
     bool selected = false;
     bool topSlotVisible = true;
     bool bottomSlotVisible = true;
+    // The code last generated for the block, for the variable names that `codeFor`
+    // stands for (0: none), kept while what the block holds stays as it is.
+    quint32 codeFor = 0;
+    QString code;
 
 private:
     // One argument position: its placeholder always, and the value plugged over it.

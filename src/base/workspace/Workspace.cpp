@@ -48,7 +48,7 @@ void shareSlotType(Block *block, int type)
         Block *argument = block->getArg(i);
         if (argument->objectType == Block::SlotPlaceholder) {
             argument->returnType = type;
-            argument->remeasure();
+            argument->contentChanged();
         }
     }
 }
@@ -62,7 +62,7 @@ void applySlotTypes(Block *block, const QList<int> &types)
 {
     for (int i = 0; i < block->argCount() && i < types.size(); ++i) {
         block->slot(i)->returnType = types.at(i);
-        block->slot(i)->remeasure();
+        block->slot(i)->contentChanged();
     }
 }
 
