@@ -2,7 +2,8 @@
 // snapping, painting, sketch, screen): lifting a statement out of the middle of the big
 // stack, carrying it across the workspace, and dropping it back where it joins again.
 // The programs are written by the benchmark program generator given as the argument
-// (make_program.py N OUT.zvx [STACKS]) and opened the way the user opens them.
+// (make_program.py N OUT.zvx [STACKS]) and opened the way the user opens them; the sizes
+// are given after it on the command line.
 
 #include "BenchSession.h"
 #include "BenchSupport.h"
@@ -185,15 +186,20 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drag_benchmark make_program.py\n");
+        std::fprintf(stderr, "usage: drag_benchmark make_program.py [N...]\n");
         return 2;
     }
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
     preferences() = Preferences();
     Dialogs::install(std::make_unique<StderrDialogs>());
+    QList<int> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {1000, 5000};
     for (int stacks : {1, 25}) {
-        for (int statements : {1000, 5000})
+        for (int statements : sizes)
             measure(QString::fromLocal8Bit(argv[1]), statements, stacks, home.path());
     }
     return 0;

@@ -1,7 +1,7 @@
 // The cost of what every mouse move does: repaint the workspace, repaint the panels,
 // regenerate the sketch and show it; of a zoom step, and of a picture of the program. Programs of N
 // blocks are written as project files and opened the way the user opens them, then the pointer is
-// moved over the window.
+// moved over the window. The sizes may be given on the command line.
 
 #include "BenchSupport.h"
 
@@ -134,8 +134,13 @@ void measure(int count, bool piled, const QString &folder)
 int main(int argc, char *argv[])
 {
     const WindowBenchEnvironment environment(argc, argv);
+    QList<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.append(QByteArray(argv[i]).toInt());
+    if (sizes.isEmpty())
+        sizes = {500, 1000, 2000, 5000};
     for (bool piled : {false, true}) {
-        for (int count : {500, 1000, 2000, 5000})
+        for (int count : sizes)
             measure(count, piled, environment.home());
     }
     return 0;

@@ -1,3 +1,4 @@
+#include "base/blocks/ChainRows.h"
 #include "gui/blocks/BlockLayout.h"
 #include "gui/blocks/BlockMetrics.h"
 #include "gui/blocks/BlockPainter.h"
@@ -45,8 +46,14 @@ private slots:
     void outlineColours_data();
     void outlineColours();
     void slotPictures();
+    void rowsBetweenHoldEveryRowThatReachesIn_data();
+    void rowsBetweenHoldEveryRowThatReachesIn();
+    void aSpineThatCrossesTheViewIsPaintedAndRowsOutOfItAreNot();
 
 private:
+    // A loop holding twenty statements; the last block is its end bar.
+    static StackPtr longLoop();
+
     BlockPainter m_painter;
     int H = 0;
 };
@@ -276,6 +283,67 @@ void TestBlockPainter::slotPictures()
     Canvas canvas;
     m_painter.paintStack(block.get(), 0, 0, canvas.painter);
     QCOMPARE(QSize(block->getArg(0)->width, block->getArg(0)->height), metrics.slotSizeFor("12"));
+}
+
+StackPtr TestBlockPainter::longLoop()
+{
+    StackPtr loop = make(0, "void:Пока верно %bool выполнять:");
+    loop->view.mainColor = Qt::red;
+    for (int i = 0; i < 20; ++i)
+        hang(loop.get(), make(8, "void:Включить вывод на экран"));
+    return loop;
+}
+
+void TestBlockPainter::rowsBetweenHoldEveryRowThatReachesIn_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("above every row") << -500 << -400;
+    QTest::newRow("the head only") << 0 << 1;
+    QTest::newRow("inside a row") << 5 * H + 3 << 5 * H + 4;
+    QTest::newRow("a band of the body") << 4 * H << 9 * H;
+    QTest::newRow("the end bar") << 21 * H << 40 * H;
+    QTest::newRow("below every row") << 100 * H << 101 * H;
+}
+
+void TestBlockPainter::rowsBetweenHoldEveryRowThatReachesIn()
+{
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    StackPtr loop = longLoop();
+    layoutStack(loop.get(), 0, 0);
+    const ChainRows rows(loop.get());
+    QCOMPARE(rows.size(), 22);
+    const auto [first, end] = rows.rowsBetween(top, bottom);
+    for (int row = 0; row < rows.size(); ++row) {
+        const Block *block = rows.at(row);
+        if (block->y <= bottom && block->y + block->height >= top)
+            QVERIFY2(row >= first && row < end, qPrintable(QString::number(row)));
+    }
+    // Halving finds a few rows, not every one.
+    QVERIFY(end - first <= 8);
+    QCOMPARE(rows.endOf(0), 21);
+    QCOMPARE(rows.enclosing(10), 0);
+    QCOMPARE(rows.enclosing(21), -1);
+}
+
+void TestBlockPainter::aSpineThatCrossesTheViewIsPaintedAndRowsOutOfItAreNot()
+{
+    // Loop and end bar lie above and below the canvas; the view is a band in the body.
+    StackPtr loop = longLoop();
+    Canvas canvas;
+    layoutStack(loop.get(), 100, -200);
+    const QRect band(0, 100, 600, 60);
+    m_painter.setViewport(band);
+    m_painter.drawStack(ChainRows(loop.get()), canvas.painter);
+    m_painter.setViewport(QRect());
+    canvas.painter.end();
+    QCOMPARE(canvas.image.pixelColor(loop->x + 1, 130), QColor(Qt::red));
+    const Block *below = loop->next;
+    while (below->y < band.bottom() + 2 * H)
+        below = below->next;
+    QCOMPARE(canvas.image.pixelColor(below->x + below->width / 2, below->y + below->height / 2),
+             QColor(Qt::black));
 }
 
 QTEST_MAIN(TestBlockPainter)

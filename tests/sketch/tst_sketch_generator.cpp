@@ -87,6 +87,8 @@ private slots:
     void functionParameters();
     void ifElseIndentation();
     void functionsInHeadOrder();
+    void whatChangedIsWrittenAgain_data();
+    void whatChangedIsWrittenAgain();
 
 private:
     std::unique_ptr<Workspace> m_workspace;
@@ -208,6 +210,33 @@ void TestSketchGenerator::functionsInHeadOrder()
     const QString sketch
             = m_generator.generateSketch(nullptr, m_workspace->functionHeaders(), none, "X").text;
     QVERIFY(sketch.endsWith("void b() {\n}\n\n\nvoid a() {\n}\n\n\nvoid loop () { }"));
+}
+
+void TestSketchGenerator::whatChangedIsWrittenAgain_data()
+{
+    QTest::addColumn<bool>("deep");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a slot of the statement") << false << "    delay(5*1000);\n";
+    QTest::newRow("a slot of a value inside a value") << true << "        x = (x + 5);\n";
+}
+
+// Statements keep their code between sketches: a text typed into a slot, however deep,
+// is written again.
+void TestSketchGenerator::whatChangedIsWrittenAgain()
+{
+    QFETCH(bool, deep);
+    QFETCH(QString, line);
+    const WorkedExample program(*m_workspace);
+    QList<Variable> &variables = m_workspace->library().variables();
+    const auto sketch
+            = [&] { return m_generator.generateSketch(program.start, {}, variables, "X").text; };
+    const QString before = sketch();
+    QVERIFY(!before.contains(line));
+    Block *loop = program.start->next->next;
+    Block *statement = deep ? loop->next->next : program.start->lastInChain();
+    Block *value = deep ? statement->getArg(1) : statement;
+    value->slot(value->argCount() - 1)->setLineEditText("5");
+    QVERIFY2(sketch().contains(line), qPrintable(sketch()));
 }
 
 QTEST_MAIN(TestSketchGenerator)

@@ -6,6 +6,7 @@
 #include "base/workspace/Workspace.h"
 #include "gui/app/UI_Manager.h"
 #include "gui/blocks/ArgLineEdit.h"
+#include "gui/blocks/BlockLayout.h"
 #include "gui/library/Palette.h"
 #include "gui/workspace/WorkspaceView.h"
 #include "support/ScriptedDialogs.h"
@@ -37,7 +38,7 @@ const char *const typedTexts[] = {"12",
 
 QString sketchOf(Workspace &workspace)
 {
-    return SketchGenerator()
+    return SketchGenerator(SketchGenerator::Code::Afresh)
             .generateSketch(workspace.findStartHead(),
                             workspace.functionHeaders(),
                             workspace.library().variables(),
@@ -56,8 +57,13 @@ public:
 
     QString run()
     {
-        for (const StackPtr &head : m_workspace.heads())
+        for (const StackPtr &head : m_workspace.heads()) {
             checkHead(head.get());
+            // The view lays out again only what a change touched.
+            if (!layoutIsCurrent(head.get()))
+                fail(QString("the stack of %1 lies otherwise than a whole layout puts it")
+                             .arg(head->signature));
+        }
         checkReference(m_view.gesture().dragged(), "dragged");
         checkReference(m_view.gesture().dragEnd(), "dragEnd");
         checkReference(m_view.gesture().pendingSlot(), "pendingSlot");
@@ -474,6 +480,17 @@ void TestRandomGestures::check(int step)
                 QString("after gesture %1:\n%2\nlast gestures:\n%3")
                         .arg(step)
                         .arg(problems, m_log.mid(std::max(0, int(m_log.size()) - 8)).join('\n'))));
+    // The window's sketch, written again only where the program changed, is the one the
+    // whole program makes (the board's line aside).
+    const QString kept = m_window->manager().sketch().section('\n', 1);
+    const QString whole = sketchOf(m_window->workspace()).section('\n', 1);
+    if (kept != whole)
+        QFAIL(qPrintable(
+                QString("after gesture %1 the sketch is\n%2\ninstead of\n%3\nlast gestures:\n%4")
+                        .arg(step)
+                        .arg(kept,
+                             whole,
+                             m_log.mid(std::max(0, int(m_log.size()) - 8)).join('\n'))));
 }
 
 void TestRandomGestures::checkSavedSketch(int step)

@@ -138,6 +138,7 @@ void Block::showDefaultNotches()
 
 void Block::parseSignature(const QString &signature)
 {
+    contentChanged();
     this->signature = sharedText(signature);
     returnType = TypeNames::NoType;
     labels.clear();
@@ -269,6 +270,7 @@ StackPtr Block::setArg(StackPtr value, int index)
         return value;
     }
     std::swap(m_arguments[size_t(index)].value, value);
+    contentChanged();
     return value;
 }
 
@@ -369,6 +371,7 @@ void Block::setParamNames(const QStringList &names)
 void Block::setInSlot(bool flag)
 {
     inSlot = flag;
+    contentChanged();
     if (flag) {
         topSlotVisible = false;
         bottomSlotVisible = false;
@@ -419,6 +422,15 @@ void Block::setLineEditText(const QString &text)
     lineEditText = text;
     // Measured anew from the text by the next layout.
     view.slotSize = QSize();
+    contentChanged();
+}
+
+void Block::contentChanged()
+{
+    for (Block *block = this; block; block = block->parent) {
+        block->view.measuredWith = 0;
+        block->codeFor = 0;
+    }
 }
 
 bool Block::isCompound() const

@@ -137,6 +137,10 @@ public:
     const Problem *problem() const;
 
     void setLineEditText(const QString &text);
+    // What the block holds changed (its slots, texts, types or labels): its size is
+    // measured and its code written again, and so are those of every block it is plugged
+    // into.
+    void contentChanged();
 
     bool isCompound() const;
     // An end bar or an else bar.
@@ -194,6 +198,10 @@ public:
     bool selected = false;
     bool topSlotVisible = true;
     bool bottomSlotVisible = true;
+    // The code last generated for the block, for the variable names that `codeFor`
+    // stands for (0: none), kept while what the block holds stays as it is.
+    quint32 codeFor = 0;
+    QString code;
 
 private:
     // One argument position: its placeholder always, and the value plugged over it.

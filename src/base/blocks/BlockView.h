@@ -22,6 +22,12 @@ public:
     QSize slotSize;
     QPoint topPoint;
     QPoint bottomPoint;
+    // Where the layout last put the block's corner, with its arguments inside it; beside
+    // the connectors, which move with it.
+    QPoint placedAt;
     int topX = 0;
     int bottomX = 0;
+    // The generation of the metrics that the size was measured with, while nothing that
+    // the size depends on has changed since; 0 when it is to be measured.
+    quint32 measuredWith = 0;
 };

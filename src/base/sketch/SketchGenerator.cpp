@@ -12,7 +12,14 @@ const QString quellixBoard = QStringLiteral("NODEMCU_V3");
 // sketch of a deeply nested program grow with the square of its size.
 constexpr int deepestIndent = 32;
 
+// The last of the ids given to the variable names of a generator.
+quint32 lastNamesId = 0;
+
 } // namespace
+
+SketchGenerator::SketchGenerator(Code code)
+    : m_code(code)
+{}
 
 const GeneratedSketch &SketchGenerator::generateSketch(Block *startHead,
                                                        const QList<Block *> &functionHeaders,
@@ -39,6 +46,10 @@ const GeneratedSketch &SketchGenerator::generateSketch(Block *startHead,
                    + QLatin1Char(';'));
         variable.line = m_line;
         variableNames.insert(variable.name);
+    }
+    if (m_namesId == 0 || variableNames != m_names) {
+        m_names = variableNames;
+        m_namesId = ++lastNamesId;
     }
     appendLine(QStringLiteral("void setup() {"));
     if (startHead && startHead->next)
@@ -76,9 +87,20 @@ void SketchGenerator::generateChain(Block *first, const QSet<QString> &variableN
         appendIndent();
         if (block->isCompound() || block->objectType == Block::ElseBar)
             ++m_indent;
-        appendLine(block->generateCode(variableNames));
+        appendLine(codeOf(block, variableNames));
         writtenBy(block);
     }
+}
+
+QString SketchGenerator::codeOf(Block *statement, const QSet<QString> &variableNames) const
+{
+    if (m_code == Code::Afresh)
+        return statement->generateCode(variableNames);
+    if (statement->codeFor != m_namesId) {
+        statement->code = statement->generateCode(variableNames);
+        statement->codeFor = m_namesId;
+    }
+    return statement->code;
 }
 
 void SketchGenerator::writtenBy(Block *statement)

@@ -24,6 +24,13 @@ struct GeneratedSketch
 class SketchGenerator
 {
 public:
+    // Whether the code of each statement is kept on its block, so that the next sketch
+    // writes again only what changed since; a generator that keeps nothing writes the
+    // whole program every time, and reads nothing another one kept.
+    enum class Code { Kept, Afresh };
+
+    explicit SketchGenerator(Code code = Code::Kept);
+
     const GeneratedSketch &generateSketch(Block *startHead,
                                           const QList<Block *> &functionHeaders,
                                           QList<Variable> &variables,
@@ -38,8 +45,15 @@ private:
     void appendLine(const QString &text);
     // The last line appended was written by `statement`.
     void writtenBy(Block *statement);
+    QString codeOf(Block *statement, const QSet<QString> &variableNames) const;
 
     GeneratedSketch m_sketch;
     int m_indent = 0;
     int m_line = 0;
+    Code m_code;
+    // Stands, among every generator of the process, for the variable names that this one
+    // last wrote a sketch with: the code a block keeps is for the names it was written
+    // with.
+    quint32 m_namesId = 0;
+    QSet<QString> m_names;
 };

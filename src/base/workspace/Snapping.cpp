@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Snapping {
 
@@ -48,6 +49,15 @@ public:
 
     Target result() const { return m_target; }
 
+    // How high and how low a candidate must reach to come within reach of a connector of
+    // the dragged stack.
+    std::pair<int, int> heights() const
+    {
+        const int margin = m_reach.radius + m_reach.margin;
+        return {std::min(m_top.y(), m_bottom.y()) - margin,
+                std::max(m_top.y(), m_bottom.y()) + margin};
+    }
+
 private:
     void offer(Block *block, int mode, const QPoint &a, const QPoint &b)
     {
@@ -84,9 +94,8 @@ private:
     {
         const int margin = m_reach.radius + m_reach.margin;
         // Most candidates of a big program lie far above or below: the rows decide first.
-        const int above = candidate->y - margin;
-        const int below = candidate->y + candidate->height + margin;
-        if (std::max(m_top.y(), m_bottom.y()) < above || std::min(m_top.y(), m_bottom.y()) > below)
+        const auto [high, low] = heights();
+        if (low < candidate->y || high > candidate->y + candidate->height)
             return false;
         const QRect area = QRect(candidate->x, candidate->y, candidate->width, candidate->height)
                                    .adjusted(-margin, -margin, margin, margin);
@@ -113,14 +122,24 @@ qint64 squaredLength(const QPoint &d)
     return qint64(d.x()) * d.x() + qint64(d.y()) * d.y();
 }
 
-Target nearestTarget(const BlockList &heads, const Block *dragged, const Reach &reach)
+Target nearestTarget(const BlockList &heads,
+                     const Block *dragged,
+                     const Reach &reach,
+                     const StackRows *rows)
 {
     if (dragged->objectType == Block::SlotPlaceholder)
         return {};
     Search search(dragged, reach);
+    const auto [high, low] = search.heights();
     for (const StackPtr &head : heads) {
         if (head.get() == dragged)
             continue;
+        if (const ChainRows *chain = rows ? rows->find(head.get()) : nullptr) {
+            const auto [first, end] = chain->rowsBetween(high, low);
+            for (int row = first; row < end; ++row)
+                search.look(chain->at(row));
+            continue;
+        }
         for (Block *candidate = head.get(); candidate; candidate = candidate->next)
             search.look(candidate);
     }

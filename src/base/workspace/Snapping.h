@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/blocks/Block.h"
+#include "base/blocks/ChainRows.h"
 
 #include <QPoint>
 #include <QtGlobal>
@@ -43,7 +44,12 @@ qint64 squaredLength(const QPoint &d);
 // `heads`: under a block, above the top of a stack, or in an empty slot, measured
 // between the connector of `dragged` (or of its last block, above a stack) and the
 // place's. None when no place lies within reach. On a tie the first place of the stacks,
-// top to bottom, wins. Statements and function headers never go into a slot.
-Target nearestTarget(const BlockList &heads, const Block *dragged, const Reach &reach);
+// top to bottom, wins. Statements and function headers never go into a slot. The `rows`
+// of the stacks as they are laid out now, where given, spare looking at the rows far from
+// the dragged stack.
+Target nearestTarget(const BlockList &heads,
+                     const Block *dragged,
+                     const Reach &reach,
+                     const StackRows *rows = nullptr);
 
 } // namespace Snapping

@@ -46,8 +46,10 @@ void shareSlotType(Block *block, int type)
 {
     for (int i = 0; i < block->argCount(); ++i) {
         Block *argument = block->getArg(i);
-        if (argument->objectType == Block::SlotPlaceholder)
+        if (argument->objectType == Block::SlotPlaceholder) {
             argument->returnType = type;
+            argument->contentChanged();
+        }
     }
 }
 
@@ -58,8 +60,10 @@ bool sharesSlotType(const Block *block)
 
 void applySlotTypes(Block *block, const QList<int> &types)
 {
-    for (int i = 0; i < block->argCount() && i < types.size(); ++i)
+    for (int i = 0; i < block->argCount() && i < types.size(); ++i) {
         block->slot(i)->returnType = types.at(i);
+        block->slot(i)->contentChanged();
+    }
 }
 
 } // namespace

@@ -2,10 +2,14 @@
 
 #include "BlockMetrics.h"
 #include "base/blocks/Block.h"
+#include "base/blocks/ChainRows.h"
 #include "base/blocks/TypeNames.h"
+
+#include <QRect>
 
 #include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -83,10 +87,28 @@ void shift(Block *block, const QPoint &delta)
 {
     block->x += delta.x();
     block->y += delta.y();
+    block->view.placedAt += delta;
     block->view.topPoint += delta;
     block->view.bottomPoint += delta;
     for (int i = 0; i < block->argCount(); ++i)
         shift(block->getArg(i), delta);
+}
+
+// Forgets the sizes of the block and of everything plugged into it.
+void remeasureAll(Block *block)
+{
+    block->view.measuredWith = 0;
+    for (int i = 0; i < block->argCount(); ++i)
+        remeasureAll(block->getArg(i));
+}
+
+// The block, with its arguments, lies where placing it at (x, y) would put it.
+bool standsAt(const Block *block, int x, int y)
+{
+    const int left
+            = block->objectType == Block::ElseBar ? x - BlockMetrics::current().spineWidth : x;
+    const QPoint corner(block->x, block->y);
+    return corner == QPoint(left, y) && block->view.placedAt == corner;
 }
 
 } // namespace
@@ -146,11 +168,17 @@ void computeSize(Block *block)
         block->width = std::max(block->width, type == Block::FunctionHeader ? 50 : 30);
 }
 
-void measure(Block *block)
+bool measure(Block *block)
 {
+    // An end bar is as wide as its compound block, measured before it.
+    const quint32 generation = BlockMetrics::current().generation;
+    if (block->view.measuredWith == generation && block->objectType != Block::EndBar)
+        return false;
     for (int i = 0; i < block->argCount(); ++i)
         measure(block->getArg(i));
     computeSize(block);
+    block->view.measuredWith = generation;
+    return true;
 }
 
 void updateConnectors(Block *block)
@@ -172,16 +200,22 @@ QPoint place(Block *block, int x, int y)
     if (block->objectType == Block::ElseBar)
         block->x -= BlockMetrics::current().spineWidth;
     placeContents(block);
+    block->view.placedAt = QPoint(block->x, block->y);
     return advance(block);
 }
 
-QSize layoutStack(Block *head, int x, int y)
+QSize layoutStack(Block *head, int x, int y, ChainRows *rows)
 {
     const int gap = BlockMetrics::current().stackGap;
     const QPoint start(x, y);
     for (Block *block = head; block; block = block->next) {
-        measure(block);
-        const QPoint step = place(block, x, y);
+        // A block that kept its size and its place keeps its arguments where they are:
+        // after a change, only what it touched and what lies below it moves.
+        const bool measured = measure(block);
+        const QPoint step
+                = measured || !standsAt(block, x, y) ? place(block, x, y) : advance(block);
+        if (rows)
+            rows->append(block);
         x += step.x();
         y += step.y() + gap;
     }
@@ -198,4 +232,33 @@ void followHead(Block *head, const QPoint &laidOutAt)
     head->y -= delta.y();
     for (Block *block = head; block; block = block->next)
         shift(block, delta);
+}
+
+bool layoutIsCurrent(Block *head)
+{
+    struct Geometry
+    {
+        QRect area;
+        QPoint top;
+        QPoint bottom;
+        bool operator==(const Geometry &other) const
+        {
+            return area == other.area && top == other.top && bottom == other.bottom;
+        }
+    };
+    const auto record = [head] {
+        std::vector<Geometry> geometry;
+        for (Block *block = head; block; block = block->next) {
+            block->forEachInTree([&geometry](Block &b) {
+                geometry.push_back(
+                        {QRect(b.x, b.y, b.width, b.height), b.view.topPoint, b.view.bottomPoint});
+            });
+        }
+        return geometry;
+    };
+    const std::vector<Geometry> kept = record();
+    for (Block *block = head; block; block = block->next)
+        remeasureAll(block);
+    layoutStack(head, head->x, head->y);
+    return record() == kept;
 }

@@ -35,6 +35,12 @@ int cachedAdvance(QHash<QString, int> &cache, const QFontMetrics &metrics, const
 
 } // namespace
 
+namespace {
+
+quint32 made = 0;
+
+} // namespace
+
 BlockMetrics::BlockMetrics(double scale)
     : fontPointSize(int(scale * 10))
     , editFontPointSize(fontPointSize - 1)
@@ -57,6 +63,7 @@ BlockMetrics::BlockMetrics(double scale)
     , indent((rowHeight / 15 + 2) + (rowHeight / 2 - 1))
     , notchClearance(std::max(1, rowHeight / 8))
     , defaultSlotSize(textHeight, textHeight)
+    , generation(++made)
     , m_labelMetrics(labelFont)
     , m_editMetrics(editFont)
 {}

@@ -66,6 +66,9 @@ public:
     // How far a slot that stands under the top notch keeps below its dent.
     const int notchClearance;
     const QSize defaultSlotSize;
+    // Counts the metrics made in this process, from 1: a block measured with other
+    // metrics is measured again.
+    const quint32 generation;
 
 private:
     QFontMetrics m_labelMetrics;

@@ -3,11 +3,15 @@
 #include "BlockLayout.h"
 #include "BlockMetrics.h"
 #include "base/blocks/Block.h"
+#include "base/blocks/ChainRows.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
+
+#include <algorithm>
+#include <utility>
 
 const QColor BlockPainter::normalOutline(50, 50, 50, 50);
 const QColor BlockPainter::selectedOutline(200, 200, 200, 255);
@@ -83,28 +87,26 @@ void BlockPainter::setScale(double scale)
     m_labels.clear();
 }
 
-QSize BlockPainter::paintStackAt(Block *head, QPainter &painter)
-{
-    return paintStack(head, head->x, head->y, painter);
-}
-
 QSize BlockPainter::paintStack(Block *head, int x, int y, QPainter &painter)
 {
     const QSize advance = layoutStack(head, x, y);
-    drawStack(head, painter);
+    drawStack(ChainRows(head), painter);
     return advance;
 }
 
-void BlockPainter::drawStack(const Block *head, QPainter &painter)
+void BlockPainter::drawStack(const ChainRows &rows, QPainter &painter)
 {
     // The tab hangs below the block, and the widest outline reaches two pixels out. Most
-    // blocks of a big program lie above or below the view: the rows decide first.
+    // blocks of a big program lie above or below the view: only the rows in it are drawn.
     const int margin = BlockMetrics::current().notchDepth + 2;
     const bool everything = m_viewport.isNull();
     const int top = m_viewport.top() - margin;
     const int bottom = m_viewport.bottom() + margin;
+    const auto [first, end]
+            = everything ? std::make_pair(0, rows.size()) : rows.rowsBetween(top, bottom);
     PainterCanvas canvas(*this, painter);
-    for (const Block *block = head; block; block = block->next) {
+    for (int row = first; row < end; ++row) {
+        const Block *block = rows.at(row);
         // A spine runs from its compound block down to the end bar: either may be out of
         // view while the spine is not.
         if (block->objectType == Block::EndBar && block->owner)
@@ -114,6 +116,18 @@ void BlockPainter::drawStack(const Block *head, QPainter &painter)
         const QRect area(block->x, block->y, block->width, block->height);
         if (shown(area.adjusted(-margin, -margin, margin, margin)))
             canvas.addBlock(block);
+    }
+    // The compounds still open after the last row drawn run on below the view: their
+    // spines cross it, innermost first.
+    if (rows.size() == 0)
+        return;
+    int open = end > first ? end - 1 : std::min(first, rows.size() - 1);
+    if (!rows.at(open)->isCompound())
+        open = rows.enclosing(open);
+    for (; open >= 0; open = rows.enclosing(open)) {
+        const Block *bar = rows.at(rows.endOf(open));
+        if (rows.endOf(open) >= end && bar->objectType == Block::EndBar && bar->owner)
+            canvas.addSpine(bar);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QString>
 
 class Block;
+class ChainRows;
 class QPainter;
 
 // Lays out and paints blocks: the workspace, the palette and the pictures of a program
@@ -41,12 +42,10 @@ public:
     void setScale(double scale);
     double scale() const { return m_stamps.scale(); }
 
-    // Lays out and paints the chain from its head's own position.
-    QSize paintStackAt(Block *head, QPainter &painter);
     // Lays out the chain at (x, y) block by block, paints it and returns the total advance.
     QSize paintStack(Block *head, int x, int y, QPainter &painter);
-    // Paints a chain whose layout is still valid, where it stands now.
-    void drawStack(const Block *head, QPainter &painter);
+    // Paints a chain whose layout is still valid, where it stands now, given its rows.
+    void drawStack(const ChainRows &rows, QPainter &painter);
     // Paints one piece of a block's picture.
     void draw(const BlockCanvas::Piece &piece, QPainter &painter);
 

@@ -226,7 +226,7 @@ bool Gesture::justShort() const
     // Half as far again as the reach.
     Snapping::Reach further = reach();
     further.radius += further.radius / 2;
-    return bool(Snapping::nearestTarget(m_workspace.heads(), m_dragged, further));
+    return bool(nearest(further));
 }
 
 void Gesture::dropOntoPalette()
@@ -269,7 +269,15 @@ Snapping::Target Gesture::dropPlace() const
 {
     if (!m_dragged || m_attachedDuringDrag || !m_moved || !m_laidOut)
         return {};
-    return Snapping::nearestTarget(m_workspace.heads(), m_dragged, reach());
+    return nearest(reach());
+}
+
+Snapping::Target Gesture::nearest(const Snapping::Reach &reach) const
+{
+    // Rows of another revision may hold blocks that have been freed since.
+    const bool current = m_rows && m_rows->revision == m_workspace.revision();
+    return Snapping::nearestTarget(
+            m_workspace.heads(), m_dragged, reach, current ? m_rows : nullptr);
 }
 
 Snapping::Reach Gesture::reach() const

@@ -45,6 +45,10 @@ public:
     // Takes the dragged part (from `block` to `dragEnd`) out of its stack or slot.
     void detach(Block *block);
 
+    // The rows of the stacks as the view last laid them out, which spare the search for a
+    // place to join looking at every block; not owned.
+    void setRows(const StackRows *rows) { m_rows = rows; }
+
     // Units of block geometry per surface pixel follow the zoom, `zoom` pixels a unit.
     void setZoom(double zoom) { m_zoom = zoom; }
     double zoom() const { return m_zoom; }
@@ -81,12 +85,15 @@ private:
     void dropOntoPalette();
     bool justShort() const;
     Snapping::Reach reach() const;
+    // The nearest place within `reach`.
+    Snapping::Target nearest(const Snapping::Reach &reach) const;
 
     Workspace &m_workspace;
     Palette &m_palette;
     const QPoint m_origin;
     const int m_snapRadius;
     double m_zoom = 1;
+    const StackRows *m_rows = nullptr;
     Block *m_dragged = nullptr;
     Block *m_dragEnd = nullptr;
     bool m_attachedDuringDrag = false;

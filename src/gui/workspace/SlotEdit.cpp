@@ -75,6 +75,7 @@ bool SlotEdit::follow(const QString &text)
     m_workspace.typeSlotText(m_slot, text);
     // A slot emptied in the editor keeps the editor's width, narrower than a new one.
     m_slot->view.slotSize = BlockMetrics::current().slotSizeFor(text);
+    m_slot->contentChanged();
     markRefused(false);
     return true;
 }

@@ -41,6 +41,7 @@ WorkspaceView::WorkspaceView(Workspace &workspace,
     , m_slotEdit(workspace, host)
     , m_notice(new WorkspaceNotice(surfaces.overlay))
 {
+    m_gesture.setRows(&m_rows);
     // The history is not drawn.
     connect(&workspace, &Workspace::changed, this, [this](Workspace::Changes what) {
         if (what & ~Workspace::Changes(Workspace::Change::History))
@@ -69,8 +70,11 @@ void WorkspaceView::followTyping(const QString &text)
 
 void WorkspaceView::paintWorkspace()
 {
-    if (m_layoutRevision != m_workspace.revision())
-        m_laidOutAt.clear(); // blocks may have been freed and their addresses reused
+    if (m_layoutRevision != m_workspace.revision()) {
+        // Blocks may have been freed and their addresses reused.
+        m_laidOutAt.clear();
+        m_rows = StackRows{m_workspace.revision(), {}};
+    }
     Surface &canvas = *m_surfaces.workspace;
     QPainter &painter = canvas.painter();
     painter.resetTransform();
@@ -127,11 +131,13 @@ void WorkspaceView::paintStack(Block *head, QPainter &painter)
 {
     const auto laidOut = m_laidOutAt.constFind(head);
     if (laidOut == m_laidOutAt.constEnd()) {
-        m_painter.paintStackAt(head, painter);
+        ChainRows rows;
+        layoutStack(head, head->x, head->y, &rows);
+        m_rows.stacks.insert(head, std::move(rows));
     } else {
         followHead(head, *laidOut);
-        m_painter.drawStack(head, painter);
     }
+    m_painter.drawStack(*m_rows.find(head), painter);
     m_laidOutAt.insert(head, QPoint(head->x, head->y));
 }
 

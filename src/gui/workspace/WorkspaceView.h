@@ -3,6 +3,7 @@
 #include "Gesture.h"
 #include "SlotEdit.h"
 #include "WorkspaceNotice.h"
+#include "base/blocks/ChainRows.h"
 #include "base/workspace/ZoomSteps.h"
 #include "gui/blocks/BlockPainter.h"
 
@@ -130,10 +131,12 @@ private:
     QPointF m_zoomRemainder;
     // Where the dragged block stood at the press: a release there is a click.
     QPoint m_pressPosition;
-    // The program's revision at the last layout, and where each head then stood. Moving
-    // stacks (dragging, scrolling, panning) leaves their layout valid.
+    // The program's revision at the last layout, and where each head then stood, with the
+    // rows of its stack. Moving stacks (dragging, scrolling, panning) leaves their layout
+    // valid.
     std::optional<quint64> m_layoutRevision;
     QHash<const Block *, QPoint> m_laidOutAt;
+    StackRows m_rows;
     // The program was drawn since this was last cleared.
     bool m_drawn = false;
     WorkspaceDecoration *m_decoration = nullptr;
