@@ -65,6 +65,7 @@ private slots:
     void switchesAreOnInputsOnly();
     void switchClickSetsTheLevel();
     void quickPressesGoByTheLevelLastGiven();
+    void aNewFirmwareStartsFromTheReportedLevels();
     void pushButtonGivesTheOtherLevelWhileHeld_data();
     void pushButtonGivesTheOtherLevelWhileHeld();
     void bouncingButtonSendsTimedLevels();
@@ -203,6 +204,19 @@ void TestBoardWindow::quickPressesGoByTheLevelLastGiven()
             commandsAfterRun(),
             (QStringList{
                     "level 4 0", "level 4 1", "level 2 0", "level 2 1", "level 2 0", "level 2 1"}));
+}
+
+// A new simulator knows nothing of the levels the window gave the one before: a click
+// goes by what the new one reports.
+void TestBoardWindow::aNewFirmwareStartsFromTheReportedLevels()
+{
+    start();
+    BoardDrawing &drawing = m_window->drawing();
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(4).center());
+    QTRY_COMPARE(commandsAfterRun(), QStringList{"level 4 0"});
+    start();
+    QTest::mouseClick(&drawing, Qt::LeftButton, {}, drawing.switchArea(4).center());
+    QTRY_COMPARE(commandsAfterRun(), QStringList{"level 4 0"});
 }
 
 void TestBoardWindow::pushButtonGivesTheOtherLevelWhileHeld_data()
