@@ -513,7 +513,7 @@ class TransferOutput:
         line, self.line = self.line.rstrip(b"\r"), b""
         lines = translated(line)
         self.held.extend(lines)
-        if self.live or len(lines) > 1 or NOT_RESPONDING.encode() in line or OUT_OF_SYNC in line:
+        if self.live or len(lines) > 1 or NOT_RESPONDING.encode() in line:
             self.show_held()
 
     def emit_symbols(self, count):
