@@ -33,7 +33,7 @@ constexpr float largestScale = 4.0f;
 std::optional<QByteArray> readSettingsFile(const QString &path)
 {
     QFile file(path);
-    if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         qDebug() << "Can't open preferences file: " << path;
         return std::nullopt;
     }

@@ -33,7 +33,7 @@ constexpr int longestDescription = 300;
 std::optional<QByteArray> readIndex(const QString &path)
 {
     QFile file(path);
-    if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         qWarning() << "Examples index cannot be read: " << path;
         return std::nullopt;
     }

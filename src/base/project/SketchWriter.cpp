@@ -332,7 +332,7 @@ bool SketchWriter::readProgram(Workspace &workspace,
                                std::optional<QPoint> offset) const
 {
     QFile file(path);
-    if (isSpecialFile(path) || !file.open(QIODevice::ReadOnly)) {
+    if (!openRegularFile(file)) {
         qWarning() << "Can't open file";
         return false;
     }
