@@ -84,7 +84,8 @@ bool TestDebuggerWindow::heldAt(const Block *block, int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (debugger().state() == BlockDebugger::State::Paused && debugger().runningBlock() == block)
+        if (debugger().state() == BlockDebugger::State::Paused
+            && debugger().runningBlock() == block)
             return true;
         QTest::qWait(10);
     }
@@ -109,6 +110,9 @@ void TestDebuggerWindow::debugProgram()
         QTest::mouseClick(&run.debugSwitch(), Qt::LeftButton, {}, QPoint(5, 5));
     QVERIFY(run.debugging());
     QVERIFY(controls().isVisible());
+    // The upload before may still be ending after its firmware started: the panel takes no
+    // new run until it has.
+    QTRY_VERIFY_WITH_TIMEOUT(!run.toolchainWorking(), 60000);
     RunSpy compiled(&run.programBuilder().compiler());
     // As the panel's timer does: a new program is to be compiled.
     run.updateButtons();
@@ -139,8 +143,9 @@ void TestDebuggerWindow::keysAndButtonsDriveTheDebugger()
     QList<Block *> blocks{student.put("pinMode(%d, OUTPUT)", {"13"})};
     Block *loop = student.open("while(%b) {", Block::WhileLoop);
     student.plugValue(loop, 0, QStringLiteral("true"));
-    blocks << student.put("digitalWrite(%d, HIGH)", {"13"}) << student.put("delay(%n*1000)", {"0.2"})
-           << student.put("digitalWrite(%d, LOW)", {"13"}) << student.put("delay(%n*1000)", {"0.2"});
+    blocks << student.put("digitalWrite(%d, HIGH)", {"13"})
+           << student.put("delay(%n*1000)", {"0.2"}) << student.put("digitalWrite(%d, LOW)", {"13"})
+           << student.put("delay(%n*1000)", {"0.2"});
     student.close();
     // The pin typed over, as a student corrects it: the window lays the program out.
     Block *pin = blocks.first()->getArg(0);

@@ -297,7 +297,7 @@ void RunPanel::setPortSource(PortSource source)
 // folder would spoil the first one's products.
 void RunPanel::start(Run run)
 {
-    if (m_builder->compiler().isRunning() || m_uploader.isRunning()) {
+    if (toolchainWorking()) {
         qDebug() << "run refused: the toolchain is still working";
         return;
     }
@@ -476,6 +476,11 @@ void RunPanel::boardSelectedEvent(int index)
 {
     qDebug() << "selected " << index;
     m_choice.setProgrammer(recommendedProgrammer(index));
+}
+
+bool RunPanel::toolchainWorking() const
+{
+    return m_builder->compiler().isRunning() || m_uploader.isRunning();
 }
 
 void RunPanel::updateButtons()

@@ -109,6 +109,8 @@ public:
     QWidget *debugView() const { return m_debugView; }
     // "Отладка" is ticked and the port is the virtual board: the next upload debugs.
     bool debugging() const;
+    // Whether a compile or an upload is still under way: no other run may start meanwhile.
+    bool toolchainWorking() const;
     QProgressBar &compileProgress() const { return *m_compileProgress; }
     QProgressBar &uploadProgress() const { return *m_uploadProgress; }
     QTextEdit &errorText() const { return *m_errorText; }
